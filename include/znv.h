@@ -1,0 +1,255 @@
+/*
+ * znv.h - public interface of the znv text-rendering library.
+ *
+ * A host creates a context, binds a device context or a block of its own
+ * pixel memory to it, chooses a font by a loose description and draws text
+ * at a point. Every glyph is a one-bit bitmap drawn in the text colour; no
+ * background is ever painted.
+ *
+ * Record layouts are part of the interface. On 32-bit targets (Windows i686,
+ * Linux i386) pointers and handles are 4 bytes and the layouts below are
+ * exact. On 64-bit Linux pointers and handles are 8 bytes:
+ *   - ZNV_DeviceTarget keeps every offset and its 32 bytes (hdc fills 0..7);
+ *   - ZNV_BitmapTarget keeps its named offsets (pixels at 48, 8 bytes);
+ *   - ZNV_TextRequest grows to 32 bytes (text is 8 bytes, the rest moves by 4).
+ * The checks at the end of this file pin those offsets at compile time.
+ */
+#ifndef ZNV_H
+#define ZNV_H
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <znvgdi.h>
+#endif
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(ZNV_BUILDING_LIBRARY) && !defined(_WIN32)
+#define ZNV_API __attribute__((visibility("default")))
+#else
+#define ZNV_API
+#endif
+
+/* Opaque rendering context, made by ZNV_Initialize, ended by ZNV_Release. */
+typedef struct ZNV_Context ZNV_Context;
+
+/* Axis orientation codes: bit 0 mirrors x, bit 1 flips y. */
+enum {
+    ZNV_ORIENT_NORMAL = 0,
+    ZNV_ORIENT_MIRROR_X = 1,
+    ZNV_ORIENT_FLIP_Y = 2,
+    ZNV_ORIENT_MIRROR_X_FLIP_Y = 3
+};
+
+/* Text direction codes of ZNV_TextRequest.direction. */
+enum {
+    ZNV_DIR_LEFT_TO_RIGHT = 0,
+    ZNV_DIR_RIGHT_TO_LEFT = 1,
+    ZNV_DIR_VERTICAL = 2,
+    ZNV_DIR_VERTICAL_REVERSED = 3
+};
+
+/* Pixel format codes of ZNV_BitmapTarget.format. */
+enum {
+    ZNV_FORMAT_1BPP = 1,   /* 1 bit a pixel, most significant bit leftmost */
+    ZNV_FORMAT_8BPP = 2,   /* 1 byte a pixel: colour bits 0-7 */
+    ZNV_FORMAT_24BPP = 4,  /* 3 bytes a pixel: blue, green, red */
+    ZNV_FORMAT_32BPP_ALT = 16, /* written exactly as code 32 */
+    ZNV_FORMAT_32BPP = 32  /* one native 32-bit COLORREF word a pixel */
+};
+
+/* A device context of the host's own; pixels go to it through SetPixel. */
+typedef struct ZNV_DeviceTarget {
+    HDC hdc;                 /* 0 */
+#if UINTPTR_MAX == 0xFFFFFFFFu
+    uint32_t reserved0;      /* 4 */
+#endif
+    double angle;            /* 8: glyph rotation in radians, stepped per draw */
+    int32_t orientation;     /* 16: axis orientation code 0..3 */
+    uint32_t reserved1;      /* 20 */
+    double rotationStep;     /* 24: radians added to angle at every draw */
+} ZNV_DeviceTarget;
+
+/* A block of the host's pixel memory. The library reads bytes 0..51 (0..55
+ * on 64-bit) and writes only the pixels and angle. */
+typedef struct ZNV_BitmapTarget {
+    int32_t format;          /* 0: pixel format code */
+    int32_t width;           /* 4: columns 0..width (inclusive) receive pixels */
+    int32_t height;          /* 8: rows 0..height-2 receive pixels */
+    uint32_t reserved0;      /* 12 */
+    int32_t stride;          /* 16: bytes a row (codes 1, 2, 4), words (16, 32) */
+    uint32_t reserved1;      /* 20 */
+    double angle;            /* 24: glyph rotation in radians */
+    double rotationStep;     /* 32: radians added to angle at every draw */
+    int32_t orientation;     /* 40: axis orientation code 0..3 */
+    uint32_t reserved2;      /* 44 */
+    void *pixels;            /* 48: row 0; row r starts r * stride units on */
+} ZNV_BitmapTarget;
+
+/* A font request, and the record handed to a ZNV_EnumFonts callback. */
+typedef struct ZNV_FontDesc {
+    int32_t height;          /* 0: CreateFontA height */
+    int32_t width;           /* 4: average character width */
+    int32_t weight;          /* 8 */
+    int32_t escapement;      /* 12: tenths of a degree */
+    int32_t orientation;     /* 16: tenths of a degree */
+    uint32_t reserved[2];    /* 20 */
+    int32_t italic;          /* 28: nonzero is on */
+    int32_t underline;       /* 32 */
+    int32_t strikeOut;       /* 36 */
+    char faceName[64];       /* 40: face text with optional style words */
+} ZNV_FontDesc;
+
+/* One text to draw. `length` is the byte count of `text` before its NUL. */
+typedef struct ZNV_TextRequest {
+    const char *text;        /* 0: ANSI code page text; CR and LF break lines */
+    int32_t length;          /* 4 (8 on 64-bit) */
+    COLORREF bkColor;        /* 8: set by ZNV_DrwText only */
+    int32_t bkMode;          /* 12: TRANSPARENT 1, OPAQUE 2; ZNV_DrwText only */
+    COLORREF textColor;      /* 16: set by ZNV_DrwText only */
+    int32_t direction;       /* 20: text direction code 0..3 */
+} ZNV_TextRequest;
+
+/* Host callback of ZNV_EnumFonts: one freshly filled description a font,
+ * valid only until the callback returns. The result is ignored. */
+typedef int (CALLBACK *ZNV_FontEnumProc)(ZNV_FontDesc *font, LPARAM userValue);
+
+ZNV_API ZNV_Context *ZNV_Initialize(void);
+/* Creates a context and its catalogue of installed Western and Symbol
+ * TrueType faces. Returns null only when memory runs out. */
+
+ZNV_API uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device,
+                              uint32_t unused1, ZNV_BitmapTarget *bitmap,
+                              uint32_t unused2);
+/* Binds a frame-buffer target (it wins when both are given; the library then
+ * makes its own memory DC) or a device target. The target is borrowed until
+ * another is bound or the context released. 0 success, 1 failure. */
+
+ZNV_API uint8_t ZNV_Release(ZNV_Context *context);
+/* Deletes the context's memory DC and font and frees it. 0, or 1 for null. */
+
+ZNV_API int32_t ZNV_GetBkColor(ZNV_Context *context);
+/* Background colour of the active DC; 0 on failure, -1 for a null context. */
+
+ZNV_API int32_t ZNV_SetBkColor(ZNV_Context *context, COLORREF color);
+/* Sets the background colour; returns the previous one (0 on failure). */
+
+ZNV_API int32_t ZNV_GetBkMode(ZNV_Context *context);
+/* Background mode of the active DC (TRANSPARENT 1, OPAQUE 2), 0 on failure. */
+
+ZNV_API int32_t ZNV_SetBkMode(ZNV_Context *context, int32_t mode);
+/* Sets the background mode; returns the previous one (0 on failure). */
+
+ZNV_API int32_t ZNV_GetTextColor(ZNV_Context *context);
+/* Text colour of the active DC; 0 on failure. */
+
+ZNV_API int32_t ZNV_SetTextColor(ZNV_Context *context, COLORREF color);
+/* Sets the text colour; returns the previous one, the last-error code when
+ * the platform fails, 0 with no active DC. */
+
+ZNV_API int32_t ZNV_GetCharWidth(ZNV_Context *context, uint32_t code,
+                                 int32_t *width);
+/* Width of one character in the current font; 0 success, else the
+ * last-error code. */
+
+ZNV_API int32_t ZNV_GetTextMetrics(ZNV_Context *context, TEXTMETRICA *metrics);
+/* Metrics of the current font; 0 success, else the last-error code. */
+
+ZNV_API int32_t ZNV_GetTextExtent(ZNV_Context *context, const char *string,
+                                  SIZE *extent);
+/* Widest line and total height of a multi-line string (CR, LF, CR LF and
+ * LF CR break lines). 0 success, -1 null context, else the last-error code. */
+
+ZNV_API int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description);
+/* Matches the loose face text against the catalogue (rewriting faceName to
+ * the matched face), creates the font and selects it into the active DC.
+ * 0 selected, 1 created but not selected, -1 null argument, else the
+ * last-error code. Not to be called on two threads at once. */
+
+ZNV_API int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
+                              ZNV_FontEnumProc callback, LPARAM userValue);
+/* Reports every installed TrueType font (face null) or the fonts of one
+ * face to the callback. 0, or -1 for a null context. */
+
+ZNV_API int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
+                               const ZNV_TextRequest *request,
+                               const ZNV_FontDesc *description);
+/* Draws the request at (x, y) with the current font and text colour of the
+ * active DC; steps the target's angle. 0, or -1 for a null context. */
+
+ZNV_API int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x,
+                            int32_t y, ZNV_Context *context,
+                            ZNV_FontDesc *description);
+/* Creates the font, sets the request's colours and mode, draws.
+ * 0 when drawn, 1 otherwise. */
+
+ZNV_API int32_t ZNV_DrwRestrictedText(const ZNV_TextRequest *request,
+                                      int32_t x, int32_t y,
+                                      ZNV_Context *context,
+                                      ZNV_FontDesc *description);
+/* The same entry point as ZNV_DrwText under a second name. */
+
+#ifdef __cplusplus
+}
+#endif
+
+/* Layout checks. */
+#if defined(__cplusplus)
+#define ZNV_STATIC_ASSERT(c, m) static_assert(c, m)
+#else
+#define ZNV_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#endif
+#include <stddef.h>
+
+ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, hdc) == 0, "hdc");
+ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, angle) == 8, "angle");
+ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, orientation) == 16, "orientation");
+ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, rotationStep) == 24, "rotationStep");
+ZNV_STATIC_ASSERT(sizeof(ZNV_DeviceTarget) == 32, "ZNV_DeviceTarget size");
+
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, format) == 0, "format");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, width) == 4, "width");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, height) == 8, "height");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, stride) == 16, "stride");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, angle) == 24, "angle");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, rotationStep) == 32, "rotationStep");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, orientation) == 40, "orientation");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, pixels) == 48, "pixels");
+
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, height) == 0, "height");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, width) == 4, "width");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, weight) == 8, "weight");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, escapement) == 12, "escapement");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, orientation) == 16, "orientation");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, italic) == 28, "italic");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, underline) == 32, "underline");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, strikeOut) == 36, "strikeOut");
+ZNV_STATIC_ASSERT(offsetof(ZNV_FontDesc, faceName) == 40, "faceName");
+ZNV_STATIC_ASSERT(sizeof(ZNV_FontDesc) == 104, "ZNV_FontDesc size");
+
+#if UINTPTR_MAX == 0xFFFFFFFFu
+ZNV_STATIC_ASSERT(sizeof(HDC) == 4, "32-bit handles");
+ZNV_STATIC_ASSERT(offsetof(ZNV_BitmapTarget, pixels) + sizeof(void *) == 52, "pixels ends at 52");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, text) == 0, "text");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, length) == 4, "length");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, bkColor) == 8, "bkColor");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, bkMode) == 12, "bkMode");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, textColor) == 16, "textColor");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, direction) == 20, "direction");
+ZNV_STATIC_ASSERT(sizeof(ZNV_TextRequest) == 24, "ZNV_TextRequest size");
+#else
+ZNV_STATIC_ASSERT(sizeof(HDC) == 8, "64-bit handles");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, length) == 8, "length");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, bkColor) == 12, "bkColor");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, bkMode) == 16, "bkMode");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, textColor) == 20, "textColor");
+ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, direction) == 24, "direction");
+ZNV_STATIC_ASSERT(sizeof(ZNV_TextRequest) == 32, "ZNV_TextRequest size");
+#endif
+
+#endif /* ZNV_H */

@@ -1,0 +1,20 @@
+/*
+ * attributes.h - internal queries behind the attribute and metric exports.
+ * Each evaluates the active DC and returns the platform's result unchanged;
+ * with no active DC it makes no call and returns 0.
+ */
+#ifndef ZNV_ATTRIBUTES_H
+#define ZNV_ATTRIBUTES_H
+
+#include "context/context.h"
+
+COLORREF QueryBkColor(const ZNV_Context *context);
+COLORREF QuerySetBkColor(const ZNV_Context *context, COLORREF color);
+int QueryBkMode(const ZNV_Context *context);
+int QuerySetBkMode(const ZNV_Context *context, int mode);
+COLORREF QueryTextColor(const ZNV_Context *context);
+COLORREF QuerySetTextColor(const ZNV_Context *context, COLORREF color);
+BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width);
+BOOL QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics);
+
+#endif /* ZNV_ATTRIBUTES_H */

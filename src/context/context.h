@@ -1,0 +1,31 @@
+/*
+ * context.h - the rendering context and the active DC rule.
+ */
+#ifndef ZNV_CONTEXT_H
+#define ZNV_CONTEXT_H
+
+#include "znv.h"
+#include "platform/platform.h"
+
+struct FontEntry;
+
+/* Library-owned; the host holds only a pointer. */
+struct ZNV_Context {
+    HFONT font;                 /* current font, or null */
+    LOGFONTA *logFont;          /* scratch: the font's LOGFONTA, filled per draw */
+    GLYPHMETRICS *glyphMetrics; /* scratch: filled by every glyph query */
+    ZNV_DeviceTarget *device;   /* borrowed, or null */
+    ZNV_BitmapTarget *bitmap;   /* borrowed, or null */
+    HDC memDC;                  /* made when a frame buffer is bound */
+    struct FontEntry *fonts;    /* installed-font catalogue */
+};
+
+/* memDC if set, else the device target's hdc, else null; never cached. */
+HDC ActiveDC(const ZNV_Context *context);
+
+/* The bound target's angle and orientation: the frame buffer's when one is
+ * bound, else the device target's; 0.0 and 0 with none. */
+double BoundAngle(const ZNV_Context *context);
+int32_t BoundOrientation(const ZNV_Context *context);
+
+#endif /* ZNV_CONTEXT_H */

@@ -1,0 +1,102 @@
+// The installed-font catalogue: two enumeration passes over the platform's
+// fonts, keeping TrueType fonts of a Western or Symbol script.
+#include <stdlib.h>
+#include <string.h>
+
+#include "fonts/catalogue.h"
+
+namespace {
+
+// Lower-cased, NUL-terminated copy of a 32-byte enumeration field.
+void LowerCopy(char (&copy)[LF_FACESIZE + 1], const BYTE *field)
+{
+    memcpy(copy, field, LF_FACESIZE);
+    copy[LF_FACESIZE] = '\0';
+    _strlwr(copy);
+}
+
+}  // namespace
+
+void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
+                     int32_t italic)
+{
+    FontEntry *entry = static_cast<FontEntry *>(malloc(sizeof(FontEntry)));
+    size_t size = strlen(faceName) + 1;
+    char *name = static_cast<char *>(malloc(size));
+    if (!entry || !name) {
+        free(entry);
+        free(name);
+        return;
+    }
+    memcpy(name, faceName, size);
+    entry->faceName = name;
+    entry->reserved = nullptr;
+    entry->bold = bold;
+    entry->italic = italic;
+    entry->next = nullptr;
+
+    if (!context->fonts) {
+        context->fonts = entry;
+        return;
+    }
+    FontEntry *last = context->fonts;
+    while (last->next)
+        last = last->next;
+    last->next = entry;
+}
+
+int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
+                               LPARAM param)
+{
+    ZNV_Context *context = reinterpret_cast<ZNV_Context *>(param);
+    if (!context || fontType != TRUETYPE_FONTTYPE)
+        return 1;
+    const ENUMLOGFONTEXA *described = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
+
+    char script[LF_FACESIZE + 1];
+    LowerCopy(script, described->elfScript);
+    if (!strstr(script, "western") && !strstr(script, "symbol"))
+        return 1;
+
+    char style[LF_FACESIZE + 1];
+    LowerCopy(style, described->elfStyle);
+    int32_t italic = strstr(style, "italic") ? 1 : 0;
+    int32_t bold = strstr(style, "bold") ? 1 : 0;
+
+    char face[LF_FACESIZE + 1];
+    memcpy(face, described->elfLogFont.lfFaceName, LF_FACESIZE);
+    face[LF_FACESIZE] = '\0';
+    AppendFontEntry(context, face, bold, italic);
+    return 1;
+}
+
+void BuildCatalogue(ZNV_Context *context)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONTA request;
+    memset(&request, 0, sizeof request);
+    request.lfCharSet = DEFAULT_CHARSET;
+
+    EnumFontFamiliesExA(dc, &request, CatalogueCallback, reinterpret_cast<LPARAM>(context), 0);
+
+    // The first pass only names the faces; the second lists their fonts.
+    FontEntry *faces = context->fonts;
+    context->fonts = nullptr;
+    for (const FontEntry *face = faces; face; face = face->next) {
+        lstrcpyA(request.lfFaceName, face->faceName);
+        EnumFontFamiliesExA(dc, &request, CatalogueCallback, reinterpret_cast<LPARAM>(context), 0);
+    }
+    ReleaseCatalogue(faces);
+    DeleteDC(dc);
+}
+
+void ReleaseCatalogue(FontEntry *first)
+{
+    while (first) {
+        FontEntry *next = first->next;
+        free(first->faceName);
+        free(first->reserved);
+        free(first);
+        first = next;
+    }
+}

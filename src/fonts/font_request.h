@@ -1,0 +1,28 @@
+/*
+ * font_request.h - matching a loose face text against the catalogue.
+ */
+#ifndef ZNV_FONT_REQUEST_H
+#define ZNV_FONT_REQUEST_H
+
+#include "fonts/catalogue.h"
+
+enum { FONT_QUERY_TEXT = 64, FONT_QUERY_TOKENS = 10 };
+
+struct FontQuery {
+    char faceText[FONT_QUERY_TEXT];   /* normalised copy, cut in place */
+    char *tokens[FONT_QUERY_TOKENS];  /* into faceText; null after the last */
+    char *boldWord;                   /* the last token beginning "bold" */
+    char *italicWord;                 /* the last token beginning "italic" */
+    char *obliqueWord;                /* the last token beginning "oblique" */
+};
+
+/* Fills a zeroed query from the description's faceName. */
+void ParseFontRequest(const ZNV_FontDesc *description, struct FontQuery *query);
+
+/* 1 when the entry satisfies every token of the query. */
+int TestFontEntry(const struct FontEntry *entry, const struct FontQuery *query);
+
+/* Rewrites faceName with the first fitting entry's face: 1, else 0. */
+int MatchFontRequest(ZNV_FontDesc *description, const struct FontEntry *first);
+
+#endif /* ZNV_FONT_REQUEST_H */

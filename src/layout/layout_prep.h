@@ -1,0 +1,16 @@
+/*
+ * layout_prep.h - the walked string for each text direction, and the pen
+ * moves of the reversed directions at the four exact angles.
+ */
+#ifndef ZNV_LAYOUT_PREP_H
+#define ZNV_LAYOUT_PREP_H
+
+#include "context/context.h"
+
+/* `length` is the byte count of textCopy before its NUL (0 or more);
+ * `layout` has room for 3 * length + 1 bytes. */
+void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length,
+                   int32_t direction, char *textCopy, char *layout,
+                   int32_t *penX, int32_t *penY);
+
+#endif /* ZNV_LAYOUT_PREP_H */

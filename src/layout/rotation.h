@@ -1,0 +1,26 @@
+/*
+ * rotation.h - angle conversions and the per-draw rotation setup.
+ */
+#ifndef ZNV_ROTATION_H
+#define ZNV_ROTATION_H
+
+#include "context/context.h"
+
+extern const double ZNV_PI;      /* 3.14159265359 */
+extern const double ZNV_RPI;     /* 0.3183098861837697 */
+
+double DegreesFromRadians(double radians);
+double RadiansFromDegrees(double degrees);
+FIXED FixedFromDouble(double value);
+
+/* What the setup hands the walk: the frame buffer's stride, and its pixel
+ * memory when its format is one of the five codes (else null). */
+struct RotationResult {
+    unsigned char *pixels;
+    int32_t stride;
+};
+
+/* Steps the bound target's angle, fills the matrix, writes the angle back. */
+struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix);
+
+#endif /* ZNV_ROTATION_H */

@@ -1,0 +1,12 @@
+/*
+ * text_extent.h - multi-line measurement in the active DC's font.
+ */
+#ifndef ZNV_TEXT_EXTENT_H
+#define ZNV_TEXT_EXTENT_H
+
+#include "context/context.h"
+
+/* TRUE when every line measured; `extent` is written only then. */
+BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent);
+
+#endif /* ZNV_TEXT_EXTENT_H */

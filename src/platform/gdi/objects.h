@@ -1,0 +1,94 @@
+// objects.h - the handle table and the objects behind GDI handles.
+//
+// A handle is a tagged value: table slot, generation and kind. A null,
+// stale, deleted or wrong-kind handle resolves to null, never to freed
+// memory. Objects are reference counted, so an object selected into a DC
+// stays alive while the DC holds it, even after DeleteObject.
+#ifndef ZNVGDI_OBJECTS_H
+#define ZNVGDI_OBJECTS_H
+
+#include <znvgdi.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace znvgdi {
+
+enum class ObjectKind : uint8_t {
+    None = 0,
+    DC = 1,
+    Font = 2,
+    Bitmap = 3,
+    Brush = 4,
+    Pen = 5,
+    Palette = 6,
+};
+
+struct GdiObject {
+    explicit GdiObject(ObjectKind k) : kind(k) {}
+    virtual ~GdiObject() = default;
+    const ObjectKind kind;
+    bool stock = false;  // stock objects ignore DeleteObject
+};
+
+// A bitmap: a DIB section or a CreateBitmap bitmap, rows top-down in
+// `bits` (bottom-up DIBs keep their row order through `rowOf`).
+struct BitmapObject : GdiObject {
+    BitmapObject() : GdiObject(ObjectKind::Bitmap) {}
+    int width = 0;
+    int height = 0;
+    int bitCount = 0;
+    int stride = 0;          // bytes a row, DWORD aligned
+    bool bottomUp = false;   // positive biHeight: row 0 is the last in memory
+    uint8_t *bits = nullptr; // pixel memory (owned through `storage`)
+    std::vector<uint8_t> storage;
+    std::vector<RGBQUAD> palette;  // for 1, 4 and 8 bits a pixel
+    uint8_t *rowOf(int y) const { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
+};
+
+// A device context: its selected objects and its colours and modes.
+struct DCObject : GdiObject {
+    DCObject() : GdiObject(ObjectKind::DC) {}
+    std::mutex mutex;                       // guards every field below
+    HGDIOBJ fontHandle = nullptr;           // handles, as SelectObject returns them
+    HGDIOBJ bitmapHandle = nullptr;
+    HGDIOBJ brushHandle = nullptr;
+    HGDIOBJ penHandle = nullptr;
+    std::shared_ptr<GdiObject> font;        // keep the selected objects alive
+    std::shared_ptr<BitmapObject> bitmap;
+    std::shared_ptr<GdiObject> brush;
+    std::shared_ptr<GdiObject> pen;
+    COLORREF bkColor = 0x00FFFFFF;
+    COLORREF textColor = 0x00000000;
+    int bkMode = OPAQUE;
+};
+
+// Registers an object and returns its new handle (null when the table is
+// full, with ERROR_NOT_ENOUGH_MEMORY).
+HGDIOBJ AddObject(std::shared_ptr<GdiObject> object);
+
+// The live object of a handle, or null for a null, stale, deleted or
+// unknown handle. Cheap and safe on any thread.
+std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle);
+
+// As FindObject, and null unless the object has the given kind.
+template <class T>
+std::shared_ptr<T> FindAs(HGDIOBJ handle, ObjectKind kind)
+{
+    std::shared_ptr<GdiObject> object = FindObject(handle);
+    if (!object || object->kind != kind)
+        return nullptr;
+    return std::static_pointer_cast<T>(object);
+}
+
+// Ends a handle: later lookups fail; the object lives while others hold it.
+bool RemoveObject(HGDIOBJ handle);
+
+// The kind that a handle's value names (whether or not it is live).
+ObjectKind KindOfHandle(HGDIOBJ handle);
+
+}  // namespace znvgdi
+
+#endif  // ZNVGDI_OBJECTS_H
