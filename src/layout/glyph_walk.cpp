@@ -1,0 +1,265 @@
+// ZNV_ExtTextOut: prepares the string for its direction, sets up the
+// rotation, then walks the string: a line break moves the pen to the next
+// line, any other character is fetched as a one-bit glyph, handed row by row
+// to a writer, and the pen advances by its cell increment.
+#include <stdlib.h>
+#include <string.h>
+
+#include "context/attributes.h"
+#include "context/context.h"
+#include "layout/glyph_buffer.h"
+#include "layout/layout_prep.h"
+#include "layout/line_break.h"
+#include "layout/pen.h"
+#include "layout/rotation.h"
+#include "raster/device_writer.h"
+#include "raster/row_writers.h"
+
+namespace {
+
+const int32_t LINE_BREAK_MARKER = -32768;
+const int32_t GLYPH_FAILED = -1; // GDI_ERROR as a signed result
+
+// Everything the walk needs, fixed for one draw call except the pen, the
+// line count and the glyph buffer.
+struct Walk {
+    ZNV_Context *context;
+    const MAT2 *matrix;
+    int32_t orientation;
+    COLORREF color;
+    uint8_t green;
+    uint8_t blue;
+    uint8_t *pixels;
+    int32_t stride;
+    bool family9x;        // GetVersion bit 31: cell increment y runs the other way
+    struct Pen pen;
+    struct Pen lineBase;  // where the line breaks count from
+    int32_t lineCount;
+    struct GlyphBuffer glyph;
+};
+
+// A lead byte starts a two-byte character only when a trail byte follows.
+bool StartsDoubleByte(const unsigned char *p)
+{
+    return IsDBCSLeadByte(p[0]) && p[1] != 0;
+}
+
+// One character on; never past the terminating NUL, even after a lone
+// lead byte.
+const char *CharacterStep(const char *position)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
+    if (IsDBCSLeadByte(p[0]) && p[1] == 0)
+        return position + 1;
+    return reinterpret_cast<const char *>(_mbsinc(p));
+}
+
+// GetGlyphOutlineA for the character at `position` (size 0 and no buffer
+// ask for the size). A lone lead byte before the NUL has no code and asks
+// for nothing.
+int32_t FetchGlyph(const ZNV_Context *context, const char *position, DWORD size,
+                   void *buffer, const MAT2 *matrix)
+{
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
+    UINT code = p[0];
+    if (IsDBCSLeadByte(p[0])) {
+        if (p[1] == 0)
+            return GLYPH_FAILED;
+        code = (UINT)p[0] * 256u + p[1];
+    }
+    HDC dc = ActiveDC(context);
+    if (!dc)
+        return GLYPH_FAILED;
+    return (int32_t)GetGlyphOutlineA(dc, code & 0xFFFF, GGO_BITMAP, context->glyphMetrics,
+                                     size, buffer, matrix);
+}
+
+void BreakLine(Walk *walk, const char **cursor)
+{
+    walk->lineCount = WrapAdd(walk->lineCount, 1);
+    PlaceLine(walk->orientation, &walk->pen, walk->lineBase, BoundAngle(walk->context),
+              walk->context->logFont->lfHeight, walk->lineCount);
+    *cursor += LineBreakLength(*cursor);
+}
+
+// The line-break marker after a break (pen and cursor already moved), else
+// the glyph's bitmap size: above 0 to draw, 0 for a blank glyph, below 0
+// when the query failed.
+int32_t QueryGlyphSize(Walk *walk, const char **cursor)
+{
+    if (LineBreakLength(*cursor) > 0) {
+        BreakLine(walk, cursor);
+        return LINE_BREAK_MARKER;
+    }
+    int32_t r = FetchGlyph(walk->context, *cursor, 0, nullptr, walk->matrix);
+    if (walk->family9x) {
+        GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+        metrics->gmCellIncY = (SHORT)(-(int32_t)metrics->gmCellIncY);
+    }
+    return r;
+}
+
+// Hands the glyph's rows to the target's writer, bottom row first.
+void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32_t originX,
+                    int32_t originY, int32_t rowBytes)
+{
+    const ZNV_Context *context = walk->context;
+    const bool flipped = walk->orientation >= 2;
+    const bool mirrored = walk->orientation & 1;
+    int32_t row = flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
+                          : WrapSub(WrapAdd(walk->pen.y, height), originY);
+    const int32_t rowStep = flipped ? 1 : -1;
+    const int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
+
+    if (context->bitmap) {
+        const ZNV_BitmapTarget *target = context->bitmap;
+        // Rows 0 to height - 2 take pixels.
+        const int64_t lastRow = (int64_t)target->height - 2;
+        for (int32_t i = 1; i <= height; ++i, row = WrapAdd(row, rowStep)) {
+            if (row < 0 || row > lastRow)
+                continue;
+            const uint8_t *source = bits + (size_t)(height - i) * (size_t)rowBytes;
+            int32_t cursor = column;
+            int32_t offset = WrapMul(row, walk->stride);
+            if (mirrored)
+                WriteRowMirrored(target, source, walk->pixels, &cursor, offset, rowBytes,
+                                 walk->color, walk->color, walk->green, walk->blue);
+            else
+                WriteRowForward(target, source, walk->pixels, &cursor, offset, rowBytes,
+                                walk->color, walk->color, walk->green, walk->blue);
+        }
+    } else if (context->device) {
+        const ZNV_DeviceTarget *target = context->device;
+        for (int32_t i = 1; i <= height; ++i, row = WrapAdd(row, rowStep)) {
+            const uint8_t *source = bits + (size_t)(height - i) * (size_t)rowBytes;
+            int32_t cursor = column;
+            if (mirrored)
+                PlotRowMirrored(target, source, &cursor, row, rowBytes, walk->color);
+            else
+                PlotRowForward(target, source, &cursor, row, rowBytes, walk->color);
+        }
+    }
+}
+
+// Fetches the bitmap of the glyph at the cursor (its size query gave
+// `size`), writes it and returns its cell increment in *dx, *dy.
+void DrawGlyph(Walk *walk, const char *cursor, int32_t size, int32_t *dx, int32_t *dy)
+{
+    GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+    // Should the bitmap query fail, the size query's increment still holds.
+    *dx = metrics->gmCellIncX;
+    *dy = metrics->gmCellIncY;
+
+    uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
+    if (!bits)
+        return;
+    int32_t r = FetchGlyph(walk->context, cursor, (DWORD)size, bits, walk->matrix);
+    if (r < 0)
+        return;
+    *dx = metrics->gmCellIncX;
+    *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
+
+    if (walk->orientation < 0 || walk->orientation > 3)
+        return;
+    const uint64_t width = metrics->gmBlackBoxX;
+    const uint64_t height = metrics->gmBlackBoxY;
+    const uint64_t rowBytes = ((width + 31) >> 5) * 4;
+    // Rows the platform claims beyond the bytes it returned are not read.
+    if (height == 0 || rowBytes * height > (uint64_t)size)
+        return;
+    WriteGlyphRows(walk, bits, (int32_t)height, metrics->gmptGlyphOrigin.x,
+                   metrics->gmptGlyphOrigin.y, (int32_t)rowBytes);
+}
+
+void GlyphStep(Walk *walk, const char **cursor)
+{
+    int32_t r = QueryGlyphSize(walk, cursor);
+    if (r == LINE_BREAK_MARKER)
+        return;
+    int32_t dx = 0;
+    int32_t dy = 0;
+    if (r > 0) {
+        DrawGlyph(walk, *cursor, r, &dx, &dy);
+    } else if (r == 0) {
+        // A blank glyph (a space) still has its cell.
+        dx = walk->context->glyphMetrics->gmCellIncX;
+        dy = walk->context->glyphMetrics->gmCellIncY;
+    }
+    // A failed query advances by nothing: its metrics are stale.
+    *cursor = CharacterStep(*cursor);
+    AdvancePen(walk->orientation, &walk->pen, dx, dy);
+}
+
+// The request's text as at most `length` bytes, fewer where a NUL comes
+// first, so that the copies made from it always fit.
+int32_t UsableLength(const ZNV_TextRequest *request)
+{
+    if (!request || !request->text || request->length <= 0)
+        return 0;
+    const void *nul = memchr(request->text, 0, (size_t)request->length);
+    if (nul)
+        return (int32_t)(static_cast<const char *>(nul) - request->text);
+    return request->length;
+}
+
+} // namespace
+
+extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
+                                  const ZNV_TextRequest *request, const ZNV_FontDesc *)
+{
+    if (!context)
+        return -1;
+
+    Walk walk;
+    walk.context = context;
+    // The colour is read once: the platform's value as it stands, 0 with no
+    // active DC.
+    walk.color = QueryTextColor(context);
+    walk.green = (uint8_t)(walk.color >> 8);
+    walk.blue = (uint8_t)(walk.color >> 16);
+    walk.orientation = BoundOrientation(context);
+    walk.pen.x = x;
+    walk.pen.y = y;
+    walk.lineCount = 0;
+    walk.family9x = (GetVersion() & 0x80000000u) != 0;
+
+    // The line pitch is the font's height; with no font to read there is
+    // no pitch.
+    if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
+        context->logFont->lfHeight = 0;
+
+    int32_t length = UsableLength(request);
+    if ((size_t)length > (SIZE_MAX - 2) / 4)
+        length = 0;
+    const int32_t direction = request ? request->direction : 0;
+    // Text copy and layout buffer in one block: length + 1 and 3 * length + 1.
+    char *textCopy = static_cast<char *>(malloc((size_t)length * 4 + 2));
+    if (!textCopy)
+        return 0;
+    char *layout = textCopy + length + 1;
+    if (length > 0)
+        memcpy(textCopy, request->text, (size_t)length);
+    textCopy[length] = 0;
+    layout[0] = 0; // a direction outside the four codes leaves it empty
+
+    MAT2 matrix;
+    SIZE extent = {0, 0};
+    PrepareLayout(context, &extent, length, direction, textCopy, layout, &walk.pen.x,
+                  &walk.pen.y);
+    struct RotationResult rotation = SetupRotation(context, &matrix);
+    walk.matrix = &matrix;
+    walk.pixels = rotation.pixels;
+    walk.stride = rotation.stride;
+    // Later lines start from the pen as the preparation left it, so that the
+    // reversed directions keep their moved start on every line.
+    walk.lineBase = walk.pen;
+
+    InitGlyphBuffer(&walk.glyph);
+    const char *cursor = layout;
+    while (*cursor)
+        GlyphStep(&walk, &cursor);
+    FreeGlyphBuffer(&walk.glyph);
+
+    free(textCopy);
+    return 0;
+}
