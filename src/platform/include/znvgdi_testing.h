@@ -15,6 +15,11 @@ extern "C" {
 ZNVGDI_API void znvgdi_SetVersionOverride(DWORD version);
 ZNVGDI_API void znvgdi_ClearVersionOverride(void);
 
+/* Forgets the installed-font list and every cached glyph, so that the next
+ * font call reads fontconfig (and FONTCONFIG_FILE) afresh. Fonts created
+ * before stay usable. For fuzzing damaged font files. */
+ZNVGDI_API void znvgdi_ReloadFonts(void);
+
 #ifdef __cplusplus
 }
 #endif

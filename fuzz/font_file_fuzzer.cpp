@@ -1,0 +1,162 @@
+// Fuzzes the platform library on damaged font files. An input is a recipe:
+// which DejaVu or Liberation file, where to cut it short, and byte changes
+// to make; the damaged file is installed through a fontconfig file of the
+// fuzzer's own, then enumerated, created, measured and drawn.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "znv.h"
+#include "znvgdi_testing.h"
+
+namespace {
+
+const char *const kFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
+    "/usr/share/fonts/truetype/liberation2/LiberationMono-Italic.ttf",
+};
+const size_t kFontCount = sizeof kFonts / sizeof kFonts[0];
+
+std::vector<uint8_t> ReadFile(const char *path)
+{
+    std::vector<uint8_t> bytes;
+    if (FILE *f = fopen(path, "rb")) {
+        uint8_t buffer[65536];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        fclose(f);
+    }
+    return bytes;
+}
+
+struct Workspace {
+    std::string root;
+    std::string fontPath;
+    std::vector<std::vector<uint8_t>> originals;
+
+    Workspace()
+    {
+        char pattern[] = "/tmp/znv-font-fuzz-XXXXXX";
+        root = mkdtemp(pattern);
+        std::string fonts = root + "/fonts";
+        mkdir(fonts.c_str(), 0700);
+        fontPath = fonts + "/damaged.ttf";
+        std::string conf = root + "/fonts.conf";
+        FILE *f = fopen(conf.c_str(), "w");
+        fprintf(f,
+                "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                "<fontconfig><dir>%s</dir><cachedir>%s/cache</cachedir></fontconfig>\n",
+                fonts.c_str(), root.c_str());
+        fclose(f);
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        for (const char *path : kFonts)
+            originals.push_back(ReadFile(path));
+    }
+};
+
+Workspace &Shared()
+{
+    static Workspace workspace;
+    return workspace;
+}
+
+uint32_t Read32(const uint8_t *&data, size_t &size)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4 && size; ++i, ++data, --size)
+        v |= uint32_t(*data) << (8 * i);
+    return v;
+}
+
+void DrawWithEveryFont(ZNV_Context *context)
+{
+    static uint32_t pixels[97 * 64];
+    ZNV_BitmapTarget target;
+    memset(&target, 0, sizeof target);
+    target.format = ZNV_FORMAT_32BPP;
+    target.width = 96;
+    target.height = 64;
+    target.stride = 97;
+    target.pixels = pixels;
+    target.rotationStep = 0.3;
+    ZNV_SetDevice(context, nullptr, 0, &target, 0);
+
+    ZNV_FontDesc font;
+    memset(&font, 0, sizeof font);
+    font.height = -17;
+    ZNV_CreateFont(context, &font);
+
+    const char text[] = "Ag\xE9\r\nW@1";
+    ZNV_TextRequest request;
+    memset(&request, 0, sizeof request);
+    request.text = text;
+    request.length = int32_t(sizeof text - 1);
+    for (int32_t direction = 0; direction < 4; ++direction) {
+        request.direction = direction;
+        ZNV_ExtTextOut(context, 10, 40, &request, &font);
+    }
+    SIZE extent;
+    ZNV_GetTextExtent(context, text, &extent);
+    TEXTMETRICA metrics;
+    ZNV_GetTextMetrics(context, &metrics);
+    for (uint32_t code = 0; code < 256; code += 7) {
+        int32_t width;
+        ZNV_GetCharWidth(context, code, &width);
+    }
+}
+
+int CALLBACK CountFont(ZNV_FontDesc *, LPARAM counter)
+{
+    ++*reinterpret_cast<int *>(counter);
+    return 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Workspace &w = Shared();
+    if (size < 8)
+        return 0;
+    const std::vector<uint8_t> &original = w.originals[data[0] % kFontCount];
+    if (original.empty())
+        return 0;
+    ++data;
+    --size;
+    uint32_t cut = Read32(data, size);
+    std::vector<uint8_t> damaged(original.begin(),
+                                 original.begin() + (cut % (original.size() + 1)));
+    // The rest: (offset, value) pairs to store into the file.
+    while (size >= 5 && !damaged.empty()) {
+        uint32_t offset = Read32(data, size) % damaged.size();
+        damaged[offset] = *data++;
+        --size;
+    }
+
+    FILE *f = fopen(w.fontPath.c_str(), "wb");
+    if (!f)
+        return 0;
+    fwrite(damaged.data(), 1, damaged.size(), f);
+    fclose(f);
+    znvgdi_ReloadFonts();
+
+    ZNV_Context *context = ZNV_Initialize();
+    if (!context)
+        return 0;
+    int reported = 0;
+    ZNV_EnumFonts(context, nullptr, CountFont, reinterpret_cast<LPARAM>(&reported));
+    DrawWithEveryFont(context);
+    ZNV_Release(context);
+    return 0;
+}
