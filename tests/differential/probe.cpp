@@ -1,0 +1,478 @@
+// Differential probe: asks the platform's font calls a fixed table of
+// questions and prints one line per case, so that the Linux platform library
+// and Windows (under wine) can be compared field by field on the same fonts.
+//
+// Line format: category TAB key TAB name=value name=value ...
+// Only calls of the Windows API subset that the platform library provides.
+//
+// Usage: probe OUTPUT [--bitmaps] [--quick]
+//   --bitmaps  also prints every glyph bitmap in hex (for pixel diffs)
+//   --quick    a small table (a few heights and characters), for smoke runs
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <znvgdi.h>
+#endif
+
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+FILE *out;
+bool printBitmaps;
+bool quick;
+
+struct Fields {
+    std::string text;
+    Fields &add(const char *name, long long value)
+    {
+        char buffer[96];
+        snprintf(buffer, sizeof buffer, "%s%s=%lld", text.empty() ? "" : " ", name, value);
+        text += buffer;
+        return *this;
+    }
+    Fields &addHex(const char *name, unsigned long long value)
+    {
+        char buffer[96];
+        snprintf(buffer, sizeof buffer, "%s%s=%016llx", text.empty() ? "" : " ", name, value);
+        text += buffer;
+        return *this;
+    }
+    // Strings are quoted; spaces inside stay, the compare script splits on
+    // ' name=' boundaries outside quotes.
+    Fields &addStr(const char *name, const char *value)
+    {
+        text += text.empty() ? "" : " ";
+        text += name;
+        text += "=\"";
+        for (const char *p = value; *p; ++p) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            if (c < 32 || c >= 127 || c == '"' || c == '\\') {
+                char buffer[8];
+                snprintf(buffer, sizeof buffer, "\\x%02x", c);
+                text += buffer;
+            } else {
+                text += static_cast<char>(c);
+            }
+        }
+        text += "\"";
+        return *this;
+    }
+};
+
+void Line(const char *category, const std::string &key, const Fields &fields)
+{
+    fprintf(out, "%s\t%s\t%s\n", category, key.c_str(), fields.text.c_str());
+}
+
+std::string Bounded(const BYTE *text, size_t size)
+{
+    return std::string(reinterpret_cast<const char *>(text), strnlen(reinterpret_cast<const char *>(text), size));
+}
+
+void AddLogFont(Fields &f, const LOGFONTA &lf)
+{
+    f.add("lfHeight", lf.lfHeight).add("lfWidth", lf.lfWidth)
+        .add("lfEscapement", lf.lfEscapement).add("lfOrientation", lf.lfOrientation)
+        .add("lfWeight", lf.lfWeight).add("lfItalic", lf.lfItalic)
+        .add("lfUnderline", lf.lfUnderline).add("lfStrikeOut", lf.lfStrikeOut)
+        .add("lfCharSet", lf.lfCharSet).add("lfOutPrecision", lf.lfOutPrecision)
+        .add("lfClipPrecision", lf.lfClipPrecision).add("lfQuality", lf.lfQuality)
+        .add("lfPitchAndFamily", lf.lfPitchAndFamily)
+        .addStr("lfFaceName", Bounded(reinterpret_cast<const BYTE *>(lf.lfFaceName), LF_FACESIZE).c_str());
+}
+
+void AddTextMetric(Fields &f, const TEXTMETRICA &tm)
+{
+    f.add("tmHeight", tm.tmHeight).add("tmAscent", tm.tmAscent).add("tmDescent", tm.tmDescent)
+        .add("tmInternalLeading", tm.tmInternalLeading).add("tmExternalLeading", tm.tmExternalLeading)
+        .add("tmAveCharWidth", tm.tmAveCharWidth).add("tmMaxCharWidth", tm.tmMaxCharWidth)
+        .add("tmWeight", tm.tmWeight).add("tmOverhang", tm.tmOverhang)
+        .add("tmDigitizedAspectX", tm.tmDigitizedAspectX).add("tmDigitizedAspectY", tm.tmDigitizedAspectY)
+        .add("tmFirstChar", tm.tmFirstChar).add("tmLastChar", tm.tmLastChar)
+        .add("tmDefaultChar", tm.tmDefaultChar).add("tmBreakChar", tm.tmBreakChar)
+        .add("tmItalic", tm.tmItalic).add("tmUnderlined", tm.tmUnderlined)
+        .add("tmStruckOut", tm.tmStruckOut).add("tmPitchAndFamily", tm.tmPitchAndFamily)
+        .add("tmCharSet", tm.tmCharSet);
+}
+
+// Enumeration entries are keyed by what names them; a repeated key gets a
+// counter, and the order of keys is one more case of its own.
+struct EnumRun {
+    const char *category;
+    std::map<std::string, int> seen;
+    std::string order;
+};
+
+std::string UniqueKey(EnumRun &run, const std::string &base)
+{
+    int n = run.seen[base]++;
+    std::string key = base;
+    if (n)
+        key += "#" + std::to_string(n);
+    run.order += run.order.empty() ? "" : ";";
+    run.order += key;
+    return key;
+}
+
+int CALLBACK FamilyProc(const LOGFONTA *logFont, const TEXTMETRICA *metrics, DWORD fontType, LPARAM lParam)
+{
+    EnumRun &run = *reinterpret_cast<EnumRun *>(lParam);
+    const ENUMLOGFONTEXA &elf = *reinterpret_cast<const ENUMLOGFONTEXA *>(logFont);
+    const NEWTEXTMETRICEXA &ntm = *reinterpret_cast<const NEWTEXTMETRICEXA *>(metrics);
+    std::string face = Bounded(reinterpret_cast<const BYTE *>(elf.elfLogFont.lfFaceName), LF_FACESIZE);
+    std::string key = UniqueKey(run, face + "|" + Bounded(elf.elfStyle, LF_FACESIZE) + "|" +
+                                         Bounded(elf.elfScript, LF_FACESIZE));
+    Fields f;
+    f.add("FontType", fontType);
+    AddLogFont(f, elf.elfLogFont);
+    f.addStr("elfFullName", Bounded(elf.elfFullName, LF_FULLFACESIZE).c_str())
+        .addStr("elfStyle", Bounded(elf.elfStyle, LF_FACESIZE).c_str())
+        .addStr("elfScript", Bounded(elf.elfScript, LF_FACESIZE).c_str());
+    // The leading TEXTMETRICA-shaped part of NEWTEXTMETRICA.
+    AddTextMetric(f, *reinterpret_cast<const TEXTMETRICA *>(&ntm.ntmTm));
+    f.addHex("ntmFlags", ntm.ntmTm.ntmFlags).add("ntmSizeEM", ntm.ntmTm.ntmSizeEM)
+        .add("ntmCellHeight", ntm.ntmTm.ntmCellHeight).add("ntmAvgWidth", ntm.ntmTm.ntmAvgWidth);
+    f.addHex("fsCsb0", ntm.ntmFontSig.fsCsb[0]).addHex("fsCsb1", ntm.ntmFontSig.fsCsb[1]);
+    for (int i = 0; i < 4; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, "fsUsb%d", i);
+        f.addHex(name, ntm.ntmFontSig.fsUsb[i]);
+    }
+    Line(run.category, key, f);
+    return 1;
+}
+
+int CALLBACK FontsProc(const LOGFONTA *logFont, const TEXTMETRICA *metrics, DWORD fontType, LPARAM lParam)
+{
+    EnumRun &run = *reinterpret_cast<EnumRun *>(lParam);
+    std::string face = Bounded(reinterpret_cast<const BYTE *>(logFont->lfFaceName), LF_FACESIZE);
+    std::string key = UniqueKey(run, face + "|w" + std::to_string(logFont->lfWeight) + "|i" +
+                                         std::to_string(logFont->lfItalic) + "|c" +
+                                         std::to_string(logFont->lfCharSet));
+    Fields f;
+    f.add("FontType", fontType);
+    AddLogFont(f, *logFont);
+    AddTextMetric(f, *metrics);
+    Line(run.category, key, f);
+    return 1;
+}
+
+void ProbeEnumeration(HDC dc, const std::vector<const char *> &faces)
+{
+    {
+        EnumRun run{"enum_families_all", {}, {}};
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof lf);
+        lf.lfCharSet = DEFAULT_CHARSET;
+        int result = EnumFontFamiliesExA(dc, &lf, FamilyProc, reinterpret_cast<LPARAM>(&run), 0);
+        Line("enum_order", "families_all", Fields().add("result", result).addStr("keys", run.order.c_str()));
+    }
+    for (const char *face : faces) {
+        EnumRun run{"enum_families_face", {}, {}};
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof lf);
+        lf.lfCharSet = DEFAULT_CHARSET;
+        lstrcpyA(lf.lfFaceName, face);
+        int result = EnumFontFamiliesExA(dc, &lf, FamilyProc, reinterpret_cast<LPARAM>(&run), 0);
+        Line("enum_order", std::string("families_face|") + face,
+             Fields().add("result", result).addStr("keys", run.order.c_str()));
+    }
+    {
+        EnumRun run{"enum_fonts_all", {}, {}};
+        int result = EnumFontsA(dc, nullptr, FontsProc, reinterpret_cast<LPARAM>(&run));
+        Line("enum_order", "fonts_all", Fields().add("result", result).addStr("keys", run.order.c_str()));
+    }
+    for (const char *face : faces) {
+        EnumRun run{"enum_fonts_face", {}, {}};
+        int result = EnumFontsA(dc, face, FontsProc, reinterpret_cast<LPARAM>(&run));
+        Line("enum_order", std::string("fonts_face|") + face,
+             Fields().add("result", result).addStr("keys", run.order.c_str()));
+    }
+}
+
+struct Style {
+    int weight;
+    int italic;
+    int escapement; // tenths of a degree, also passed as the orientation
+};
+
+std::string FontKey(const char *face, int height, const Style &s)
+{
+    std::string key = std::string(face) + "|h" + std::to_string(height) + "|w" +
+                      std::to_string(s.weight) + "|i" + std::to_string(s.italic);
+    if (s.escapement)
+        key += "|e" + std::to_string(s.escapement);
+    return key;
+}
+
+HFONT MakeFont(const char *face, int height, const Style &s)
+{
+    return CreateFontA(height, 0, s.escapement, s.escapement, s.weight, s.italic, 0, 0,
+                       DEFAULT_CHARSET, 0, 0, 0, 0, face);
+}
+
+FIXED ToFixed(double v)
+{
+    int32_t raw = static_cast<int32_t>(v * 65536.0);
+    FIXED f;
+    f.fract = static_cast<WORD>(raw & 0xFFFF);
+    f.value = static_cast<SHORT>(raw >> 16);
+    return f;
+}
+
+struct Matrix {
+    const char *name;
+    MAT2 mat;
+};
+
+std::vector<Matrix> Matrices()
+{
+    std::vector<Matrix> list;
+    const int degrees[] = {0, 30, 45, 90, 180, 270};
+    static char names[6][8];
+    for (int i = 0; i < 6; ++i) {
+        double a = degrees[i] * 3.14159265359 / 180.0;
+        Matrix m;
+        snprintf(names[i], sizeof names[i], "r%d", degrees[i]);
+        m.name = names[i];
+        m.mat.eM11 = ToFixed(cos(a));
+        m.mat.eM12 = ToFixed(sin(a));
+        m.mat.eM21 = ToFixed(-sin(a));
+        m.mat.eM22 = ToFixed(cos(a));
+        list.push_back(m);
+    }
+    Matrix mirror;
+    mirror.name = "mirror";
+    mirror.mat.eM11 = ToFixed(-1.0);
+    mirror.mat.eM12 = ToFixed(0.0);
+    mirror.mat.eM21 = ToFixed(0.0);
+    mirror.mat.eM22 = ToFixed(1.0);
+    list.push_back(mirror);
+    return list;
+}
+
+// FNV-1a over the ink bits only: padding bits past the black box may differ.
+void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix &m)
+{
+    char keyTail[48];
+    snprintf(keyTail, sizeof keyTail, "|c%u|%s", code, m.name);
+    std::string key = fontKey + keyTail;
+
+    GLYPHMETRICS gm;
+    memset(&gm, 0, sizeof gm);
+    DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, 0, nullptr, &m.mat);
+    Fields metrics;
+    metrics.add("size", size == GDI_ERROR ? -1LL : static_cast<long long>(size));
+    metrics.add("bbX", gm.gmBlackBoxX).add("bbY", gm.gmBlackBoxY)
+        .add("originX", gm.gmptGlyphOrigin.x).add("originY", gm.gmptGlyphOrigin.y)
+        .add("incX", gm.gmCellIncX).add("incY", gm.gmCellIncY);
+    Line("glyph_metrics", key, metrics);
+
+    Fields bitmap;
+    if (size == GDI_ERROR || size == 0) {
+        bitmap.addStr("fetch", "none");
+        Line("glyph_bitmap", key, bitmap);
+        return;
+    }
+    std::vector<BYTE> buffer(size, 0xA5);
+    GLYPHMETRICS gm2;
+    memset(&gm2, 0, sizeof gm2);
+    DWORD got = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm2, size, buffer.data(), &m.mat);
+    bitmap.add("fetch", got == GDI_ERROR ? -1LL : static_cast<long long>(got));
+    bitmap.add("sameMetrics", memcmp(&gm, &gm2, sizeof gm) == 0 ? 1 : 0);
+    size_t pitch = ((gm.gmBlackBoxX + 31) >> 5) * 4;
+    uint64_t hash = 1469598103934665603ull;
+    long long ink = 0;
+    std::string hex;
+    if (pitch * gm.gmBlackBoxY <= size) {
+        for (UINT row = 0; row < gm.gmBlackBoxY; ++row) {
+            for (size_t b = 0; b < pitch; ++b) {
+                unsigned bitsLeft = gm.gmBlackBoxX > b * 8 ? gm.gmBlackBoxX - b * 8 : 0;
+                BYTE mask = bitsLeft >= 8 ? 0xFF : static_cast<BYTE>(0xFF << (8 - bitsLeft));
+                BYTE v = buffer[row * pitch + b] & mask;
+                hash = (hash ^ v) * 1099511628211ull;
+                for (BYTE t = v; t; t &= t - 1)
+                    ++ink;
+                if (printBitmaps && b * 8 < gm.gmBlackBoxX) {
+                    char h[4];
+                    snprintf(h, sizeof h, "%02x", v);
+                    hex += h;
+                }
+            }
+            if (printBitmaps)
+                hex += row + 1 < gm.gmBlackBoxY ? "/" : "";
+        }
+        bitmap.addHex("hash", hash).add("ink", ink);
+        if (printBitmaps)
+            bitmap.addStr("rows", hex.c_str());
+    } else {
+        bitmap.add("short", 1);
+    }
+    Line("glyph_bitmap", key, bitmap);
+}
+
+const char *const kExtentStrings[] = {
+    "A", "Hello, World!", "The quick brown fox jumps over the lazy dog",
+    "iiiiWWWW", "  spaced  ", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 \xA9", "0123456789",
+};
+
+void ProbeFont(HDC dc, const char *face, int height, const Style &style,
+               const std::vector<unsigned> &codes, const std::vector<Matrix> &matrices)
+{
+    std::string key = FontKey(face, height, style);
+    HFONT font = MakeFont(face, height, style);
+    if (!font) {
+        Line("font", key, Fields().add("created", 0));
+        return;
+    }
+    HGDIOBJ old = SelectObject(dc, font);
+
+    {
+        LOGFONTA lf;
+        memset(&lf, 0, sizeof lf);
+        int n = GetObjectA(font, sizeof lf, &lf);
+        Fields f;
+        f.add("result", n);
+        AddLogFont(f, lf);
+        Line("getobject", key, f);
+    }
+    {
+        TEXTMETRICA tm;
+        memset(&tm, 0, sizeof tm);
+        BOOL ok = GetTextMetricsA(dc, &tm);
+        char faceName[64] = "";
+        GetTextFaceA(dc, sizeof faceName, faceName);
+        Fields f;
+        f.add("ok", ok ? 1 : 0).addStr("face", faceName);
+        AddTextMetric(f, tm);
+        Line("textmetrics", key, f);
+    }
+    for (size_t i = 0; i < sizeof kExtentStrings / sizeof *kExtentStrings; ++i) {
+        SIZE sz = {0, 0};
+        const char *s = kExtentStrings[i];
+        BOOL ok = GetTextExtentPointA(dc, s, static_cast<int>(strlen(s)), &sz);
+        Line("extent", key + "|s" + std::to_string(i),
+             Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
+    }
+    {
+        Fields f;
+        for (unsigned c = 32; c <= 255; ++c) {
+            INT w = -12345;
+            BOOL ok = GetCharWidthA(dc, c, c, &w);
+            char name[16];
+            snprintf(name, sizeof name, "w%u", c);
+            f.add(name, ok ? w : -99999);
+        }
+        Line("widths", key, f);
+    }
+    for (const Matrix &m : matrices)
+        for (unsigned code : codes)
+            ProbeGlyph(dc, key, code, m);
+
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+// How a request for a face that the set lacks, or names loosely, is mapped.
+void ProbeFaceMapping(HDC dc)
+{
+    const char *const requests[] = {"Arial", "Times New Roman", "Courier New", "No Such Face", "",
+                                    "dejavu sans", "DEJAVU SERIF", "Liberation", "Sans", "Serif",
+                                    "Monospace", "Symbol", "Tahoma", "MS Sans Serif"};
+    for (const char *face : requests) {
+        HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+        Fields f;
+        f.add("created", font ? 1 : 0);
+        if (font) {
+            HGDIOBJ old = SelectObject(dc, font);
+            char faceName[64] = "";
+            GetTextFaceA(dc, sizeof faceName, faceName);
+            TEXTMETRICA tm;
+            memset(&tm, 0, sizeof tm);
+            GetTextMetricsA(dc, &tm);
+            f.addStr("face", faceName).add("tmHeight", tm.tmHeight).add("tmAveCharWidth", tm.tmAveCharWidth);
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }
+        Line("facemap", std::string("\"") + face + "\"", f);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: probe OUTPUT [--bitmaps] [--quick]\n");
+        return 2;
+    }
+    for (int i = 2; i < argc; ++i) {
+        if (!strcmp(argv[i], "--bitmaps"))
+            printBitmaps = true;
+        else if (!strcmp(argv[i], "--quick"))
+            quick = true;
+    }
+    out = fopen(argv[1], "wb");
+    if (!out) {
+        fprintf(stderr, "probe: cannot write %s\n", argv[1]);
+        return 2;
+    }
+    static char buffer[1 << 16];
+    setvbuf(out, buffer, _IOFBF, sizeof buffer);
+
+    const std::vector<const char *> faces = {
+        "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "DejaVu Sans Condensed",
+        "Liberation Sans", "Liberation Serif", "Liberation Mono"};
+    std::vector<int> heights = {-8, -9, -10, -11, -12, -13, -14, -16, -18, -20, -24, -32, -48, -72,
+                                10, 12, 14, 16, 20, 24, 32, 48, 80};
+    const Style mainStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {700, 1, 0}};
+    // Weights in between and beyond, and escapement, at one size only.
+    const Style extraStyles[] = {{0, 0, 0},   {100, 0, 0}, {300, 0, 0},   {550, 0, 0},
+                                 {600, 1, 0}, {900, 0, 0}, {400, 0, 450}, {400, 0, 900}};
+    std::vector<unsigned> codes;
+    for (unsigned c = 32; c <= 126; ++c)
+        codes.push_back(c);
+    const unsigned high[] = {0x80, 0x85, 0x96, 0x99, 0xA0, 0xA9, 0xB0, 0xC4, 0xC9, 0xD6, 0xDF, 0xE9, 0xF1, 0xFF};
+    for (unsigned c : high)
+        codes.push_back(c);
+    std::vector<Matrix> matrices = Matrices();
+    // Rotations multiply the glyph count by seven: they run on fewer sizes.
+    const std::vector<Matrix> identity(matrices.begin(), matrices.begin() + 1);
+    std::vector<int> rotatedHeights = {-8, -11, -13, -16, -24, -48, 12, 20, 80};
+    if (quick) {
+        heights = {-13, -16, 20};
+        rotatedHeights = {-16};
+        codes = {'A', 'g', 'W', ' ', '.', 0xC4, 0xE9};
+    }
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) {
+        fprintf(stderr, "probe: CreateCompatibleDC failed\n");
+        return 1;
+    }
+    Line("platform", "acp", Fields().add("acp", GetACP()));
+    ProbeEnumeration(dc, faces);
+    ProbeFaceMapping(dc);
+    for (const char *face : faces) {
+        for (int h : heights) {
+            bool rotated = false;
+            for (int r : rotatedHeights)
+                rotated = rotated || r == h;
+            for (const Style &s : mainStyles)
+                ProbeFont(dc, face, h, s, codes, rotated ? matrices : identity);
+        }
+        for (const Style &s : extraStyles)
+            ProbeFont(dc, face, -16, s, codes, s.escapement ? matrices : identity);
+    }
+    DeleteDC(dc);
+    fclose(out);
+    return 0;
+}

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Compares two outputs of the differential probe (Linux platform library
+against Windows under wine) field by field.
+
+Prints, per category, how many cases agree, then the disagreeing cases with
+the fields that differ. Exit status 1 when a target is missed: every case of
+the metric categories identical, and at least --bitmap-target of the glyph
+bitmaps identical. Enumeration and face-mapping categories are reported but
+do not decide the result unless --strict-enum is given.
+"""
+import argparse
+import re
+import sys
+from collections import OrderedDict
+
+METRIC_CATEGORIES = ["textmetrics", "getobject", "extent", "widths", "glyph_metrics"]
+BITMAP_CATEGORY = "glyph_bitmap"
+ENUM_CATEGORIES = ["enum_families_all", "enum_families_face", "enum_fonts_all",
+                   "enum_fonts_face", "enum_order"]
+INFO_CATEGORIES = ["facemap", "platform", "font"]
+
+FIELD = re.compile(r'(\w+)=("(?:[^"\\]|\\.)*"|\S+)')
+
+
+def load(path):
+    cases = OrderedDict()
+    with open(path, "r", encoding="latin-1") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            parts = line.split("\t", 2)
+            if len(parts) < 3:
+                parts += [""] * (3 - len(parts))
+            category, key, rest = parts
+            cases[(category, key)] = rest
+    return cases
+
+
+def fields(text):
+    return OrderedDict(FIELD.findall(text))
+
+
+def ink_diff(a, b):
+    """Pixels that differ between two hex-dumped bitmaps of one box size."""
+    ra, rb = a.get("rows"), b.get("rows")
+    if ra is None or rb is None:
+        return None
+    ra, rb = ra.strip('"').split("/"), rb.strip('"').split("/")
+    if len(ra) != len(rb) or any(len(x) != len(y) for x, y in zip(ra, rb)):
+        return None
+    n = 0
+    for x, y in zip(ra, rb):
+        if x:
+            n += bin(int(x, 16) ^ int(y, 16)).count("1")
+    return n
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("linux")
+    p.add_argument("wine")
+    p.add_argument("--bitmap-target", type=float, default=95.0,
+                   help="percent of glyph bitmaps that must agree (default 95)")
+    p.add_argument("--strict-enum", action="store_true",
+                   help="enumeration entries must agree too")
+    p.add_argument("--list", type=int, default=25,
+                   help="disagreeing cases listed per category (0: all)")
+    args = p.parse_args()
+
+    linux, wine = load(args.linux), load(args.wine)
+    categories = OrderedDict()
+    for k in list(wine.keys()) + list(linux.keys()):
+        categories.setdefault(k[0], OrderedDict())[k] = None
+
+    stats = OrderedDict()
+    disagreements = OrderedDict()
+    for cat, keys in categories.items():
+        agree = 0
+        bad = []
+        for k in keys:
+            a, b = linux.get(k), wine.get(k)
+            if a is None or b is None:
+                bad.append((k[1], "only in " + ("wine" if a is None else "linux"), None))
+                continue
+            if a == b:
+                agree += 1
+                continue
+            a, b = fields(a), fields(b)
+            diffs = []
+            for name in OrderedDict.fromkeys(list(b.keys()) + list(a.keys())):
+                if name == "rows":
+                    continue
+                if a.get(name) != b.get(name):
+                    diffs.append("%s: linux=%s wine=%s" % (name, a.get(name), b.get(name)))
+            extra = None
+            if cat == BITMAP_CATEGORY:
+                px = ink_diff(a, b)
+                if px is not None:
+                    extra = "%d pixels differ" % px
+            bad.append((k[1], "; ".join(diffs) if diffs else "rows differ", extra))
+        stats[cat] = (len(keys), agree)
+        disagreements[cat] = bad
+
+    failed = []
+    print("differential summary (linux: %s, wine: %s)" % (args.linux, args.wine))
+    print("%-20s %8s %8s %8s  %s" % ("category", "cases", "agree", "differ", "target"))
+    for cat, (total, agree) in stats.items():
+        pct = 100.0 * agree / total if total else 100.0
+        if cat in METRIC_CATEGORIES:
+            target = "all"
+            ok = agree == total
+        elif cat == BITMAP_CATEGORY:
+            target = ">= %.0f%%" % args.bitmap_target
+            ok = pct >= args.bitmap_target
+        elif cat in ENUM_CATEGORIES and args.strict_enum:
+            target = "all"
+            ok = agree == total
+        else:
+            target = "(info)"
+            ok = True
+        mark = "" if ok else "  MISSED"
+        print("%-20s %8d %8d %8d  %-8s %6.2f%%%s" % (cat, total, agree, total - agree, target, pct, mark))
+        if not ok:
+            failed.append(cat)
+    for cat in METRIC_CATEGORIES:
+        if cat not in stats:
+            print("%-20s missing from both outputs  MISSED" % cat)
+            failed.append(cat)
+
+    for cat, bad in disagreements.items():
+        if not bad:
+            continue
+        shown = bad if args.list == 0 else bad[:args.list]
+        print("\n== %s: %d disagree%s" % (cat, len(bad),
+                                         "" if len(shown) == len(bad) else " (first %d)" % len(shown)))
+        for key, what, extra in shown:
+            print("  %s: %s%s" % (key, what, " (%s)" % extra if extra else ""))
+
+    print("\nresult: %s" % ("PASS" if not failed else "FAIL (" + ", ".join(failed) + ")"))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

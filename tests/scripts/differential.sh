@@ -1,0 +1,55 @@
+#!/bin/sh
+# Differential test of the Linux platform library against Windows (wine):
+# runs the probe natively and under wine on one font set and compares.
+#
+#   differential.sh --linux-probe PATH --fonts-conf FILE --work DIR
+#                   [--windows-probe PATH] [--bitmaps] [-- compare options]
+#
+# Without --windows-probe (or when that file is missing) probe.exe is
+# compiled from tests/differential/probe.cpp with the mingw compiler. The
+# wine prefix is made in DIR once and reused while fonts.conf is unchanged.
+# Outputs: DIR/linux.txt, DIR/wine.txt, DIR/summary.txt.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+linux_probe= windows_probe= fonts_conf= work= bitmaps=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --linux-probe) linux_probe=$2; shift 2 ;;
+    --windows-probe) windows_probe=$2; shift 2 ;;
+    --fonts-conf) fonts_conf=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --bitmaps) bitmaps=--bitmaps; shift ;;
+    --) shift; break ;;
+    *) echo "differential.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+done
+[ -n "$linux_probe" ] && [ -n "$fonts_conf" ] && [ -n "$work" ] || {
+  echo "usage: differential.sh --linux-probe PATH --fonts-conf FILE --work DIR [--windows-probe PATH] [--bitmaps]" >&2
+  exit 2
+}
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+
+if [ -z "$windows_probe" ] || [ ! -f "$windows_probe" ]; then
+  windows_probe=$work/probe.exe
+  if [ ! -f "$windows_probe" ] || [ "$source_dir/tests/differential/probe.cpp" -nt "$windows_probe" ]; then
+    i686-w64-mingw32-g++-posix -O2 -Wall -Wextra -std=gnu++17 -static \
+      -o "$windows_probe" "$source_dir/tests/differential/probe.cpp" -lgdi32
+  fi
+fi
+
+# Wine caches its font list in the prefix: a new font set needs a new prefix.
+export WINEPREFIX=$work/wine FONTCONFIG_FILE=$fonts_conf
+if [ ! -f "$WINEPREFIX/system.reg" ] || ! cmp -s "$fonts_conf" "$work/prefix-fonts.conf"; then
+  sh "$here/make-wine-prefix.sh"
+  cp "$fonts_conf" "$work/prefix-fonts.conf"
+fi
+
+"$linux_probe" "$work/linux.txt" $bitmaps
+sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps
+
+status=0
+python3 "$here/diff_compare.py" "$work/linux.txt" "$work/wine.txt" "$@" >"$work/summary.txt" || status=$?
+cat "$work/summary.txt"
+exit $status
