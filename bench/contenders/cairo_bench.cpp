@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "job.h"
+#include "report.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "job.h"
+#include "report.h"
 #include "mono_blit.h"
 
 namespace {

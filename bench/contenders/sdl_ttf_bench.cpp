@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "job.h"
+#include "report.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ struct Ttf {
             std::fprintf(stderr, "SDL2_ttf: %s\n", TTF_GetError());
             std::abort();
         }
+        // Hinting for one-bit output: the glyphs FreeType renders in mono mode,
+        // the same bitmaps the other contenders draw.
         TTF_SetFontHinting(font, TTF_HINTING_MONO);
         target = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), job::kSide, job::kSide,
                                                     32, job::kSide * 4,

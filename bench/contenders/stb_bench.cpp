@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "job.h"
+#include "report.h"
 #include "mono_blit.h"
 
 namespace {

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Runs the drawing benchmarks of znv and of the libraries a host would pick
+# instead, and prints one table: contender, case, ns per ink glyph, ratio to
+# the floor, ratio to znv's ZNV_ExtTextOut, ink pixels of one frame. Then the
+# other znv figures: context creation, text extent, pixel formats, and the
+# peak memory of a long run.
+#
+# Builds what it needs in build/bench-x64 (Linux) and build/bench-windows-i686
+# (the Windows DLL and its bench, run under wine).
+#
+#   bash tools/run-benchmarks.sh            # everything, 0.5 s a benchmark
+#   ZNV_BENCH_MIN_TIME=0.1 bash tools/run-benchmarks.sh   # quicker, noisier
+#   ZNV_BENCH_NO_WINE=1 bash tools/run-benchmarks.sh      # skip the wine row
+#
+# A part that does not build or run is reported and left out of the table;
+# the script still prints what the other parts measured.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+min_time=${ZNV_BENCH_MIN_TIME:-0.5}
+linux=$root/build/bench-x64
+windows=$root/build/bench-windows-i686
+results=$linux/results
+jobs=$(nproc)
+
+if [ -z "${ZNV_BENCH_NO_SETUP:-}" ]; then
+  bash tools/setup-deps.sh || echo "note: setup-deps failed; trying with what is installed" >&2
+fi
+
+mkdir -p "$results"
+rm -f "$results"/*.json "$results"/*.tsv "$results"/*.log
+
+# Linux: the contenders, and znv over its own platform library. Tests are
+# not needed here, so a test in progress elsewhere cannot stop the run.
+cmake --preset linux-x64 -B "$linux" -DZNV_BUILD_TESTS=OFF -DZNV_BUILD_BENCH=ON >"$results/configure.log" 2>&1 ||
+  { cat "$results/configure.log" >&2; echo "configure of $linux failed" >&2; exit 1; }
+
+programs=(freetype cairo sdl_ttf stb znv)
+for p in "${programs[@]}"; do
+  target=contender_${p}_bench
+  if ! cmake --build "$linux" --target "$target" -j "$jobs" >"$results/build-$p.log" 2>&1; then
+    echo "build of $target failed (see $results/build-$p.log); its rows are missing" >&2
+    continue
+  fi
+  exe=$linux/bench/contenders/$target
+  filter=.
+  [ "$p" = znv ] && filter='-znv/memory_long_run'
+  echo "running $target" >&2
+  if ! "$exe" --benchmark_min_time="$min_time" --benchmark_filter="$filter" \
+      --benchmark_out="$results/$p.json" --benchmark_out_format=json \
+      >"$results/run-$p.log" 2>&1; then
+    echo "$target failed (see $results/run-$p.log)" >&2
+  fi
+  if [ "$p" = znv ]; then
+    # The peak resident size is a process-wide figure: measure it alone.
+    "$exe" --benchmark_filter='znv/memory_long_run' \
+      --benchmark_out="$results/znv-memory.json" --benchmark_out_format=json \
+      >"$results/run-znv-memory.log" 2>&1 ||
+      echo "znv memory run failed (see $results/run-znv-memory.log)" >&2
+  fi
+done
+
+# Windows: znv.dll over the real gdi32, under wine, with the same font files.
+if [ -z "${ZNV_BENCH_NO_WINE:-}" ]; then
+  (
+    set -e
+    cmake --preset windows-i686 -B "$windows" -DZNV_BUILD_TESTS=OFF >"$results/configure-wine.log" 2>&1
+    cmake --build "$windows" --target znv -j "$jobs" >"$results/build-wine.log" 2>&1
+    dll=$(find "$windows" -name znv.dll | head -n 1)
+    i686-w64-mingw32-g++-posix -std=c++17 -O2 -Wall -Wextra \
+      -I"$root/include" -I"$root/bench/contenders" -I"$root/bench" \
+      "$root/bench/contenders/wine/znv_wine_bench.cpp" "$dll" \
+      -static-libgcc -static-libstdc++ -static -lgdi32 \
+      -o "$windows/znv_wine_bench.exe" >>"$results/build-wine.log" 2>&1
+    cp "$dll" "$windows/"
+    export WINEPREFIX=$windows/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export FONTCONFIG_FILE=$linux/fontsets/standard/fonts.conf
+    unset DISPLAY
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      sh "$root/tests/scripts/make-wine-prefix.sh" >/dev/null 2>&1
+    fi
+    echo "running znv_wine_bench.exe under wine" >&2
+    wine "$windows/znv_wine_bench.exe" "$min_time" >"$results/wine.tsv" 2>"$results/run-wine.log"
+  ) || echo "the Windows build or its wine run failed (see $results/*wine*.log); its rows are missing" >&2
+fi
+
+python3 - "$results" <<'EOF'
+import json, os, sys
+
+results = sys.argv[1]
+rows = {}    # (contender, case) -> (ns per glyph, ink)
+extra = []   # (name, figure)
+
+def load(name):
+    path = os.path.join(results, name)
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        try:
+            return json.load(f).get("benchmarks", [])
+        except ValueError:
+            return []
+
+for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.json",
+             "znv-memory.json"):
+    for b in load(name):
+        if b.get("error_occurred"):
+            extra.append((b["name"], "error: " + b.get("error_message", "")))
+            continue
+        contender, _, case = b["name"].partition("/")
+        if "glyph_time" in b and not contender.startswith("znv-format"):
+            rows[(contender, case)] = (b["glyph_time"] * 1e9, int(b["ink_px"]))
+        elif contender == "znv-format":
+            extra.append((case.replace("16px_unrotated_", "ExtTextOut 16px unrotated, "),
+                          "%.1f ns per glyph, %d ink px" % (b["glyph_time"] * 1e9, b["ink_px"])))
+        elif case == "initialize_release":
+            extra.append(("ZNV_Initialize + ZNV_Release",
+                          "%.1f us (%d faces)" % (b["real_time"] / (1000.0 if b["time_unit"] == "ns" else 1.0),
+                                                  b.get("faces", 0))))
+        elif case.startswith("text_extent"):
+            extra.append(("ZNV_GetTextExtent, paragraph, " + case.split("_")[-1],
+                          "%.0f ns (%d x %d)" % (b["real_time"], b["width"], b["height"])))
+        elif case == "memory_long_run":
+            extra.append(("long run: %d glyphs, 12 sizes, every frame a new angle" % b["glyphs_drawn"],
+                          "maxrss %d KiB before, %d KiB halfway, %d KiB at the end"
+                          % (b["rss_before_kib"], b["rss_halfway_kib"], b["rss_peak_kib"])))
+
+wine = os.path.join(results, "wine.tsv")
+if os.path.exists(wine):
+    for line in open(wine):
+        parts = line.split()
+        if len(parts) == 4:
+            rows[(parts[0], parts[1])] = (float(parts[2]), int(parts[3]))
+
+cases = ["16px_unrotated", "16px_rotated30", "16px_turning",
+         "48px_unrotated", "48px_rotated30", "48px_turning"]
+order = ["znv-ExtTextOut", "znv-DrwText", "znv-wine-ExtTextOut", "znv-wine-DrwText",
+         "floor", "freetype-cache", "sdl2_ttf", "cairo", "stb_truetype", "freetype"]
+
+print("| contender | case | ns per glyph | x floor | x znv | ink px |")
+print("|---|---|---:|---:|---:|---:|")
+for case in cases:
+    floor = rows.get(("floor", case))
+    znv = rows.get(("znv-ExtTextOut", case))
+    for contender in order:
+        r = rows.get((contender, case))
+        if not r:
+            continue
+        ns, ink = r
+        xf = "%.2f" % (ns / floor[0]) if floor else "-"
+        xz = "%.2f" % (ns / znv[0]) if znv else "-"
+        print("| %s | %s | %s | %s | %s | %d |" % (contender, case.replace("_", " "),
+              format(round(ns, 1), ",.1f"), xf, xz, ink))
+missing = [c for c in order if not any((c, k) in rows for k in cases)]
+if missing:
+    print("\nno figures for: " + ", ".join(missing))
+if extra:
+    print("\n| znv | figure |")
+    print("|---|---|")
+    for name, figure in extra:
+        print("| %s | %s |" % (name, figure))
+EOF
