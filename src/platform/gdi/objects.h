@@ -31,6 +31,11 @@ struct GdiObject {
     virtual ~GdiObject() = default;
     const ObjectKind kind;
     bool stock = false;  // stock objects ignore DeleteObject
+    // How many DCs hold the object, and whether DeleteObject came while one
+    // did (the handle then ends at the last deselection). Guarded by the
+    // selection lock of SelectObject.
+    int selectCount = 0;
+    bool deletePending = false;
 };
 
 // A bitmap: a DIB section or a CreateBitmap bitmap, rows top-down in
@@ -42,6 +47,7 @@ struct BitmapObject : GdiObject {
     int bitCount = 0;
     int stride = 0;          // bytes a row, DWORD aligned
     bool bottomUp = false;   // positive biHeight: row 0 is the last in memory
+    bool isDIB = false;      // a DIB section (its bits are the host's to read)
     uint8_t *bits = nullptr; // pixel memory (owned through `storage`)
     std::vector<uint8_t> storage;
     std::vector<RGBQUAD> palette;  // for 1, 4 and 8 bits a pixel

@@ -1,0 +1,475 @@
+// codepage.cpp - the process's ANSI code page, its lead bytes, and the
+// conversions between it (or UTF-8) and UTF-16.
+//
+// Each code page becomes a table once, built from glibc's iconv; after
+// that a conversion is plain table lookups and needs no lock.
+#include "codepage.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace znvgdi {
+namespace {
+
+constexpr DWORD kErrorInvalidFlags = 1004;
+// The flags that each direction accepts, for every code page (other bits
+// fail with ERROR_INVALID_FLAGS): MB_PRECOMPOSED, MB_COMPOSITE,
+// MB_USEGLYPHCHARS, MB_ERR_INVALID_CHARS; WC_DISCARDNS, WC_SEPCHARS,
+// WC_DEFAULTCHAR, WC_ERR_INVALID_CHARS, WC_COMPOSITECHECK, WC_NO_BEST_FIT_CHARS.
+constexpr DWORD kMbFlags = 0x0F;
+constexpr DWORD kWcFlags = 0x6F0;
+constexpr DWORD kWcErrInvalidChars = 0x80;
+
+// A single byte that Windows decodes where glibc does not; a `loose` one
+// only without MB_ERR_INVALID_CHARS.
+struct ExtraByte {
+    unsigned char byte;
+    WCHAR character;
+    bool loose;
+};
+
+struct CodePageInfo {
+    UINT id;
+    const char *iconvName;
+    unsigned char leadRanges[4];  // two inclusive ranges of lead bytes (0, 0: none)
+    WCHAR defaultUnicode;
+    ExtraByte extras[6];          // ends at the first zero byte
+};
+
+const CodePageInfo kCodePages[] = {
+    {1252, "CP1252", {0, 0, 0, 0}, '?',
+     {{0x81, 0x81, false}, {0x8D, 0x8D, false}, {0x8F, 0x8F, false}, {0x90, 0x90, false}, {0x9D, 0x9D, false}}},
+    {932, "CP932", {0x81, 0x9F, 0xE0, 0xFC}, 0x30FB,
+     {{0x80, 0x80, false}, {0xA0, 0xF8F0, true}, {0xFD, 0xF8F1, true}, {0xFE, 0xF8F2, true}, {0xFF, 0xF8F3, true}}},
+    {936, "CP936", {0x81, 0xFE, 0, 0}, '?', {{0xFF, 0xF8F5, true}}},
+    {949, "CP949", {0x81, 0xFE, 0, 0}, '?', {{0x80, 0x80, false}}},
+    {950, "CP950", {0x81, 0xFE, 0, 0}, '?', {}},
+};
+
+// Converts `count` bytes to one UTF-16 unit; 0 when they are not exactly
+// one character of the BMP.
+WCHAR DecodeOne(iconv_t cd, const unsigned char *bytes, size_t count)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char in[2] = {char(bytes[0]), count > 1 ? char(bytes[1]) : '\0'};
+    unsigned char out[8];
+    char *inPtr = in;
+    char *outPtr = reinterpret_cast<char *>(out);
+    size_t inLeft = count, outLeft = sizeof out;
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0 ||
+        sizeof out - outLeft != 2)
+        return 0;
+    return WCHAR(out[0] | out[1] << 8);
+}
+
+void Build(CodePageTable &table, const CodePageInfo &info)
+{
+    table.id = info.id;
+    table.defaultUnicode = info.defaultUnicode;
+    for (int r = 0; r < 4 && info.leadRanges[r]; r += 2)
+        for (int b = info.leadRanges[r]; b <= info.leadRanges[r + 1]; ++b)
+            table.lead[b] = true;
+    table.back.assign(0x10000, 0);
+    iconv_t cd = iconv_open("UTF-16LE", info.iconvName);
+    if (cd == iconv_t(-1))
+        return;
+    for (int b = 1; b < 256; ++b) {
+        if (table.lead[b])
+            continue;
+        unsigned char byte = (unsigned char)b;
+        WCHAR c = DecodeOne(cd, &byte, 1);
+        for (const ExtraByte &extra : info.extras) {
+            if (extra.byte == b && !c) {
+                c = extra.character;
+                table.loose[b] = extra.loose;
+            }
+        }
+        table.single[b] = c;
+        if (c && !table.back[c])
+            table.back[c] = uint16_t(b);
+    }
+    bool anyLead = false;
+    for (int b = 0; b < 256; ++b)
+        anyLead = anyLead || table.lead[b];
+    if (anyLead) {
+        table.pairs.assign(0x10000, 0);
+        for (int lead = 0x81; lead < 256; ++lead) {
+            if (!table.lead[lead])
+                continue;
+            for (int trail = 0x40; trail < 256; ++trail) {
+                unsigned char pair[2] = {(unsigned char)lead, (unsigned char)trail};
+                WCHAR c = DecodeOne(cd, pair, 2);
+                uint16_t code = uint16_t(lead << 8 | trail);
+                table.pairs[code] = c;
+                if (c && !table.back[c])
+                    table.back[c] = code;
+            }
+        }
+    }
+    iconv_close(cd);
+}
+
+std::string NormalisedCodeset(const char *name)
+{
+    std::string out;
+    for (const char *p = name; p && *p && *p != '@'; ++p)
+        if (std::isalnum((unsigned char)*p))
+            out += char(std::toupper((unsigned char)*p));
+    return out;
+}
+
+UINT CodePageOfCodeset(const char *codeset)
+{
+    static const struct {
+        const char *name;
+        UINT codePage;
+    } names[] = {
+        {"SJIS", 932},  {"SHIFTJIS", 932}, {"CP932", 932},   {"WINDOWS31J", 932}, {"MSKANJI", 932},
+        {"GBK", 936},   {"CP936", 936},    {"GB2312", 936},  {"EUCCN", 936},
+        {"EUCKR", 949}, {"CP949", 949},    {"UHC", 949},
+        {"BIG5", 950},  {"CP950", 950},    {"BIG5HKSCS", 950},
+    };
+    std::string normal = NormalisedCodeset(codeset);
+    for (const auto &entry : names)
+        if (normal == entry.name)
+            return entry.codePage;
+    return 1252;
+}
+
+UINT ProcessCodePage()
+{
+    static const UINT codePage = [] {
+        const char *localeName = nullptr;
+        for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char *value = std::getenv(variable);
+            if (value && *value) {
+                localeName = value;
+                break;
+            }
+        }
+        return CodePageOfLocale(nl_langinfo(CODESET), localeName);
+    }();
+    return codePage;
+}
+
+const CodePageTable &AnsiTable() { return *CodePageTableOf(ProcessCodePage()); }
+
+const CodePageTable *TableFor(UINT codePage) { return CodePageTableOf(codePage == CP_ACP ? ProcessCodePage() : codePage); }
+
+bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+// Decodes the UTF-8 sequence at s[0]: returns its length and sets *c,
+// U+FFFD when it is ill formed. An ill-formed sequence is grouped as
+// Windows (wine) groups it into one U+FFFD: the lead byte with the
+// continuation bytes read before the fault was known (an overlong or
+// surrogate form, or a value above U+10FFFF, is known at the second byte).
+// A sequence cut short by the end of the input takes its continuation
+// bytes only, so that a following character survives (wine drops it).
+size_t DecodeUtf8Sequence(const unsigned char *s, size_t n, uint32_t *c)
+{
+    unsigned char b = s[0];
+    if (b < 0x80) {
+        *c = b;
+        return 1;
+    }
+    *c = 0xFFFD;
+    unsigned trail = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+    if (!trail)
+        return 1;
+    if (n < trail + 1) {
+        size_t i = 1;
+        while (i < n && IsContinuation(s[i]))
+            ++i;
+        return i;
+    }
+    uint32_t value = b & (trail == 1 ? 0x1F : trail == 2 ? 0x0F : 0x07);
+    for (unsigned k = 1; k <= trail; ++k) {
+        if (!IsContinuation(s[k]))
+            return k;
+        value = value << 6 | (s[k] & 0x3F);
+        if (k == 1) {
+            bool overlong = (trail == 2 && value < 0x20) || (trail == 3 && value < 0x10);
+            bool surrogate = trail == 2 && value >= 0x360 && value <= 0x37F;
+            bool tooLarge = trail == 3 && value >= 0x110;
+            if (overlong || surrogate || tooLarge)
+                return 2;
+        }
+    }
+    *c = value;
+    return trail + 1;
+}
+
+// UTF-8 to UTF-16; false at the first ill-formed sequence when `strict`.
+bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, std::u16string &out)
+{
+    for (size_t i = 0; i < n;) {
+        uint32_t c;
+        size_t length = DecodeUtf8Sequence(s + i, n - i, &c);
+        bool valid = c != 0xFFFD || (length == 3 && s[i] == 0xEF);
+        if (!valid && strict)
+            return false;
+        if (c >= 0x10000) {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out += char16_t(c);
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool DecodeTable(const CodePageTable &table, const unsigned char *s, size_t n, bool strict, std::u16string &out)
+{
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char b = s[i];
+        WCHAR c;
+        if (table.lead[b] && i + 1 < n && s[i + 1]) {
+            c = table.pairs[size_t(b) << 8 | s[i + 1]];
+            ++i;
+        } else {
+            c = b ? table.single[b] : 0;
+            if (table.loose[b] && strict)
+                return false;
+        }
+        if (!c && b) {
+            if (strict)
+                return false;
+            c = table.defaultUnicode;
+        }
+        out += char16_t(c);
+    }
+    return true;
+}
+
+void EncodeUtf8(const WCHAR *s, size_t n, std::string &out)
+{
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | (c >> 12 & 0x3F));
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+bool HasLoneSurrogate(const WCHAR *s, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+            ++i;
+        else if (s[i] >= 0xD800 && s[i] <= 0xDFFF)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+UINT CodePageOfLocale(const char *codeset, const char *localeName)
+{
+    UINT codePage = CodePageOfCodeset(codeset);
+    if (codePage == 1252 && localeName) {
+        const char *dot = std::strchr(localeName, '.');
+        if (dot)
+            codePage = CodePageOfCodeset(dot + 1);
+    }
+    return codePage;
+}
+
+const CodePageTable *CodePageTableOf(UINT codePage)
+{
+    static CodePageTable tables[sizeof kCodePages / sizeof kCodePages[0]];
+    static std::once_flag built[sizeof kCodePages / sizeof kCodePages[0]];
+    for (size_t i = 0; i < sizeof kCodePages / sizeof kCodePages[0]; ++i) {
+        if (kCodePages[i].id == codePage) {
+            std::call_once(built[i], [i] { Build(tables[i], kCodePages[i]); });
+            return &tables[i];
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace znvgdi
+
+using namespace znvgdi;
+
+extern "C" {
+
+UINT WINAPI GetACP(void) { return ProcessCodePage(); }
+
+BOOL WINAPI IsDBCSLeadByte(BYTE byte) { return AnsiTable().lead[byte] ? TRUE : FALSE; }
+
+// A lead byte and its trail step as one; a lead byte before the
+// terminator steps alone, so a walk never passes the end.
+unsigned char *_mbsinc(const unsigned char *position)
+{
+    if (!position)
+        return nullptr;
+    const bool *lead = AnsiTable().lead;
+    return const_cast<unsigned char *>(position + (lead[*position] && position[1] ? 2 : 1));
+}
+
+// Counts whole characters: a lead byte right before the terminator is
+// not one.
+size_t _mbslen(const unsigned char *string)
+{
+    if (!string)
+        return 0;
+    const bool *lead = AnsiTable().lead;
+    size_t count = 0;
+    for (const unsigned char *p = string; *p; ++p, ++count) {
+        if (lead[*p] && !*++p)
+            break;
+    }
+    return count;
+}
+
+char *_strrev(char *string)
+{
+    if (!string)
+        return nullptr;
+    size_t n = std::strlen(string);
+    for (size_t i = 0; i < n / 2; ++i) {
+        char c = string[i];
+        string[i] = string[n - 1 - i];
+        string[n - 1 - i] = c;
+    }
+    return string;
+}
+
+// Lowers ASCII letters only, as the C locale does.
+char *_strlwr(char *string)
+{
+    if (!string)
+        return nullptr;
+    for (char *p = string; *p; ++p)
+        if (*p >= 'A' && *p <= 'Z')
+            *p = char(*p - 'A' + 'a');
+    return string;
+}
+
+int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceCount, LPWSTR destination,
+                               int destinationCount)
+{
+    if (!source || sourceCount == 0 || destinationCount < 0 || (!destination && destinationCount) ||
+        (destination && destinationCount && static_cast<const void *>(source) == destination)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const CodePageTable *table = codePage == CP_UTF8 ? nullptr : TableFor(codePage);
+    if (codePage != CP_UTF8 && !table) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (flags & ~kMbFlags) {
+        SetLastError(kErrorInvalidFlags);
+        return 0;
+    }
+    size_t n = sourceCount < 0 ? std::strlen(source) + 1 : size_t(sourceCount);
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(source);
+    bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
+    std::u16string out;
+    bool ok = table ? DecodeTable(*table, s, n, strict, out) : DecodeUtf8(s, n, strict, out);
+    if (!ok) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+    }
+    if (destinationCount == 0)
+        return int(out.size());
+    size_t copied = out.size() < size_t(destinationCount) ? out.size() : size_t(destinationCount);
+    std::memcpy(destination, out.data(), copied * sizeof(WCHAR));
+    if (out.size() > size_t(destinationCount)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    return int(out.size());
+}
+
+int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCount, LPSTR destination,
+                               int destinationCount, LPCSTR defaultChar, LPBOOL usedDefaultChar)
+{
+    if (!source || sourceCount == 0 || destinationCount < 0 || (!destination && destinationCount) ||
+        (destination && destinationCount && static_cast<const void *>(source) == destination)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const CodePageTable *table = codePage == CP_UTF8 ? nullptr : TableFor(codePage);
+    if (codePage != CP_UTF8 && !table) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    // For UTF-8 a default character and its flag are ignored, as in wine.
+    if (flags & ~kWcFlags) {
+        SetLastError(kErrorInvalidFlags);
+        return 0;
+    }
+    size_t n = 0;
+    if (sourceCount < 0) {
+        while (source[n])
+            ++n;
+        ++n;
+    } else {
+        n = size_t(sourceCount);
+    }
+    std::string out;
+    if (table) {
+        bool used = false;
+        char fallback = defaultChar ? *defaultChar : table->defaultChar;
+        for (size_t i = 0; i < n; ++i) {
+            WCHAR c = source[i];
+            uint16_t code = c ? table->back[c] : 0;
+            if (c && !code) {
+                used = true;
+                out += fallback;
+            } else if (code > 0xFF) {
+                out += char(code >> 8);
+                out += char(code & 0xFF);
+            } else {
+                out += char(code);
+            }
+        }
+        if (usedDefaultChar)
+            *usedDefaultChar = used ? TRUE : FALSE;
+    } else {
+        if ((flags & kWcErrInvalidChars) && HasLoneSurrogate(source, n)) {
+            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+            return 0;
+        }
+        EncodeUtf8(source, n, out);
+    }
+    if (destinationCount == 0)
+        return int(out.size());
+    size_t copied = out.size() < size_t(destinationCount) ? out.size() : size_t(destinationCount);
+    std::memcpy(destination, out.data(), copied);
+    if (out.size() > size_t(destinationCount)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    return int(out.size());
+}
+
+}  // extern "C"

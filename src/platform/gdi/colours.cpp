@@ -1,0 +1,178 @@
+// colours.cpp - a DC's colours and background mode, and single pixels on
+// the bitmap selected into it.
+#include "objects.h"
+
+using namespace znvgdi;
+
+namespace {
+
+std::shared_ptr<DCObject> FindDC(HDC hdc)
+{
+    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
+    if (!dc)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return dc;
+}
+
+COLORREF Swap(HDC hdc, COLORREF DCObject::*field, COLORREF color)
+{
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    std::lock_guard<std::mutex> guard(dc->mutex);
+    COLORREF previous = (*dc).*field;
+    (*dc).*field = color;
+    return previous;
+}
+
+COLORREF Read(HDC hdc, COLORREF DCObject::*field, COLORREF failure)
+{
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    if (!dc)
+        return failure;
+    std::lock_guard<std::mutex> guard(dc->mutex);
+    return (*dc).*field;
+}
+
+COLORREF ColourOf(const RGBQUAD &q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+
+// The palette entry nearest to a colour (the first of equals).
+unsigned NearestEntry(const std::vector<RGBQUAD> &palette, COLORREF color)
+{
+    unsigned best = 0;
+    long bestDistance = -1;
+    for (unsigned i = 0; i < palette.size(); ++i) {
+        long dr = long(palette[i].rgbRed) - GetRValue(color);
+        long dg = long(palette[i].rgbGreen) - GetGValue(color);
+        long db = long(palette[i].rgbBlue) - GetBValue(color);
+        long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The twenty colours of the default palette, which PALETTEINDEX values name.
+const COLORREF kDefaultPalette[20] = {
+    RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128),
+    RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192), RGB(192, 220, 192), RGB(166, 202, 240),
+    RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),
+    RGB(255, 255, 0),   RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255),
+};
+
+// What a COLORREF asks a bitmap for: a DIBINDEX (0x10FFnnnn) names an entry
+// of the bitmap's own colour table, bit 24 (PALETTEINDEX) one of the
+// default palette; an index out of range is black, as in wine.
+COLORREF Resolve(const BitmapObject &bitmap, COLORREF color)
+{
+    if ((color >> 16) == 0x10FF) {
+        unsigned index = color & 0xFFFF;
+        return index < bitmap.palette.size() ? ColourOf(bitmap.palette[index]) : 0;
+    }
+    if (color & 0x01000000) {
+        unsigned index = color & 0xFFFF;
+        return index < 20 ? kDefaultPalette[index] : 0;
+    }
+    return color & 0x00FFFFFF;
+}
+
+unsigned Expand5(unsigned v) { return (v << 3) | (v >> 2); }
+
+// Reads or writes one pixel of a bitmap, inside it. `write` stores the
+// colour nearest to `color`; both return the colour the pixel then has.
+COLORREF AccessPixel(BitmapObject &bitmap, int x, int y, bool write, COLORREF color)
+{
+    uint8_t *row = bitmap.rowOf(y);
+    switch (bitmap.bitCount) {
+    case 32:
+    case 24: {
+        uint8_t *p = row + size_t(x) * size_t(bitmap.bitCount / 8);
+        if (write) {
+            p[0] = GetBValue(color);
+            p[1] = GetGValue(color);
+            p[2] = GetRValue(color);
+            if (bitmap.bitCount == 32)
+                p[3] = 0;
+        }
+        return RGB(p[2], p[1], p[0]);
+    }
+    case 16: {  // 5-5-5
+        uint8_t *p = row + size_t(x) * 2;
+        if (write) {
+            unsigned v = (unsigned(GetRValue(color)) >> 3 << 10) | (unsigned(GetGValue(color)) >> 3 << 5) |
+                         (unsigned(GetBValue(color)) >> 3);
+            p[0] = uint8_t(v);
+            p[1] = uint8_t(v >> 8);
+        }
+        unsigned v = unsigned(p[0]) | unsigned(p[1]) << 8;
+        return RGB(Expand5((v >> 10) & 31), Expand5((v >> 5) & 31), Expand5(v & 31));
+    }
+    default: {  // 1, 4 or 8 bits of palette index, leftmost pixel in the high bits
+        unsigned bits = unsigned(bitmap.bitCount);
+        size_t bit = size_t(x) * bits;
+        uint8_t &byte = row[bit / 8];
+        unsigned shift = 8 - bits - unsigned(bit % 8);
+        unsigned mask = ((1u << bits) - 1) << shift;
+        if (write && !bitmap.palette.empty()) {
+            unsigned index = NearestEntry(bitmap.palette, color);
+            byte = uint8_t((byte & ~mask) | (index << shift));
+        }
+        unsigned index = (byte & mask) >> shift;
+        return index < bitmap.palette.size() ? ColourOf(bitmap.palette[index]) : 0;
+    }
+    }
+}
+
+COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
+{
+    // A bad DC is an error for SetPixel only, as on Windows.
+    std::shared_ptr<DCObject> dc = write ? FindDC(hdc) : FindAs<DCObject>(hdc, ObjectKind::DC);
+    if (!dc)
+        return CLR_INVALID;
+    std::lock_guard<std::mutex> guard(dc->mutex);
+    BitmapObject *bitmap = dc->bitmap.get();
+    if (!bitmap || !bitmap->bits || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height)
+        return CLR_INVALID;
+    return AccessPixel(*bitmap, x, y, write, write ? Resolve(*bitmap, color) : 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+COLORREF WINAPI GetBkColor(HDC hdc) { return Read(hdc, &DCObject::bkColor, CLR_INVALID); }
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return Swap(hdc, &DCObject::bkColor, color); }
+// Windows gives 0, not CLR_INVALID, for a bad DC here.
+COLORREF WINAPI GetTextColor(HDC hdc) { return Read(hdc, &DCObject::textColor, 0); }
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) { return Swap(hdc, &DCObject::textColor, color); }
+
+int WINAPI GetBkMode(HDC hdc)
+{
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    if (!dc)
+        return 0;
+    std::lock_guard<std::mutex> guard(dc->mutex);
+    return dc->bkMode;
+}
+
+int WINAPI SetBkMode(HDC hdc, int mode)
+{
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    if (!dc)
+        return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(dc->mutex);
+    int previous = dc->bkMode;
+    dc->bkMode = mode;
+    return previous;
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) { return Pixel(hdc, x, y, true, color); }
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) { return Pixel(hdc, x, y, false, 0); }
+
+}  // extern "C"

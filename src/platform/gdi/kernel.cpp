@@ -1,0 +1,65 @@
+// kernel.cpp - last error, version and the few kernel calls znv makes.
+#include <znvgdi.h>
+#include <znvgdi_testing.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+thread_local DWORD tLastError = ERROR_SUCCESS;
+
+// The NT-family version that wine reports for its default Windows
+// version: 6.1 (Windows 7), build 7601; major in the low byte, minor in
+// the next, build in the high word.
+constexpr DWORD kNtVersion = 0x1DB10106;
+constexpr DWORD kErrorModNotFound = 126;
+
+std::atomic<bool> gVersionOverridden{false};
+std::atomic<DWORD> gVersionOverride{0};
+
+}  // namespace
+
+extern "C" {
+
+DWORD WINAPI GetLastError(void) { return tLastError; }
+
+void WINAPI SetLastError(DWORD code) { tLastError = code; }
+
+DWORD WINAPI GetVersion(void)
+{
+    if (gVersionOverridden.load(std::memory_order_acquire))
+        return gVersionOverride.load(std::memory_order_relaxed);
+    return kNtVersion;
+}
+
+void znvgdi_SetVersionOverride(DWORD version)
+{
+    gVersionOverride.store(version, std::memory_order_relaxed);
+    gVersionOverridden.store(true, std::memory_order_release);
+}
+
+void znvgdi_ClearVersionOverride(void) { gVersionOverridden.store(false, std::memory_order_release); }
+
+// Threads bring no notifications here, so there is nothing to switch off;
+// only a null module fails, as on Windows.
+BOOL WINAPI DisableThreadLibraryCalls(HMODULE module)
+{
+    if (!module) {
+        SetLastError(kErrorModNotFound);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// As Windows, a null pointer gives null instead of a crash.
+LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source)
+{
+    if (!destination || !source) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return std::strcpy(destination, source);
+}
+
+}  // extern "C"

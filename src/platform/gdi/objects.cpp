@@ -1,0 +1,154 @@
+// objects.cpp - the handle table.
+//
+// A handle's value packs kind (bits 0-3, never 0, so a handle is never
+// null), slot (bits 4-19) and the slot's generation (the bits above). A
+// lookup decodes the slot, takes that slot's own spin lock, compares the
+// whole value and copies the shared_ptr: no table-wide lock is on the
+// lookup path, so threads working on different objects never meet, and a
+// handle whose object was removed (or whose slot was reused) misses.
+#include "objects.h"
+
+#include <atomic>
+#include <deque>
+#include <thread>
+
+namespace znvgdi {
+namespace {
+
+constexpr unsigned kKindBits = 4;
+constexpr unsigned kSlotBits = 16;
+constexpr uintptr_t kKindMask = (uintptr_t(1) << kKindBits) - 1;
+constexpr uint32_t kSlotCount = uint32_t(1) << kSlotBits;
+constexpr uint32_t kChunkSlots = 256;
+constexpr uint32_t kChunkCount = kSlotCount / kChunkSlots;
+constexpr unsigned kGenerationShift = kKindBits + kSlotBits;
+constexpr uintptr_t kGenerationMask = ~uintptr_t(0) >> kGenerationShift;
+
+struct Slot {
+    std::atomic<bool> locked{false};
+    uintptr_t handle = 0;       // the live handle's value, 0 when free
+    uintptr_t generation = 1;   // of the next handle given out here
+    std::shared_ptr<GdiObject> object;
+};
+
+class SlotLock {
+public:
+    explicit SlotLock(Slot &slot) : slot_(slot)
+    {
+        for (unsigned spins = 0; slot_.locked.exchange(true, std::memory_order_acquire); ++spins) {
+            if (spins > 64)
+                std::this_thread::yield();
+        }
+    }
+    ~SlotLock() { slot_.locked.store(false, std::memory_order_release); }
+    SlotLock(const SlotLock &) = delete;
+    SlotLock &operator=(const SlotLock &) = delete;
+
+private:
+    Slot &slot_;
+};
+
+// Chunks are made on demand and never freed, so a lookup may read a chunk
+// pointer without a lock.
+std::atomic<Slot *> gChunks[kChunkCount];
+
+// Guards allocation: the free list and the count of slots ever used.
+std::mutex gAllocMutex;
+std::deque<uint32_t> gFreeSlots;  // oldest freed first, so a slot's reuse (and a generation wrap) comes late
+uint32_t gUsedSlots = 0;
+
+Slot *SlotAt(uint32_t index)
+{
+    Slot *chunk = gChunks[index / kChunkSlots].load(std::memory_order_acquire);
+    return chunk ? &chunk[index % kChunkSlots] : nullptr;
+}
+
+uint32_t SlotOfHandle(uintptr_t value) { return uint32_t(value >> kKindBits) & (kSlotCount - 1); }
+
+}  // namespace
+
+HGDIOBJ AddObject(std::shared_ptr<GdiObject> object)
+{
+    if (!object || object->kind == ObjectKind::None)
+        return nullptr;
+    uint32_t index;
+    Slot *slot;
+    {
+        std::lock_guard<std::mutex> guard(gAllocMutex);
+        if (!gFreeSlots.empty()) {
+            index = gFreeSlots.front();
+            gFreeSlots.pop_front();
+        } else if (gUsedSlots < kSlotCount) {
+            index = gUsedSlots;
+            std::atomic<Slot *> &chunk = gChunks[index / kChunkSlots];
+            if (!chunk.load(std::memory_order_relaxed)) {
+                Slot *fresh = new (std::nothrow) Slot[kChunkSlots];
+                if (!fresh) {
+                    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+                    return nullptr;
+                }
+                chunk.store(fresh, std::memory_order_release);
+            }
+            ++gUsedSlots;
+        } else {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        slot = SlotAt(index);
+    }
+    SlotLock lock(*slot);
+    uintptr_t value = uintptr_t(object->kind) | (uintptr_t(index) << kKindBits) |
+                      ((slot->generation & kGenerationMask) << kGenerationShift);
+    slot->handle = value;
+    slot->object = std::move(object);
+    return reinterpret_cast<HGDIOBJ>(value);
+}
+
+std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle)
+{
+    uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    if (KindOfHandle(handle) == ObjectKind::None)
+        return nullptr;
+    Slot *slot = SlotAt(SlotOfHandle(value));
+    if (!slot)
+        return nullptr;
+    SlotLock lock(*slot);
+    if (slot->handle != value)
+        return nullptr;
+    return slot->object;
+}
+
+bool RemoveObject(HGDIOBJ handle)
+{
+    uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    if (KindOfHandle(handle) == ObjectKind::None)
+        return false;
+    uint32_t index = SlotOfHandle(value);
+    Slot *slot = SlotAt(index);
+    if (!slot)
+        return false;
+    std::shared_ptr<GdiObject> released;  // dies after the locks are gone
+    {
+        std::lock_guard<std::mutex> guard(gAllocMutex);
+        {
+            SlotLock lock(*slot);
+            if (slot->handle != value)
+                return false;
+            slot->handle = 0;
+            ++slot->generation;
+            released = std::move(slot->object);
+        }
+        gFreeSlots.push_back(index);
+    }
+    return true;
+}
+
+ObjectKind KindOfHandle(HGDIOBJ handle)
+{
+    uintptr_t kind = reinterpret_cast<uintptr_t>(handle) & kKindMask;
+    if (kind == 0 || kind > uintptr_t(ObjectKind::Palette))
+        return ObjectKind::None;
+    return ObjectKind(kind);
+}
+
+}  // namespace znvgdi
