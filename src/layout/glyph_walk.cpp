@@ -38,12 +38,6 @@ struct Walk {
     struct GlyphBuffer glyph;
 };
 
-// A lead byte starts a two-byte character only when a trail byte follows.
-bool StartsDoubleByte(const unsigned char *p)
-{
-    return IsDBCSLeadByte(p[0]) && p[1] != 0;
-}
-
 // One character on; never past the terminating NUL, even after a lone
 // lead byte.
 const char *CharacterStep(const char *position)

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs the scene host built for Linux and the one built for Windows (under
+# wine) on the same font set and compares their lines scene by scene.
+#
+#   compare-scenes.sh LINUX_EXE WINDOWS_EXE FONTS_CONF WINEPREFIX [OUT_DIR]
+#
+# Prints how many scenes agree; exits 0 when results and angles agree in
+# every scene and pixels in at least 95% of them, 77 when the Windows
+# program has not been built.
+set -euo pipefail
+linux_exe=$1 windows_exe=$2 fonts_conf=$3 prefix=$4
+out=${5:-$(dirname "$linux_exe")}
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ ! -f "$windows_exe" ]; then
+  echo "no Windows scene host at $windows_exe: build the windows-i686 preset first"
+  exit 77
+fi
+
+export FONTCONFIG_FILE=$fonts_conf
+"$linux_exe" > "$out/scenes-linux.txt"
+
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+if [ ! -f "$prefix/system.reg" ]; then
+  sh "$here/../scripts/make-wine-prefix.sh"
+fi
+wine "$windows_exe" | tr -d '\r' > "$out/scenes-windows.txt"
+
+awk '
+  FNR == NR { linux[$1] = $0; order[++n] = $1; next }
+  { windows[$1] = $0 }
+  END {
+    scenes = 0; same = 0; pixels = 0
+    for (i = 1; i <= n; ++i) {
+      name = order[i]; ++scenes
+      split(linux[name], a, " "); split(windows[name], b, " ")
+      if (!(name in windows)) { print "missing under wine: " name; continue }
+      if (a[2] == b[2] && a[3] == b[3]) ++same
+      else print "results or angle differ: " linux[name] " | " windows[name]
+      if (a[4] == b[4]) ++pixels
+      else print "pixels differ: " name " linux " a[5] " windows " b[5]
+    }
+    printf "scenes: %d; results and angles agree: %d; pixels agree: %d (%.1f%%)\n",
+           scenes, same, pixels, scenes ? 100.0 * pixels / scenes : 0
+    exit !(scenes > 0 && same == scenes && pixels * 100 >= scenes * 95)
+  }' "$out/scenes-linux.txt" "$out/scenes-windows.txt"
