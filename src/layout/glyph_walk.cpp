@@ -106,6 +106,10 @@ void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32
     const int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
 
     if (context->bitmap) {
+        // No pixel memory (a format outside the five codes, or none given):
+        // nothing to write into.
+        if (!walk->pixels)
+            return;
         const ZNV_BitmapTarget *target = context->bitmap;
         // Rows 0 to height - 2 take pixels.
         const int64_t lastRow = (int64_t)target->height - 2;

@@ -400,3 +400,20 @@ TEST(GlyphWalk, InkOnlyInTheTextColour)
 }
 
 } // namespace
+
+namespace {
+
+// A frame buffer bound without pixel memory takes no pixel (rather than a
+// write through a null pointer); the draw still steps the angle.
+TEST(GlyphWalk, NullPixelMemoryIsNotWritten)
+{
+    Canvas canvas(100, 100, 0, 0.0, 0.1);
+    Session s(canvas, 16);
+    ASSERT_TRUE(s.Ready());
+    canvas.target.pixels = nullptr;
+    EXPECT_EQ(s.Draw("AB\nC", 10, 50), 0);
+    EXPECT_NEAR(canvas.target.angle, 0.1, 1e-9);
+    EXPECT_EQ(InkCount(canvas), 0);
+}
+
+} // namespace
