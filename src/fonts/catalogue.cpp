@@ -63,9 +63,11 @@ int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD 
     int32_t italic = strstr(style, "italic") ? 1 : 0;
     int32_t bold = strstr(style, "bold") ? 1 : 0;
 
-    char face[LF_FACESIZE + 1];
-    memcpy(face, described->elfLogFont.lfFaceName, LF_FACESIZE);
-    face[LF_FACESIZE] = '\0';
+    // At most 31 characters, so that the second pass can copy the name
+    // back into a LOGFONTA's 32-byte field.
+    char face[LF_FACESIZE];
+    memcpy(face, described->elfLogFont.lfFaceName, LF_FACESIZE - 1);
+    face[LF_FACESIZE - 1] = '\0';
     AppendFontEntry(context, face, bold, italic);
     return 1;
 }

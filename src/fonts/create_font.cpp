@@ -1,0 +1,56 @@
+// ZNV_CreateFont: the context's current font from a loose description.
+#include <string.h>
+
+#include "fonts/font_choice.h"
+#include "fonts/font_request.h"
+
+namespace {
+
+enum { FACE_BUFFER = 128 };
+
+// With an empty catalogue the platform is asked for the host's own face
+// text, which may fill the whole field without a NUL.
+void CopyOwnFace(char *buffer, const ZNV_FontDesc *description)
+{
+    size_t limit = sizeof description->faceName - 1;
+    size_t length = 0;
+    while (length < limit && description->faceName[length])
+        ++length;
+    memcpy(buffer, description->faceName, length);
+    buffer[length] = '\0';
+}
+
+}  // namespace
+
+extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description)
+{
+    if (!context || !description)
+        return -1;
+
+    // The memory DC gets back what the last selection displaced before
+    // its font is deleted.
+    if (context->font) {
+        SelectObject(context->memDC, LoadSavedObject());
+        DeleteObject(context->font);
+    }
+
+    MatchFontRequest(description, context->fonts);
+    char face[FACE_BUFFER];
+    if (ChooseFace(context, description->faceName, face, sizeof face) < 0)
+        CopyOwnFace(face, description);
+
+    context->font = CreateFontA(description->height, description->width, description->escapement,
+                                description->orientation, description->weight,
+                                static_cast<DWORD>(description->italic),
+                                static_cast<DWORD>(description->underline),
+                                static_cast<DWORD>(description->strikeOut), DEFAULT_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, face);
+    if (!context->font)
+        return static_cast<int32_t>(GetLastError());
+
+    HDC dc = ActiveDC(context);
+    HGDIOBJ displaced = dc ? SelectObject(dc, context->font) : nullptr;
+    StoreSavedObject(displaced);
+    return displaced ? 0 : 1;
+}

@@ -1,0 +1,84 @@
+// ZNV_EnumFonts: the platform's per-face enumeration on the active DC,
+// TrueType fonts only, each reported as a font description.
+#include <stdlib.h>
+#include <string.h>
+
+#include "fonts/font_enum.h"
+
+namespace {
+
+// A face name from a 32-byte field, terminated even if the field is full.
+void CopyFaceField(char (&face)[LF_FACESIZE], const char *field)
+{
+    memcpy(face, field, LF_FACESIZE - 1);
+    face[LF_FACESIZE - 1] = '\0';
+}
+
+}  // namespace
+
+int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
+                              LPARAM param)
+{
+    FontEnumRecord *record = reinterpret_cast<FontEnumRecord *>(param);
+    if (fontType == TRUETYPE_FONTTYPE && !record->exhausted) {
+        char face[LF_FACESIZE];
+        CopyFaceField(face, font->lfFaceName);
+        EnumFontsA(record->hdc, face, EnumFontCallback, param);
+    }
+    return 1;
+}
+
+int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
+                              LPARAM param)
+{
+    FontEnumRecord *record = reinterpret_cast<FontEnumRecord *>(param);
+    if (fontType != TRUETYPE_FONTTYPE || record->exhausted)
+        return 1;
+
+    // Zeroed, so the reserved words and the bytes after the name are clear.
+    ZNV_FontDesc *description = static_cast<ZNV_FontDesc *>(calloc(1, sizeof(ZNV_FontDesc)));
+    if (!description) {
+        record->exhausted = 1;
+        return 1;
+    }
+    description->height = font->lfHeight;
+    description->width = font->lfWidth;
+    description->weight = font->lfWeight;
+    description->escapement = font->lfEscapement;
+    description->orientation = font->lfOrientation;
+    description->italic = font->lfItalic;
+    description->underline = font->lfUnderline;
+    description->strikeOut = font->lfStrikeOut;
+    char face[LF_FACESIZE];
+    CopyFaceField(face, font->lfFaceName);
+    memcpy(description->faceName, face, strlen(face) + 1);
+
+    record->callback(description, record->userValue);
+    free(description);
+    return 1;
+}
+
+extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
+                                 ZNV_FontEnumProc callback, LPARAM userValue)
+{
+    if (!context)
+        return -1;
+    FontEnumRecord *record = static_cast<FontEnumRecord *>(malloc(sizeof(FontEnumRecord)));
+    if (!record)
+        return 0;
+    record->hdc = ActiveDC(context);
+    record->callback = callback;
+    record->userValue = userValue;
+    record->exhausted = 0;
+
+    // Without a DC, or a callback to call, there is nothing to report.
+    if (record->hdc && record->callback) {
+        LPARAM param = reinterpret_cast<LPARAM>(record);
+        if (face)
+            EnumFontsA(record->hdc, face, EnumFontCallback, param);
+        else
+            EnumFontsA(record->hdc, nullptr, EnumFaceCallback, param);
+    }
+    free(record);
+    return 0;
+}

@@ -1,0 +1,28 @@
+/*
+ * font_enum.h - reporting installed TrueType fonts to a host callback.
+ */
+#ifndef ZNV_FONT_ENUM_H
+#define ZNV_FONT_ENUM_H
+
+#include "context/context.h"
+
+/* The state of one ZNV_EnumFonts call, the LPARAM of its enumerations. */
+struct FontEnumRecord {
+    HDC hdc;                   /* the active DC when the call began */
+    ZNV_FontEnumProc callback; /* the host's */
+    LPARAM userValue;          /* handed back unchanged */
+    int32_t exhausted;         /* a description could not be allocated:
+                                  nothing more is reported */
+};
+
+/* EnumFontsA callback of the all-faces route: enumerates the fonts of each
+ * TrueType face. `param` is the FontEnumRecord. Always returns 1. */
+int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
+                              DWORD fontType, LPARAM param);
+
+/* EnumFontsA callback that reports one TrueType font to the host. Always
+ * returns 1. */
+int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
+                              DWORD fontType, LPARAM param);
+
+#endif /* ZNV_FONT_ENUM_H */
