@@ -1,0 +1,235 @@
+// font_create.cpp - logical fonts: CreateFontA, CreateFontIndirectA, the
+// face they map to (exact family or full name, else the default families
+// and fontconfig's own choice for the generic family, else any face),
+// GetObjectA on a font and GetTextFaceA.
+#include "font_face.h"
+#include "font_instance.h"
+#include "font_object.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace znvgdi {
+namespace {
+
+// The code-page bits a charset asks of a face (0: any face will do).
+DWORD CharsetMask(BYTE charset)
+{
+    switch (charset) {
+    case ANSI_CHARSET: return 1u << 0;
+    case EASTEUROPE_CHARSET: return 1u << 1;
+    case RUSSIAN_CHARSET: return 1u << 2;
+    case GREEK_CHARSET: return 1u << 3;
+    case TURKISH_CHARSET: return 1u << 4;
+    case HEBREW_CHARSET: return 1u << 5;
+    case ARABIC_CHARSET: return 1u << 6;
+    case BALTIC_CHARSET: return 1u << 7;
+    case VIETNAMESE_CHARSET: return 1u << 8;
+    case THAI_CHARSET: return 1u << 16;
+    case SHIFTJIS_CHARSET: return 1u << 17;
+    case GB2312_CHARSET: return 1u << 18;
+    case HANGEUL_CHARSET: return 1u << 19;
+    case CHINESEBIG5_CHARSET: return 1u << 20;
+    case JOHAB_CHARSET: return 1u << 21;
+    case SYMBOL_CHARSET: return 1u << 31;
+    default: return 0;
+    }
+}
+
+bool CanSelect(const FontFace *face, DWORD mask) { return !mask || (face->signature.fsCsb[0] & mask); }
+
+// The face of a family closest in bold and italic; ties go to the later face.
+const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mask)
+{
+    if (!family)
+        return nullptr;
+    const FontFace *best = nullptr;
+    int bestScore = 4;
+    int italic = lf.lfItalic ? 1 : 0, bold = lf.lfWeight > 550 ? 1 : 0;
+    for (const FontFace *face : family->faces) {
+        if (!CanSelect(face, mask))
+            continue;
+        int score = (int(face->italic()) ^ italic) + (int(face->bold()) ^ bold);
+        if (score > bestScore)
+            continue;
+        best = face;
+        bestScore = score;
+        if (score == 0)
+            break;
+    }
+    return best;
+}
+
+// fontconfig's families for the generic family of a pitch and family byte.
+const std::vector<std::string> &GenericFamilies(BYTE pitchAndFamily)
+{
+    static std::once_flag once[3];
+    static std::vector<std::string> lists[3];
+    int which = ((pitchAndFamily & FIXED_PITCH) || (pitchAndFamily & 0xf0) == FF_MODERN) ? 0
+                : (pitchAndFamily & 0xf0) == FF_ROMAN                                   ? 1
+                                                                                        : 2;
+    std::call_once(once[which], [which] {
+        static const char *const names[3] = {"monospace", "serif", "sans"};
+        Catalog();  // fontconfig is set up there
+        FcPattern *pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
+        FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (match) {
+            FcChar8 *family = nullptr;
+            for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; i++)
+                lists[which].push_back(reinterpret_cast<char *>(family));
+            FcPatternDestroy(match);
+        }
+    });
+    return lists[which];
+}
+
+const FontFace *FallbackFace(const FontCatalog &catalog, const LOGFONTA &lf, DWORD mask)
+{
+    static const char *const defaults[3][3] = {{"Courier New", "Liberation Mono", "Bitstream Vera Sans Mono"},
+                                               {"Times New Roman", "Liberation Serif", "Bitstream Vera Serif"},
+                                               {"Arial", "Liberation Sans", "Bitstream Vera Sans"}};
+    BYTE pf = lf.lfPitchAndFamily;
+    int which = ((pf & FIXED_PITCH) || (pf & 0xf0) == FF_MODERN) ? 0 : (pf & 0xf0) == FF_ROMAN ? 1 : 2;
+    for (const char *name : defaults[which])
+        if (const FontFace *face = BestFace(catalog.FindFamily(name), lf, mask))
+            return face;
+    for (const std::string &name : GenericFamilies(pf))
+        if (const FontFace *face = BestFace(catalog.FindFamily(name.c_str()), lf, mask))
+            return face;
+    for (const FontFamily &family : catalog.families)
+        if (const FontFace *face = BestFace(&family, lf, mask))
+            return face;
+    return nullptr;
+}
+
+}  // namespace
+
+const FontFace *ChooseFace(const LOGFONTA &lf)
+{
+    const FontCatalog &catalog = Catalog();
+    DWORD mask = CharsetMask(lf.lfCharSet);
+    char name[LF_FACESIZE];
+    std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
+    name[LF_FACESIZE - 1] = 0;
+    if (name[0]) {
+        if (const FontFace *face = BestFace(catalog.FindFamily(name), lf, mask))
+            return face;
+        const FontFace *face = catalog.FindFullName(name);
+        if (face && CanSelect(face, mask))
+            return face;
+    }
+    // DEFAULT_CHARSET asks for the ANSI code page's script first.
+    DWORD fallbackMask = mask ? mask : 1u;
+    if (const FontFace *face = FallbackFace(catalog, lf, fallbackMask))
+        return face;
+    return fallbackMask ? FallbackFace(catalog, lf, 0) : nullptr;
+}
+
+bool FillFontObject(GdiObject &object, int size, void *buffer, int *result)
+{
+    if (object.kind != ObjectKind::Font)
+        return false;
+    const FontObject &font = static_cast<const FontObject &>(object);
+    if (!buffer || size <= 0) {
+        *result = int(sizeof(LOGFONTA));
+        return true;
+    }
+    int n = std::min<int>(size, int(sizeof(LOGFONTA)));
+    std::memcpy(buffer, &font.logFont, size_t(n));
+    *result = n;
+    return true;
+}
+
+std::shared_ptr<FontObject> SelectedFont(HDC hdc)
+{
+    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
+    if (!dc)
+        return nullptr;
+    std::shared_ptr<GdiObject> font;
+    {
+        std::lock_guard<std::mutex> lock(dc->mutex);
+        font = dc->font;
+    }
+    if (!font || font->kind != ObjectKind::Font)
+        return nullptr;
+    return std::static_pointer_cast<FontObject>(font);
+}
+
+}  // namespace znvgdi
+
+using namespace znvgdi;
+
+extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
+{
+    if (!logFont)
+        return nullptr;
+    auto font = std::make_shared<FontObject>();
+    font->logFont = *logFont;
+    font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+    if (const FontFace *face = ChooseFace(font->logFont)) {
+        InstanceKey key;
+        key.face = face;
+        key.ppem = PpemForHeight(face->tables, logFont->lfHeight);
+        key.aveWidth = logFont->lfWidth < 0 ? -logFont->lfWidth : logFont->lfWidth;
+        // Outside the advanced graphics mode glyphs turn with the escapement.
+        key.orientation = logFont->lfEscapement;
+        key.fakeBold = logFont->lfWeight > 550 && !face->bold();
+        key.fakeItalic = logFont->lfItalic && !face->italic();
+        key.underline = logFont->lfUnderline;
+        key.strikeOut = logFont->lfStrikeOut;
+        font->instance = RealiseFont(key);
+        font->familyName = face->family;
+    }
+    return static_cast<HFONT>(AddObject(std::move(font)));
+}
+
+extern "C" ZNVGDI_API HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                                               DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                                               DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                                               DWORD pitchAndFamily, LPCSTR face)
+{
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = BYTE(italic);
+    lf.lfUnderline = BYTE(underline);
+    lf.lfStrikeOut = BYTE(strikeOut);
+    lf.lfCharSet = BYTE(charSet);
+    lf.lfOutPrecision = BYTE(outPrecision);
+    lf.lfClipPrecision = BYTE(clipPrecision);
+    lf.lfQuality = BYTE(quality);
+    lf.lfPitchAndFamily = BYTE(pitchAndFamily);
+    if (face)
+        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirectA(&lf);
+}
+
+extern "C" ZNVGDI_API int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR face)
+{
+    std::shared_ptr<FontObject> font = SelectedFont(hdc);
+    if (!font) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    const std::string &name = font->familyName.empty() ? std::string(font->logFont.lfFaceName) : font->familyName;
+    if (!face)
+        return int(name.size()) + 1;
+    if (count <= 0)
+        return 0;
+    size_t n = std::min(name.size(), size_t(count - 1));
+    std::memcpy(face, name.data(), n);
+    face[n] = 0;
+    return int(n);
+}

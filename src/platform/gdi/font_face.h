@@ -1,0 +1,72 @@
+// font_face.h - the installed fonts: one record per font file face, read
+// once per process from fontconfig's list and the fonts' own tables.
+#ifndef ZNVGDI_FONT_FACE_H
+#define ZNVGDI_FONT_FACE_H
+
+#include <znvgdi.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace znvgdi {
+
+// What the font's tables say, in font units, as the metrics need them.
+struct FaceTables {
+    int unitsPerEm = 2048;
+    int winAscent = 0, winDescent = 0;          // OS/2 (descent made positive)
+    int hheaAscender = 0, hheaDescender = 0, hheaLineGap = 0;
+    int avgCharWidth = 0;
+    int weightClass = 400;
+    int firstChar = 0, lastChar = 0;            // OS/2 usFirst/LastCharIndex
+    uint8_t panose[10] = {};
+    uint16_t os2Version = 0;
+    int bboxXMin = 0, bboxXMax = 0;             // head
+    bool fixedWidth = false;                    // FreeType's fixed-width flag
+    bool styleBold = false, styleItalic = false;  // FreeType's style flags
+    bool symbolCharmap = false;
+    bool postscriptOutlines = false;            // a CFF table
+};
+
+// One face of one font file.
+struct FontFace {
+    std::string file;
+    int index = 0;
+    std::string family;     // name table ID 1, as Windows shows it
+    std::string style;      // ID 2 ("Book", "Bold", ...)
+    std::string fullName;   // ID 4
+    DWORD ntmFlags = 0;     // NTM_ITALIC, NTM_BOLD, NTM_REGULAR, NTM_PS_OPENTYPE
+    FONTSIGNATURE signature{};
+    FaceTables tables;
+    bool italic() const { return ntmFlags & NTM_ITALIC; }
+    bool bold() const { return ntmFlags & NTM_BOLD; }
+    // What enumeration reports for the face (charset and script set per report).
+    ENUMLOGFONTEXA enumFont{};
+    NEWTEXTMETRICEXA enumMetrics{};
+};
+
+struct FontFamily {
+    std::string name;
+    std::vector<const FontFace *> faces;  // regular first, then bold, italic, bold italic
+};
+
+// The installed fonts in the order that enumeration reports them.
+struct FontCatalog {
+    std::vector<FontFace> faces;
+    std::vector<FontFamily> families;
+    std::unordered_map<std::string, size_t> familyByName;       // lower-cased name -> family
+    std::unordered_map<std::string, const FontFace *> faceByFullName;  // lower-cased
+    const FontFamily *FindFamily(const char *name) const;
+    const FontFace *FindFullName(const char *name) const;
+};
+
+// The process's catalogue, loaded on first use (thread-safe).
+const FontCatalog &Catalog();
+
+// Lower-cases ASCII letters, as Windows compares face names.
+std::string FoldFaceName(const char *name);
+
+}  // namespace znvgdi
+
+#endif  // ZNVGDI_FONT_FACE_H

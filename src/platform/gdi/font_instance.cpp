@@ -1,0 +1,372 @@
+// font_instance.cpp - realised fonts: size, simulations, hinted outlines and
+// glyph placement with the load flags, rounding and simulation that wine
+// uses, so bitmaps and metrics come out the same on the same font files.
+#include "font_instance.h"
+
+#include FT_GLYPH_H
+#include FT_TRIGONOMETRY_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <tuple>
+#include <map>
+
+namespace znvgdi {
+namespace {
+
+// Loads as wine does for GGO_BITMAP (mono target) and for metrics (normal
+// target). Embedded bitmaps are never used: glyphs always go through the
+// outline, which also serves every matrix.
+FT_Int32 LoadFlags(HintMode mode)
+{
+    FT_Int32 flags = FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH | FT_LOAD_NO_BITMAP;
+    if (mode == HintMode::Mono)
+        flags |= FT_LOAD_TARGET_MONO;
+    return flags;
+}
+
+uint64_t NextInstanceId()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
+struct KeyLess {
+    bool operator()(const InstanceKey &a, const InstanceKey &b) const
+    {
+        auto tie = [](const InstanceKey &k) {
+            return std::make_tuple(k.face, k.ppem, k.aveWidth, k.orientation, k.fakeBold, k.fakeItalic,
+                                   k.underline, k.strikeOut);
+        };
+        return tie(a) < tie(b);
+    }
+};
+
+LONG RoundHalfUp(double v) { return LONG(std::floor(v + 0.5)); }
+
+// The advance of a glyph: wine's rule for full-width characters of fixed
+// pitch fonts, the simulated-bold pixel, then rounding up to whole pixels.
+FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *m)
+{
+    FT_Vector adv{base, 0};
+    FT_Fixed scale = 0;
+    bool fullWidth = false;
+    const FaceTables &t = font.key.face->tables;
+    if (!(font.base.pitchAndFamily & TMPF_FIXED_PITCH)) {
+        scale = FT_MulDiv(font.key.ppem, 1 << 16, t.unitsPerEm);
+        FT_Pos average = FT_MulFix(t.avgCharWidth, scale);
+        fullWidth = average > 0 && ((base + 63) >> 6) == FT_MulFix(t.avgCharWidth * 2, scale);
+        if (fullWidth && !m)
+            adv.x = (average * 2) << 6;
+    }
+    if (m) {
+        FT_Vector_Transform(&adv, m);
+        if (fullWidth && adv.y == 0) {
+            FT_Vector v{t.avgCharWidth, 0};
+            FT_Vector_Transform(&v, m);
+            adv.x = (FT_MulFix(v.x, scale) * 2) << 6;
+        }
+    }
+    if (font.key.fakeBold) {
+        if (!m)
+            adv.x += 1 << 6;
+        else {
+            FT_Vector v{1 << 6, 0};
+            FT_Vector_Transform(&v, m);
+            FT_Fixed length = FT_Vector_Length(&v);
+            if (length) {
+                adv.x += (v.x * 64) / length;
+                adv.y += (v.y * 64) / length;
+            }
+        }
+    }
+    adv.x = (adv.x + 63) & -64;
+    adv.y = -((adv.y + 63) & -64);
+    return adv;
+}
+
+}  // namespace
+
+bool InstanceKey::operator==(const InstanceKey &o) const
+{
+    return !KeyLess()(*this, o) && !KeyLess()(o, *this);
+}
+
+std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key)
+{
+    static std::mutex mutex;
+    static std::map<InstanceKey, std::shared_ptr<FontInstance>, KeyLess> instances;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<FontInstance> &slot = instances[key];
+    if (slot)
+        return slot;
+    auto font = std::make_shared<FontInstance>();
+    font->key = key;
+    font->id = NextInstanceId();
+    for (auto &w : font->widths)
+        w.store(-1, std::memory_order_relaxed);
+    const FaceTables &t = key.face->tables;
+    font->base = MetricsAt(t, key.ppem, key.fakeBold, key.fakeItalic);
+    font->base.underlined = key.underline ? 255 : 0;
+    font->base.struckOut = key.strikeOut ? 255 : 0;
+    font->base.charSet = ANSI_CHARSET;
+
+    // A width far beyond the height is ignored, as Windows does.
+    LONG aveWidth = key.aveWidth;
+    if (aveWidth && (aveWidth + font->base.height - 1) / std::max<LONG>(1, font->base.height) > 100)
+        aveWidth = 0;
+    double ratio = aveWidth ? double(aveWidth) / double(font->base.aveCharWidth) : 1.0;
+    font->reported = font->base;
+    FaceMetrics &r = font->reported;
+    if (key.fakeBold) {
+        r.aveCharWidth++;
+        r.maxCharWidth++;
+    }
+    r.overhang = RoundHalfUp(r.overhang * ratio);
+    r.aveCharWidth = RoundHalfUp(r.aveCharWidth * ratio);
+    r.maxCharWidth = RoundHalfUp(r.maxCharWidth * ratio);
+
+    FT_Matrix m{1 << 16, 0, 0, 1 << 16};
+    bool transformed = false;
+    if (ratio != 1.0) {
+        FT_Matrix scale{FT_Fixed(ratio * 0x10000), 0, 0, 1 << 16};
+        FT_Matrix_Multiply(&scale, &m);
+        transformed = true;
+    }
+    if (key.fakeItalic) {
+        FT_Matrix slant{1 << 16, (1 << 16) >> 2, 0, 1 << 16};
+        FT_Matrix_Multiply(&slant, &m);
+        transformed = true;
+    }
+    font->unrotated = m;
+    if (key.orientation % 3600) {
+        FT_Vector unit;
+        FT_Vector_Unit(&unit, FT_MulDiv(1 << 16, key.orientation, 10));
+        FT_Matrix rotation{unit.x, -unit.y, unit.y, unit.x};
+        FT_Matrix_Multiply(&rotation, &m);
+        transformed = true;
+    }
+    font->rotated = m;
+    font->transformed = transformed;
+    slot = font;
+    return font;
+}
+
+FontInstance::~FontInstance()
+{
+    if (face) {
+        std::lock_guard<std::mutex> lock(LibraryMutex());
+        FT_Done_Face(face);
+    }
+}
+
+bool FontInstance::OpenFace()
+{
+    if (face)
+        return true;
+    if (faceFailed)
+        return false;
+    faceFailed = true;
+    file = MapFontFile(key.face->file);
+    if (!file)
+        return false;
+    FT_Face made = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(LibraryMutex());
+        if (!FontLibrary() ||
+            FT_New_Memory_Face(FontLibrary(), file->data, FT_Long(file->size), key.face->index, &made))
+            return false;
+    }
+    FT_Set_Pixel_Sizes(made, 0, FT_UInt(key.ppem));
+    // Prefer the Microsoft Unicode cmap, as wine does.
+    FT_CharMap chosen = nullptr;
+    for (int i = 0; i < made->num_charmaps; i++) {
+        FT_CharMap cm = made->charmaps[i];
+        if (cm->encoding != FT_ENCODING_UNICODE)
+            continue;
+        if (cm->platform_id == 3 || !chosen)
+            chosen = cm;
+    }
+    if (!chosen)
+        for (int i = 0; i < made->num_charmaps; i++)
+            if (made->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL)
+                chosen = made->charmaps[i];
+    if (chosen)
+        FT_Set_Charmap(made, chosen);
+    face = made;
+    faceFailed = false;
+    return true;
+}
+
+FT_UInt FontInstance::GlyphIndex(uint32_t character)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!OpenFace())
+        return 0;
+    if (face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL) {
+        uint32_t c = character < 0x100 ? character + 0xf000 : character;
+        FT_UInt index = FT_Get_Char_Index(face, c);
+        return index ? index : FT_Get_Char_Index(face, c - 0xf000);
+    }
+    return FT_Get_Char_Index(face, character);
+}
+
+std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMode mode)
+{
+    uint64_t slot = (uint64_t(glyph) << 1) | uint64_t(mode);
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = outlines.find(slot);
+    if (found != outlines.end())
+        return found->second;
+    if (!OpenFace())
+        return nullptr;
+    auto out = std::make_shared<GlyphOutline>();
+    FT_Int32 flags = LoadFlags(mode);
+    FT_Error error = FT_Load_Glyph(face, glyph, flags);
+    if (error)
+        error = FT_Load_Glyph(face, glyph, flags | FT_LOAD_NO_HINTING);
+    if (!error && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_GlyphSlot g = face->glyph;
+        FT_Glyph_Metrics metrics = g->metrics;
+        if (key.fakeBold) {
+            FT_Pos strength = FT_MulDiv(key.ppem, 1 << 6, 24);
+            if (FT_Outline_Embolden(&g->outline, strength) == 0) {
+                FT_BBox box;
+                FT_Outline_Get_CBox(&g->outline, &box);
+                metrics.width = box.xMax - box.xMin;
+                metrics.height = box.yMax - box.yMin;
+                metrics.horiBearingX = box.xMin;
+                metrics.horiBearingY = box.yMax;
+            } else if (metrics.width)
+                metrics.width += 1 << 6;
+        }
+        // Glyphs beyond the font's ascent and descent are clipped to them.
+        FT_Pos top = std::min<FT_Pos>(metrics.horiBearingY, FT_Pos(base.ascent) << 6);
+        FT_Pos bottom = std::max<FT_Pos>(metrics.horiBearingY - metrics.height, -(FT_Pos(base.descent) << 6));
+        metrics.horiBearingY = top;
+        metrics.height = top - bottom;
+        out->metrics = metrics;
+        const FT_Outline &o = g->outline;
+        out->points.assign(o.points, o.points + o.n_points);
+        out->tags.assign(o.tags, o.tags + o.n_points);
+        out->contours.assign(o.contours, o.contours + o.n_contours);
+        out->flags = o.flags;
+        out->ok = true;
+    }
+    std::shared_ptr<const GlyphOutline> result = out->ok ? out : nullptr;
+    outlines.emplace(slot, result);
+    return result;
+}
+
+bool FontInstance::CharWidth(uint32_t character, int *width)
+{
+    if (character < 256) {
+        int known = widths[character].load(std::memory_order_relaxed);
+        if (known >= 0) {
+            *width = known;
+            return true;
+        }
+    }
+    std::shared_ptr<const GlyphOutline> outline = Outline(GlyphIndex(character), HintMode::Metrics);
+    if (!outline)
+        return false;
+    *width = PlaceGlyph(*this, *outline, nullptr).advance;
+    if (character < 256)
+        widths[character].store(*width, std::memory_order_relaxed);
+    return true;
+}
+
+GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user)
+{
+    GlyphPlacement p;
+    const FT_Glyph_Metrics &m = outline.metrics;
+    FT_Matrix whole = font.rotated, unrotated = font.unrotated;
+    bool transformed = font.transformed;
+    if (user) {
+        FT_Matrix_Multiply(user, &whole);
+        FT_Matrix_Multiply(user, &unrotated);
+        transformed = true;
+    }
+    FT_BBox box{};
+    if (!transformed) {
+        box.xMin = m.horiBearingX & -64;
+        box.xMax = (m.horiBearingX + m.width + 63) & -64;
+        box.yMax = (m.horiBearingY + 63) & -64;
+        box.yMin = (m.horiBearingY - m.height) & -64;
+    } else {
+        for (int xc = 0; xc < 2; xc++)
+            for (int yc = 0; yc < 2; yc++) {
+                FT_Vector v{m.horiBearingX + xc * m.width, m.horiBearingY - yc * m.height};
+                FT_Vector_Transform(&v, &whole);
+                if (xc == 0 && yc == 0) {
+                    box.xMin = box.xMax = v.x;
+                    box.yMin = box.yMax = v.y;
+                } else {
+                    if (v.x < box.xMin) box.xMin = v.x;
+                    else if (v.x > box.xMax) box.xMax = v.x;
+                    if (v.y < box.yMin) box.yMin = v.y;
+                    else if (v.y > box.yMax) box.yMax = v.y;
+                }
+            }
+        box.xMin &= -64;
+        box.xMax = (box.xMax + 63) & -64;
+        box.yMin &= -64;
+        box.yMax = (box.yMax + 63) & -64;
+    }
+    if (!transformed) {
+        FT_Vector adv = AdvanceMetric(font, m.horiAdvance, nullptr);
+        p.gm.gmCellIncX = SHORT(adv.x >> 6);
+        p.gm.gmCellIncY = 0;
+        p.advance = int(adv.x >> 6);
+    } else {
+        FT_Vector adv = AdvanceMetric(font, m.horiAdvance, &whole);
+        p.gm.gmCellIncX = SHORT(adv.x >> 6);
+        p.gm.gmCellIncY = SHORT(adv.y >> 6);
+        adv = AdvanceMetric(font, m.horiAdvance, &unrotated);
+        p.advance = int(FT_Vector_Length(&adv) >> 6);
+    }
+    p.gm.gmptGlyphOrigin.x = LONG(box.xMin >> 6);
+    p.gm.gmptGlyphOrigin.y = LONG(box.yMax >> 6);
+    p.gm.gmBlackBoxX = UINT((box.xMax - box.xMin) >> 6);
+    p.gm.gmBlackBoxY = UINT((box.yMax - box.yMin) >> 6);
+    if (!p.gm.gmBlackBoxX) p.gm.gmBlackBoxX = 1;
+    if (!p.gm.gmBlackBoxY) p.gm.gmBlackBoxY = 1;
+    p.box = box;
+    p.transformed = transformed;
+    p.matrix = whole;
+    return p;
+}
+
+void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits)
+{
+    unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
+    unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);
+    int pitch = int(((width + 31) >> 5) * 4);
+    std::memset(bits, 0, size_t(pitch) * height);
+    if (!width || !height || outline.points.empty())
+        return;
+    std::vector<FT_Vector> points = outline.points;
+    std::vector<char> tags = outline.tags;
+    std::vector<short> contours = outline.contours;
+    FT_Outline o{};
+    o.n_points = short(points.size());
+    o.n_contours = short(contours.size());
+    o.points = points.data();
+    o.tags = tags.data();
+    o.contours = contours.data();
+    o.flags = outline.flags;
+    if (place.transformed)
+        FT_Outline_Transform(&o, &place.matrix);
+    FT_Outline_Translate(&o, -place.box.xMin, -place.box.yMin);
+    FT_Bitmap bitmap{};
+    bitmap.width = width;
+    bitmap.rows = height;
+    bitmap.pitch = pitch;
+    bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+    bitmap.buffer = bits;
+    FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
+}
+
+}  // namespace znvgdi

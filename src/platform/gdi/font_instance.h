@@ -1,0 +1,110 @@
+// font_instance.h - a face realised at one size with one set of
+// simulations: its metrics, its FreeType face and its cache of hinted
+// outlines. Instances are shared by every font object that asks for the
+// same thing, so their glyph caches outlive CreateFontA/DeleteObject pairs.
+#ifndef ZNVGDI_FONT_INSTANCE_H
+#define ZNVGDI_FONT_INSTANCE_H
+
+#include "font_face.h"
+#include "font_library.h"
+#include "font_metrics.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace znvgdi {
+
+// What selects an instance.
+struct InstanceKey {
+    const FontFace *face = nullptr;
+    LONG ppem = 0;
+    LONG aveWidth = 0;      // |lfWidth|, 0 for the font's own width
+    LONG orientation = 0;   // tenths of a degree
+    bool fakeBold = false;
+    bool fakeItalic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool operator==(const InstanceKey &o) const;
+};
+
+// How a glyph is hinted: for bitmaps (mono target) or for metrics.
+enum class HintMode : uint8_t { Mono = 0, Metrics = 1 };
+
+// A hinted, scaled outline of one glyph, with its metrics as wine adjusts
+// them (emboldened, clipped to the font's ascent and descent).
+struct GlyphOutline {
+    bool ok = false;
+    FT_Glyph_Metrics metrics{};
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+    int flags = 0;
+};
+
+struct FontInstance {
+    InstanceKey key;
+    uint64_t id = 0;             // unique for the process, keys the glyph cache
+    FaceMetrics base;            // metrics of the face at ppem (before width scaling)
+    FaceMetrics reported;        // what GetTextMetricsA reports
+    bool transformed = false;    // width, slant or rotation make glyphs go through a matrix
+    FT_Matrix unrotated{};       // width scale and slant
+    FT_Matrix rotated{};         // and the font's orientation
+
+    // The outline of `glyph` (a glyph index), loading it on first use.
+    // Null when the glyph cannot be loaded.
+    std::shared_ptr<const GlyphOutline> Outline(FT_UInt glyph, HintMode mode);
+    // The glyph index of a character (0 when the font lacks it).
+    FT_UInt GlyphIndex(uint32_t character);
+    // Cell width of a character as GetCharWidthA reports it, cached.
+    bool CharWidth(uint32_t character, int *width);
+
+    ~FontInstance();
+
+private:
+    friend std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key);
+    bool OpenFace();  // with `mutex` held
+    std::mutex mutex;  // guards face and outlines
+    FT_Face face = nullptr;
+    bool faceFailed = false;
+    std::shared_ptr<MappedFile> file;
+    std::unordered_map<uint64_t, std::shared_ptr<const GlyphOutline>> outlines;
+    std::atomic<int> widths[256];  // -1: not yet known
+};
+
+// The shared instance for a key (made on first use).
+std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key);
+
+// Metrics of one glyph as GetGlyphOutlineA reports them, and its ABC
+// widths (for the character widths), under an optional caller matrix.
+struct GlyphPlacement {
+    GLYPHMETRICS gm{};
+    int advance = 0;         // abcA + abcB + abcC
+    FT_BBox box{};           // pixel box of the bitmap, 26.6
+    bool transformed = false;
+    FT_Matrix matrix{};      // the whole transform, when transformed
+};
+GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user);
+
+// Rasterises an outline into a 1-bit bitmap of the placement's box: rows
+// top first, each padded to 32 bits. `bits` must hold the bitmap size.
+void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits);
+
+// Size in bytes of a placement's bitmap.
+inline DWORD BitmapSize(const GlyphPlacement &p)
+{
+    DWORD width = DWORD((p.box.xMax - p.box.xMin) >> 6);
+    DWORD height = DWORD((p.box.yMax - p.box.yMin) >> 6);
+    return ((width + 31) >> 5) * 4 * height;
+}
+
+}  // namespace znvgdi
+
+#endif  // ZNVGDI_FONT_INSTANCE_H

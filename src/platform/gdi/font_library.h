@@ -1,0 +1,30 @@
+// font_library.h - the one FreeType library of znvgdi and its lock.
+#ifndef ZNVGDI_FONT_LIBRARY_H
+#define ZNVGDI_FONT_LIBRARY_H
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace znvgdi {
+
+// The library; made on first use. Creating and freeing faces must hold
+// LibraryMutex(); loading glyphs needs only the face's own lock.
+FT_Library FontLibrary();
+std::mutex &LibraryMutex();
+
+// A font file mapped into memory once and shared by every face made from it.
+struct MappedFile {
+    const unsigned char *data = nullptr;
+    size_t size = 0;
+    ~MappedFile();
+};
+std::shared_ptr<MappedFile> MapFontFile(const std::string &path);
+
+}  // namespace znvgdi
+
+#endif  // ZNVGDI_FONT_LIBRARY_H

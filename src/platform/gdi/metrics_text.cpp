@@ -1,0 +1,115 @@
+// metrics_text.cpp - GetTextMetricsA, text extents and character widths of
+// the font selected into a DC, in wine's numbers.
+#include "font_instance.h"
+#include "font_object.h"
+
+#include <vector>
+
+using namespace znvgdi;
+
+namespace {
+
+std::shared_ptr<FontInstance> InstanceOf(HDC hdc)
+{
+    std::shared_ptr<FontObject> font = SelectedFont(hdc);
+    if (!font || !font->instance) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return font->instance;
+}
+
+BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
+{
+    std::shared_ptr<FontInstance> font = InstanceOf(hdc);
+    if (!font)
+        return FALSE;
+    if (!size || count < 0 || (count > 0 && !string)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (count == 0) {
+        size->cx = 0;
+        size->cy = 0;
+        return TRUE;
+    }
+    std::vector<WCHAR> wide(size_t(count) + 1);
+    int n = MultiByteToWideChar(CP_ACP, 0, string, count, wide.data(), count + 1);
+    LONG width = 0;
+    for (int i = 0; i < n; i++) {
+        int w = 0;
+        if (!font->CharWidth(wide[size_t(i)], &w)) {
+            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            return FALSE;
+        }
+        width += w;
+    }
+    size->cx = width;
+    size->cy = font->reported.height;
+    return TRUE;
+}
+
+BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
+{
+    std::shared_ptr<FontInstance> font = InstanceOf(hdc);
+    if (!font)
+        return FALSE;
+    if (!widths || first > last || last - first > 0xffff) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    for (UINT code = first; code <= last; code++) {
+        char bytes[2];
+        int length = 1;
+        if (code > 0xff) {
+            bytes[0] = char(code >> 8);
+            bytes[1] = char(code);
+            length = 2;
+        } else
+            bytes[0] = char(code);
+        WCHAR wide[2] = {0, 0};
+        MultiByteToWideChar(CP_ACP, 0, bytes, length, wide, 2);
+        int w = 0;
+        if (!font->CharWidth(wide[0], &w)) {
+            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            return FALSE;
+        }
+        widths[code - first] = w;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+extern "C" ZNVGDI_API BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics)
+{
+    std::shared_ptr<FontInstance> font = InstanceOf(hdc);
+    if (!font)
+        return FALSE;
+    if (!metrics) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ToTextMetricA(font->reported, metrics);
+    return TRUE;
+}
+
+extern "C" ZNVGDI_API BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR string, int count, LPSIZE size)
+{
+    return TextExtent(hdc, string, count, size);
+}
+
+extern "C" ZNVGDI_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR string, int count, LPSIZE size)
+{
+    return TextExtent(hdc, string, count, size);
+}
+
+extern "C" ZNVGDI_API BOOL WINAPI GetCharWidthA(HDC hdc, UINT first, UINT last, LPINT widths)
+{
+    return CharWidths(hdc, first, last, widths);
+}
+
+extern "C" ZNVGDI_API BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT widths)
+{
+    return CharWidths(hdc, first, last, widths);
+}
