@@ -8,7 +8,9 @@
 #include "context/context.h"
 
 /* `length` is the byte count of textCopy before its NUL (0 or more);
- * `layout` has room for 3 * length + 1 bytes. */
+ * `layout` has room for 3 * length + 1 bytes. An unknown direction leaves
+ * `layout` holding the empty string; a failed measurement leaves `extent`
+ * at 0 by 0, so the pen does not move. */
 void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length,
                    int32_t direction, char *textCopy, char *layout,
                    int32_t *penX, int32_t *penY);

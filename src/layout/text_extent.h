@@ -6,7 +6,9 @@
 
 #include "context/context.h"
 
-/* TRUE when every line measured; `extent` is written only then. */
+/* TRUE when every line measured; `extent` is written only then. Lines are
+ * measured over all their bytes. A null `string` or `extent` fails with
+ * ERROR_INVALID_PARAMETER as the last error. */
 BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent);
 
 #endif /* ZNV_TEXT_EXTENT_H */

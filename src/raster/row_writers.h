@@ -7,7 +7,9 @@
 #include "znv.h"
 
 /* Bit 7 of the first byte lands on *cursor; the cursor steps +1 a bit.
- * Columns 0..width (inclusive) are written; the format is read once. */
+ * Columns 0..width (inclusive) are written; the format is read once. An
+ * unknown format or rowBytes <= 0 does nothing and leaves the cursor; a
+ * null `pixels` writes nothing but moves the cursor as if all were clipped. */
 void WriteRowForward(const ZNV_BitmapTarget *target, const uint8_t *row,
                      uint8_t *pixels, int32_t *cursor, int32_t rowOffset,
                      int32_t rowBytes, COLORREF color, uint32_t redSource,
