@@ -6,8 +6,6 @@
 #include "font_instance.h"
 #include "font_object.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -63,35 +61,6 @@ const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mas
     return best;
 }
 
-// fontconfig's families for the generic family of a pitch and family byte.
-const std::vector<std::string> &GenericFamilies(BYTE pitchAndFamily)
-{
-    static std::once_flag once[3];
-    static std::vector<std::string> lists[3];
-    int which = ((pitchAndFamily & FIXED_PITCH) || (pitchAndFamily & 0xf0) == FF_MODERN) ? 0
-                : (pitchAndFamily & 0xf0) == FF_ROMAN                                   ? 1
-                                                                                        : 2;
-    std::call_once(once[which], [which] {
-        static const char *const names[3] = {"monospace", "serif", "sans"};
-        Catalog();  // fontconfig is set up there
-        FcPattern *pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
-        FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (match) {
-            FcChar8 *family = nullptr;
-            for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; i++)
-                lists[which].push_back(reinterpret_cast<char *>(family));
-            FcPatternDestroy(match);
-        }
-    });
-    return lists[which];
-}
-
 const FontFace *FallbackFace(const FontCatalog &catalog, const LOGFONTA &lf, DWORD mask)
 {
     static const char *const defaults[3][3] = {{"Courier New", "Liberation Mono", "Bitstream Vera Sans Mono"},
@@ -102,7 +71,7 @@ const FontFace *FallbackFace(const FontCatalog &catalog, const LOGFONTA &lf, DWO
     for (const char *name : defaults[which])
         if (const FontFace *face = BestFace(catalog.FindFamily(name), lf, mask))
             return face;
-    for (const std::string &name : GenericFamilies(pf))
+    for (const std::string &name : catalog.GenericFamilies(which))
         if (const FontFace *face = BestFace(catalog.FindFamily(name.c_str()), lf, mask))
             return face;
     for (const FontFamily &family : catalog.families)
@@ -186,6 +155,8 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
         key.fakeItalic = logFont->lfItalic && !face->italic();
         key.underline = logFont->lfUnderline;
         key.strikeOut = logFont->lfStrikeOut;
+        DWORD mask = CharsetMask(logFont->lfCharSet);
+        key.charSet = (mask && (face->signature.fsCsb[0] & mask)) ? logFont->lfCharSet : BYTE(ANSI_CHARSET);
         font->instance = RealiseFont(key);
         font->familyName = face->family;
     }

@@ -14,6 +14,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -317,7 +318,10 @@ FontCatalog *LoadCatalog()
 
 std::string FoldFaceName(const char *name)
 {
+    // Windows compares face names over their first 31 characters only.
     std::string out(name ? name : "");
+    if (out.size() > LF_FACESIZE - 1)
+        out.resize(LF_FACESIZE - 1);
     for (char &c : out)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
@@ -336,11 +340,49 @@ const FontFace *FontCatalog::FindFullName(const char *name) const
     return it == faceByFullName.end() ? nullptr : it->second;
 }
 
+namespace {
+std::mutex gCatalogMutex;
+std::atomic<const FontCatalog *> gCatalog{nullptr};
+}  // namespace
+
 const FontCatalog &Catalog()
 {
-    // Loaded once, never freed: fonts and instances point into it.
-    static const FontCatalog *catalog = LoadCatalog();
-    return *catalog;
+    // Never freed: fonts and instances point into it.
+    if (const FontCatalog *catalog = gCatalog.load(std::memory_order_acquire))
+        return *catalog;
+    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    if (!gCatalog.load(std::memory_order_relaxed))
+        gCatalog.store(LoadCatalog(), std::memory_order_release);
+    return *gCatalog.load(std::memory_order_relaxed);
+}
+
+void ReloadCatalog()
+{
+    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    FcInitReinitialize();
+    gCatalog.store(LoadCatalog(), std::memory_order_release);
+}
+
+const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
+{
+    std::call_once(genericOnce[which], [this, which] {
+        static const char *const names[3] = {"monospace", "serif", "sans"};
+        FcPattern *pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
+        FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        if (match) {
+            FcChar8 *family = nullptr;
+            for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; i++)
+                generic[which].push_back(reinterpret_cast<char *>(family));
+            FcPatternDestroy(match);
+        }
+    });
+    return generic[which];
 }
 
 }  // namespace znvgdi

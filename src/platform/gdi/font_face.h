@@ -6,6 +6,7 @@
 #include <znvgdi.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,12 +60,19 @@ struct FontCatalog {
     std::unordered_map<std::string, const FontFace *> faceByFullName;  // lower-cased
     const FontFamily *FindFamily(const char *name) const;
     const FontFace *FindFullName(const char *name) const;
+    // fontconfig's families for "monospace" (0), "serif" (1) or "sans" (2).
+    const std::vector<std::string> &GenericFamilies(int which) const;
+    mutable std::once_flag genericOnce[3];
+    mutable std::vector<std::string> generic[3];
 };
 
 // The process's catalogue, loaded on first use (thread-safe).
 const FontCatalog &Catalog();
+// Reads fontconfig afresh; earlier catalogues stay alive for fonts made from them.
+void ReloadCatalog();
 
-// Lower-cases ASCII letters, as Windows compares face names.
+// A face name as Windows compares it: ASCII letters lower-cased, cut to
+// 31 characters.
 std::string FoldFaceName(const char *name);
 
 }  // namespace znvgdi

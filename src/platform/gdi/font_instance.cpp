@@ -38,7 +38,7 @@ struct KeyLess {
     {
         auto tie = [](const InstanceKey &k) {
             return std::make_tuple(k.face, k.ppem, k.aveWidth, k.orientation, k.fakeBold, k.fakeItalic,
-                                   k.underline, k.strikeOut);
+                                   k.underline, k.strikeOut, k.charSet);
         };
         return tie(a) < tie(b);
     }
@@ -111,7 +111,7 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key)
     font->base = MetricsAt(t, key.ppem, key.fakeBold, key.fakeItalic);
     font->base.underlined = key.underline ? 255 : 0;
     font->base.struckOut = key.strikeOut ? 255 : 0;
-    font->base.charSet = ANSI_CHARSET;
+    font->base.charSet = key.charSet;
 
     // A width far beyond the height is ignored, as Windows does.
     LONG aveWidth = key.aveWidth;

@@ -32,6 +32,7 @@ struct InstanceKey {
     bool fakeItalic = false;
     bool underline = false;
     bool strikeOut = false;
+    BYTE charSet = ANSI_CHARSET;  // what the text metrics report
     bool operator==(const InstanceKey &o) const;
 };
 

@@ -33,6 +33,7 @@ struct Shard {
 
 Shard gShards[kShards];
 std::atomic<size_t> gCapacity{kDefaultCapacity};
+std::atomic<uint32_t> gGeneration{0};
 std::atomic<uint64_t> gHits{0}, gMisses{0}, gRasterised{0}, gEvicted{0};
 
 size_t Weight(const CachedGlyph &g) { return g.bits.size() + kEntryOverhead; }
@@ -79,6 +80,8 @@ void StoreGlyph(const GlyphKey &key, std::shared_ptr<const CachedGlyph> glyph)
 }
 
 void CountRasterised() { gRasterised.fetch_add(1, std::memory_order_relaxed); }
+void CountHit() { gHits.fetch_add(1, std::memory_order_relaxed); }
+uint32_t GlyphCacheGeneration() { return gGeneration.load(std::memory_order_acquire); }
 
 GlyphCacheStats GlyphCacheStatistics()
 {
@@ -99,6 +102,7 @@ GlyphCacheStats GlyphCacheStatistics()
 void SetGlyphCacheCapacity(size_t bytes)
 {
     gCapacity.store(bytes ? bytes : kDefaultCapacity);
+    gGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (Shard &shard : gShards) {
         std::lock_guard<std::mutex> lock(shard.mutex);
         shard.glyphs.clear();

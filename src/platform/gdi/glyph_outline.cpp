@@ -60,6 +60,7 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 // query finds it without touching the shared cache.
 struct LastGlyph {
     GlyphKey key;
+    uint32_t generation = 0;
     std::shared_ptr<const CachedGlyph> glyph;
 };
 thread_local LastGlyph tLast;
@@ -98,15 +99,18 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     key.m[2] = int32_t(FixedOf(matrix->eM21));
     key.m[3] = int32_t(FixedOf(matrix->eM22));
     std::shared_ptr<const CachedGlyph> glyph;
-    if (tLast.glyph && tLast.key == key)
+    uint32_t generation = GlyphCacheGeneration();
+    if (tLast.glyph && tLast.key == key && tLast.generation == generation) {
         glyph = tLast.glyph;
-    else {
+        CountHit();
+    } else {
         glyph = FindGlyph(key);
         if (!glyph) {
             glyph = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Mono, true);
             StoreGlyph(key, glyph);
         }
         tLast.key = key;
+        tLast.generation = generation;
         tLast.glyph = glyph;
     }
     if (glyph->result == GDI_ERROR)

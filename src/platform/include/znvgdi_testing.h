@@ -20,6 +20,23 @@ ZNVGDI_API void znvgdi_ClearVersionOverride(void);
  * before stay usable. For fuzzing damaged font files. */
 ZNVGDI_API void znvgdi_ReloadFonts(void);
 
+/* What the shared glyph bitmap cache holds and has done since the process
+ * began (or since the last capacity change, for bytes and glyphs). */
+typedef struct {
+    size_t bytes;         /* held, counting a fixed overhead per glyph */
+    size_t capacity;      /* the bound */
+    size_t glyphs;        /* glyphs held */
+    uint64_t hits;        /* lookups served from the cache */
+    uint64_t misses;      /* lookups that were not */
+    uint64_t rasterised;  /* glyph bitmaps made */
+    uint64_t evicted;     /* glyphs dropped to stay within the bound */
+} ZNVGDI_GlyphCacheStats;
+ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *stats);
+
+/* Sets the bound of the glyph cache in bytes (0: the default of 4 MiB)
+ * and empties it. */
+ZNVGDI_API void znvgdi_SetGlyphCacheCapacity(size_t bytes);
+
 #ifdef __cplusplus
 }
 #endif
