@@ -8,8 +8,10 @@
 # every scene and pixels in at least 95% of them, 77 when the Windows
 # program has not been built.
 set -euo pipefail
-linux_exe=$1 windows_exe=$2 fonts_conf=$3 prefix=$4
-out=${5:-$(dirname "$linux_exe")}
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+linux_exe=$(absolute "$1") windows_exe=$(absolute "$2")
+fonts_conf=$(absolute "$3") prefix=$(absolute "$4")
+out=$(absolute "${5:-$(dirname "$linux_exe")}")
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ ! -f "$windows_exe" ]; then

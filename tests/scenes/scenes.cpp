@@ -73,14 +73,27 @@ std::vector<Scene> MakeScenes()
         s.step = STEPS[(i / 13) % 5];
         s.width = 200 + (i % 3) * 37;
         s.rows = 160 + (i % 4) * 23;
-        // Start points: the middle, and near each edge.
+        // Start points: the middle, and near the edges the way the text
+        // runs under its angle and orientation: the first glyph cut by the
+        // leading edge, the first line's tops cut by the row clip, the text
+        // running off the far side, later lines falling off the far end,
+        // and the corner itself.
+        const double a = s.angle + s.step;
+        const double mirror = (s.orientation & 1) ? -1.0 : 1.0;
+        const double flip = (s.orientation & 2) ? -1.0 : 1.0;
+        const double runX = cos(a) * mirror;                     // along a line
+        const double upY = -cos(a) * flip;                       // towards a glyph's top
+        const double linesY = cos(a) * flip * (s.height < 0 ? -1.0 : 1.0); // line to line
+        auto fx = [&](int d) { return runX >= 0 ? d : s.width - d; };
+        auto fyUp = [&](int d) { return upY <= 0 ? d : s.rows - d; };
+        auto fyLines = [&](int d) { return linesY >= 0 ? d : s.rows - d; };
         switch ((i / 17) % 6) {
         case 0: s.x = s.width / 2; s.y = s.rows / 2; break;
-        case 1: s.x = 0; s.y = 0; break;
-        case 2: s.x = s.width - 3; s.y = s.rows - 2; break;
-        case 3: s.x = -15; s.y = s.rows / 3; break;
-        case 4: s.x = s.width / 3; s.y = s.rows + 6; break;
-        default: s.x = 4; s.y = 20; break;
+        case 1: s.x = fx(-6); s.y = s.rows / 2; break;
+        case 2: s.x = fx(10); s.y = fyUp(6); break;
+        case 3: s.x = fx(s.width - 30); s.y = s.rows / 2; break;
+        case 4: s.x = fx(10); s.y = fyLines(s.rows - 12); break;
+        default: s.x = 0; s.y = 0; break;
         }
         s.draws = (i % 9 == 0) ? 3 : 1;
         scenes.push_back(s);
