@@ -1,0 +1,41 @@
+# Installation: the library, the platform library (Linux), the public
+# headers, a pkg-config file and a CMake package giving znv::znv.
+include(CMakePackageConfigHelpers)
+
+set(ZNV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/znv)
+
+if(WIN32)
+  install(TARGETS znv EXPORT znvTargets
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  set(ZNV_PC_LIBS "-lznv")
+else()
+  # Each library finds the other in its own folder once installed.
+  set_target_properties(znv znvgdi PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS znv znvgdi EXPORT znvTargets
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/src/platform/include/znvgdi.h
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  # znv.h includes znvgdi.h, and hosts call its Windows-named functions.
+  set(ZNV_PC_LIBS "-lznv -lznvgdi")
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/include/znv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+install(EXPORT znvTargets NAMESPACE znv:: DESTINATION ${ZNV_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/install/znvConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/install/znvConfig.cmake INSTALL_DESTINATION ${ZNV_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/install/znvConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/install/znvConfig.cmake
+              ${CMAKE_BINARY_DIR}/install/znvConfigVersion.cmake
+        DESTINATION ${ZNV_CMAKE_DIR})
+
+# The pkg-config file finds the prefix from its own place, so it stays right
+# under `cmake --install --prefix` and when the tree is moved.
+file(RELATIVE_PATH ZNV_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" ZNV_PC_TO_PREFIX "${ZNV_PC_TO_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/install/znv.pc.in ${CMAKE_BINARY_DIR}/install/znv.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/install/znv.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,388 @@
+// znv-render end to end: the pictures it writes, its errors, and that its
+// font list and measurements are what the library reports.
+#include <png.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <znv.h>
+
+#include "png_read.h"
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kRender = ZNV_RENDER_PATH;
+
+class RenderCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/znv-render-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string &name) const { return (fs::path(dir) / name).string(); }
+
+    DecodedPng Render(std::vector<std::string> args, const std::string &name = "out.png")
+    {
+        args.push_back("-o");
+        args.push_back(Path(name));
+        const RunResult r = RunProgram(kRender, args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        DecodedPng png;
+        std::string error;
+        EXPECT_TRUE(ReadPng(Path(name), png, error)) << error;
+        return png;
+    }
+
+    std::string dir;
+};
+
+// The library's own answers, for comparison.
+struct Library {
+    ZNV_Context *context = ZNV_Initialize();
+    uint8_t pixel[64] = {};
+    ZNV_BitmapTarget target = {};
+
+    Library()
+    {
+        target.format = ZNV_FORMAT_1BPP;
+        target.width = 7;
+        target.height = 2;
+        target.stride = 1;
+        target.pixels = pixel;
+        ZNV_SetDevice(context, nullptr, 0, &target, 0);
+    }
+    ~Library() { ZNV_Release(context); }
+
+    void Measure(const char *face, int32_t height, const char *text, SIZE &extent,
+                 TEXTMETRICA &tm, std::string &matched)
+    {
+        ZNV_FontDesc font = {};
+        font.height = height;
+        font.weight = 400;
+        strcpy(font.faceName, face);
+        ASSERT_EQ(ZNV_CreateFont(context, &font), 0);
+        ASSERT_EQ(ZNV_GetTextExtent(context, text, &extent), 0);
+        ASSERT_EQ(ZNV_GetTextMetrics(context, &tm), 0);
+        matched = font.faceName;
+    }
+};
+
+struct Box {
+    uint32_t left = UINT32_MAX, top = UINT32_MAX, right = 0, bottom = 0;  // right, bottom exclusive
+    long count = 0;
+};
+
+// Ink: any pixel that differs from the background.
+Box InkBox(const DecodedPng &png, const uint8_t background[4], uint32_t x0 = 0, uint32_t y0 = 0,
+           uint32_t x1 = UINT32_MAX, uint32_t y1 = UINT32_MAX)
+{
+    Box box;
+    for (uint32_t y = y0; y < std::min(y1, png.height); ++y) {
+        for (uint32_t x = x0; x < std::min(x1, png.width); ++x) {
+            if (memcmp(png.At(x, y), background, 4) == 0)
+                continue;
+            ++box.count;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
+    }
+    return box;
+}
+
+int JsonInt(const std::string &json, const std::string &key)
+{
+    std::smatch m;
+    const std::regex re("\"" + key + "\": (-?[0-9]+)");
+    EXPECT_TRUE(std::regex_search(json, m, re)) << key << " in " << json;
+    return m.empty() ? INT32_MIN : atoi(m[1].str().c_str());
+}
+
+int CALLBACK AppendFont(ZNV_FontDesc *font, LPARAM user)
+{
+    *reinterpret_cast<std::string *>(user) += std::string(font->faceName) + "/" +
+                                              std::to_string(font->weight) + "/" +
+                                              std::to_string(font->italic) + ";";
+    return 1;
+}
+
+const uint8_t kBlue[4] = {0, 0, 255, 255};
+const uint8_t kRed[4] = {255, 0, 0, 255};
+
+TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
+{
+    SIZE extent;
+    TEXTMETRICA tm;
+    std::string face;
+    Library().Measure("DejaVu Sans", 32, "Hi", extent, tm, face);
+
+    struct Case {
+        std::vector<std::string> args;
+        int colourType;
+        int bitDepth;
+    };
+    const Case cases[] = {
+        {{"--format", "1"}, PNG_COLOR_TYPE_PALETTE, 1},
+        {{"--format", "8"}, PNG_COLOR_TYPE_PALETTE, 8},
+        {{"--format", "24"}, PNG_COLOR_TYPE_RGB, 8},
+        {{"--format", "32"}, PNG_COLOR_TYPE_RGB_ALPHA, 8},
+        {{"--format", "32alt"}, PNG_COLOR_TYPE_RGB_ALPHA, 8},
+        {{"--target", "dc"}, PNG_COLOR_TYPE_RGB, 8},
+    };
+    const int x = 10, y = 44;
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"--size", "160x60", "--at", "10,44", "-F", "DejaVu Sans",
+                                         "-s", "32", "-c", "#ff0000", "-b", "blue", "Hi"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const DecodedPng png = Render(args);
+        SCOPED_TRACE(c.args[1]);
+        EXPECT_EQ(png.width, 160u);
+        EXPECT_EQ(png.height, 60u);
+        EXPECT_EQ(png.colourType, c.colourType);
+        EXPECT_EQ(png.bitDepth, c.bitDepth);
+        const Box ink = InkBox(png, kBlue);
+        EXPECT_GT(ink.count, 100);
+        // The glyphs stand on the baseline at y, between the ascent and the
+        // descent, and along the extent from x (a pixel of bearing allowed).
+        EXPECT_GE(ink.left, static_cast<uint32_t>(x - 1));
+        EXPECT_LE(ink.right, static_cast<uint32_t>(x + extent.cx + 1));
+        EXPECT_GE(ink.top, static_cast<uint32_t>(y - tm.tmAscent));
+        EXPECT_LE(ink.bottom, static_cast<uint32_t>(y + tm.tmDescent));
+        // Exactly two colours: the text and the background.
+        long red = 0;
+        for (uint32_t py = 0; py < png.height; ++py)
+            for (uint32_t px = 0; px < png.width; ++px)
+                red += memcmp(png.At(px, py), kRed, 4) == 0;
+        EXPECT_EQ(red, ink.count);
+    }
+}
+
+TEST_F(RenderCli, SizeComesFromTheExtentPlusTheMargin)
+{
+    // "Wy": the descender may reach a pixel past the font's descent; the
+    // picture then grows to keep it inside the margin.
+    const struct { const char *text; bool exact; } cases[] = {
+        {"Hi", true}, {"Hi\nthere", true}, {"Wy", false}};
+    for (const auto &c : cases) {
+        SIZE extent;
+        TEXTMETRICA tm;
+        std::string face;
+        Library().Measure("Liberation Serif", 40, c.text, extent, tm, face);
+        const DecodedPng png = Render({"-F", "Liberation Serif", "-s", "40", "--margin", "5", c.text});
+        SCOPED_TRACE(c.text);
+        if (c.exact) {
+            EXPECT_EQ(png.width, static_cast<uint32_t>(extent.cx + 10));
+            EXPECT_EQ(png.height, static_cast<uint32_t>(extent.cy + 10));
+        } else {
+            EXPECT_GE(png.width, static_cast<uint32_t>(extent.cx + 10));
+            EXPECT_LE(png.width, static_cast<uint32_t>(extent.cx + 12));
+            EXPECT_GE(png.height, static_cast<uint32_t>(extent.cy + 10));
+            EXPECT_LE(png.height, static_cast<uint32_t>(extent.cy + 12));
+        }
+        const uint8_t white[4] = {255, 255, 255, 255};
+        const Box ink = InkBox(png, white);
+        EXPECT_GT(ink.count, 0);
+        EXPECT_GE(ink.left, 4u);
+        EXPECT_GE(ink.top, 5u);
+        EXPECT_LE(ink.right, png.width - 4);
+        EXPECT_LE(ink.bottom, png.height - 5);
+    }
+}
+
+TEST_F(RenderCli, ContactSheetHoldsEveryTurnedFrame)
+{
+    const DecodedPng png =
+        Render({"--frames", "4", "--columns", "2", "--step", "90", "-s", "24", "Wide text"});
+    ASSERT_EQ(png.width % 2, 0u);
+    ASSERT_EQ(png.height % 2, 0u);
+    const uint32_t w = png.width / 2, h = png.height / 2;
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Box frames[4];
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t x0 = (i % 2) * w, y0 = (i / 2) * h;
+        frames[i] = InkBox(png, white, x0, y0, x0 + w, y0 + h);
+        EXPECT_GT(frames[i].count, 50) << "frame " << i;
+    }
+    // The first draw turns by the step: 90 degrees stands up, 180 lies down.
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t bw = frames[i].right - frames[i].left, bh = frames[i].bottom - frames[i].top;
+        if (i % 2 == 0)
+            EXPECT_GT(bh, bw) << "frame " << i;
+        else
+            EXPECT_GT(bw, bh) << "frame " << i;
+    }
+}
+
+TEST_F(RenderCli, FrameFilesAreNumberedBesideTheOutput)
+{
+    const RunResult r =
+        RunProgram(kRender, {"--frames", "3", "--step", "30", "--frame-files", "-o", Path("f.png"), "Hi"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(Path("f.png")));
+    for (const char *name : {"f-001.png", "f-002.png", "f-003.png"}) {
+        DecodedPng png;
+        std::string error;
+        EXPECT_TRUE(ReadPng(Path(name), png, error)) << error;
+    }
+    EXPECT_FALSE(fs::exists(Path("f-004.png")));
+}
+
+TEST_F(RenderCli, InputFromFileAndStandardInputDrawsTheSame)
+{
+    const DecodedPng fromArgument = Render({"Hi\nyou"}, "a.png");
+    std::ofstream(Path("in.txt")) << "Hi\nyou\n";
+    const DecodedPng fromFile = Render({"-f", Path("in.txt")}, "b.png");
+    const RunResult r = RunProgram(kRender, {"-o", Path("c.png")}, "Hi\nyou\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    DecodedPng fromInput;
+    std::string error;
+    ASSERT_TRUE(ReadPng(Path("c.png"), fromInput, error)) << error;
+    EXPECT_EQ(fromArgument.rgba, fromFile.rgba);
+    EXPECT_EQ(fromArgument.rgba, fromInput.rgba);
+    EXPECT_EQ(fromArgument.height, fromInput.height);
+}
+
+TEST_F(RenderCli, ReplaceDrawsUnmappableCharactersAsQuestionMarks)
+{
+    const DecodedPng replaced = Render({"--replace", "a\xe4\xb8\x96" "b"}, "a.png");
+    const DecodedPng plain = Render({"a?b"}, "b.png");
+    EXPECT_EQ(replaced.width, plain.width);
+    EXPECT_EQ(replaced.rgba, plain.rgba);
+    // Characters the code page holds are drawn as themselves: e acute.
+    const DecodedPng accented = Render({"caf\xc3\xa9"}, "c.png");
+    const DecodedPng question = Render({"caf?"}, "d.png");
+    EXPECT_NE(accented.rgba, question.rgba);
+}
+
+TEST_F(RenderCli, ErrorsSayWhatAndWhereWithStatusTwoAndNoFile)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char *says;
+    };
+    const Case cases[] = {
+        {{"--bogus", "Hi"}, "option '--bogus'"},
+        {{"-s", "abc", "Hi"}, "--height 'abc'"},
+        {{"--color", "puce", "Hi"}, "--color 'puce'"},
+        {{"--format", "16", "Hi"}, "--format '16'"},
+        {{"--size", "0x10", "Hi"}, "--size '0x10'"},
+        {{"--angle"}, "needs a value"},
+        {{"-f", "/nonexistent/in.txt"}, "file '/nonexistent/in.txt': cannot be opened"},
+        {{"\xe4\xb8\x96\xe7\x95\x8c!"}, "U+4E16 '\xe4\xb8\x96', U+754C"},
+        {{"ab\xff"}, "not valid UTF-8 (byte 2)"},
+        {{"--target", "dc", "--format", "8", "Hi"}, "--target dc"},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"-o", Path("out.png")});
+        const RunResult r = RunProgram(kRender, args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_EQ(r.err.rfind("znv-render: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(fs::is_empty(dir)) << c.says;
+    }
+
+    // No output named, or an output that cannot be made.
+    RunResult r = RunProgram(kRender, {"Hi"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("-o"), std::string::npos) << r.err;
+    r = RunProgram(kRender, {"-o", "/nonexistent-dir/x.png", "Hi"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("output '/nonexistent-dir/x.png': cannot create"), std::string::npos) << r.err;
+}
+
+TEST_F(RenderCli, AFailedRunLeavesTheOldOutputAndNoTemporary)
+{
+    std::ofstream(Path("out.png")) << "keep";
+    RunResult r = RunProgram(kRender, {"-o", Path("out.png"), "-f", Path("missing.txt")});
+    EXPECT_EQ(r.status, 2);
+    std::ifstream in(Path("out.png"));
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep");
+
+    // A directory in the way: the temporary is written, the rename fails.
+    fs::create_directory(Path("taken.png"));
+    r = RunProgram(kRender, {"-o", Path("taken.png"), "Hi"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot replace"), std::string::npos) << r.err;
+    for (const auto &entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
+            << entry.path();
+}
+
+TEST_F(RenderCli, ListFontsGivesWhatEnumFontsReports)
+{
+    for (const char *face : {"", "Liberation Mono", "No Such Face"}) {
+        std::vector<std::string> args = {"--list-fonts"};
+        if (*face)
+            args.push_back(face);
+        args.push_back("--json");
+        const RunResult r = RunProgram(kRender, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+
+        std::string expected;
+        Library library;
+        ZNV_EnumFonts(library.context, *face ? face : nullptr, AppendFont,
+                      reinterpret_cast<LPARAM>(&expected));
+
+        std::string listed;
+        const std::regex entry("\"face\": \"([^\"]*)\", \"height\": -?[0-9]+, \"width\": -?[0-9]+, "
+                               "\"weight\": ([0-9]+), \"italic\": ([0-9]+)");
+        for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), entry);
+             it != std::sregex_iterator(); ++it)
+            listed += (*it)[1].str() + "/" + (*it)[2].str() + "/" + (*it)[3].str() + ";";
+        EXPECT_TRUE(listed == expected) << face << ": listed " << listed.size()
+                                        << " bytes, the library reported " << expected.size();
+        if (*face == 'N')
+            EXPECT_EQ(listed, "");
+        else
+            EXPECT_TRUE(std::regex_search(listed, std::regex("/700/[1-9][0-9]*;"))) << face;
+    }
+}
+
+TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
+{
+    SIZE extent;
+    TEXTMETRICA tm;
+    std::string face;
+    Library().Measure("liberation-serif", 40, "Hi\nthere", extent, tm, face);
+    const RunResult r = RunProgram(
+        kRender, {"--measure", "--json", "-F", "liberation-serif", "-s", "40", "Hi\nthere"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"face\": \"" + face + "\""), std::string::npos) << r.out;
+    EXPECT_EQ(JsonInt(r.out, "width"), extent.cx);
+    EXPECT_EQ(JsonInt(r.out, "height"), extent.cy);  // the first "height" is the extent's
+    EXPECT_EQ(JsonInt(r.out, "ascent"), tm.tmAscent);
+    EXPECT_EQ(JsonInt(r.out, "descent"), tm.tmDescent);
+    EXPECT_EQ(JsonInt(r.out, "externalLeading"), tm.tmExternalLeading);
+    EXPECT_EQ(JsonInt(r.out, "aveCharWidth"), tm.tmAveCharWidth);
+    EXPECT_EQ(JsonInt(r.out, "maxCharWidth"), tm.tmMaxCharWidth);
+}
+
+TEST_F(RenderCli, HelpFitsATerminal)
+{
+    const RunResult r = RunProgram(kRender, {"--help"});
+    EXPECT_EQ(r.status, 0);
+    size_t lines = 0, start = 0;
+    for (size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
+        EXPECT_LE(end - start, 79u) << r.out.substr(start, end - start);
+    EXPECT_GT(lines, 10u);
+    EXPECT_LE(lines, 45u);
+}
+
+} // namespace

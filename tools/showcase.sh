@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds znv-render (preset linux-x64) and renders the showcase into out/:
+# faces and sizes, the four directions, the four axis orientations, the five
+# pixel formats, a rotation sequence and a device-context target. Ends by
+# printing the paths of the pictures. ZNV_SKIP_SETUP=1 skips installing
+# packages; ZNV_BUILD_DIR builds elsewhere than build/linux-x64.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${ZNV_SKIP_SETUP:-0}" != 1 ]; then
+  bash tools/setup-deps.sh
+fi
+build="${ZNV_BUILD_DIR:-build/linux-x64}"
+cmake --preset linux-x64 -B "$build" >/dev/null
+cmake --build "$build" --target znv-render >/dev/null
+render="$build/tools/znv-render"
+
+out=out
+mkdir -p "$out"
+
+# Only the DejaVu and Liberation fonts, so the pictures are the same on
+# every machine.
+mkdir -p "$out/.fontconfig/cache"
+cat >"$out/.fontconfig/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <dir>/usr/share/fonts/truetype/liberation2</dir>
+  <cachedir>$PWD/$out/.fontconfig/cache</cachedir>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE="$PWD/$out/.fontconfig/fonts.conf"
+
+made=()
+draw() {
+  local file="$out/$1"
+  shift
+  "$render" -o "$file" "$@"
+  made+=("$file")
+}
+
+pangram=$'The quick brown fox\njumps over the lazy dog'
+
+# Faces and sizes, named loosely as a host would name them.
+draw faces-dejavu-sans-18.png -F "DejaVu Sans" -s 18 "$pangram"
+draw faces-dejavu-serif-italic-32.png -F "dejavu-serif italic" -s 32 -c navy "$pangram"
+draw faces-liberation-mono-bold-24.png -F "liberation_mono bold" -s 24 -c "#8b0000" "$pangram"
+draw faces-liberation-serif-bold-italic-48.png -F "Liberation Serif Bold Italic" -s 48 \
+  -c "#004d40" -b "#fff8e1" "Crisp 1-bit text"
+draw faces-dejavu-sans-condensed-28.png -F "DejaVu Sans Condensed bold" -s 28 \
+  -c white -b "#263238" "Condensed, bold: 0123456789"
+draw faces-latin1.png -F "liberation sans" -s 30 -c "#4a148c" "Café, naïve, Ærø, «£ 42 €»"
+
+# The four text directions.
+for d in ltr rtl vertical vertical-reversed; do
+  draw "direction-$d.png" -F "DejaVu Sans Mono bold" -s 28 -d "$d" -c "#1a237e" "znv 123"
+done
+
+# The four axis orientations of the target.
+for a in normal mirror-x flip-y mirror-x-flip-y; do
+  draw "axes-$a.png" -F "DejaVu Serif" -s 32 --axes "$a" -c "#b71c1c" "Axes: $a"
+done
+
+# The five pixel formats.
+for f in 1 8 24 32 32alt; do
+  draw "format-$f.png" -F "Liberation Sans" -s 30 --format "$f" -c "#e65100" -b "#e3f2fd" \
+    "format $f"
+done
+draw format-32-transparent.png -F "Liberation Sans bold" -s 30 -b transparent -c "#2e7d32" \
+  "transparent background"
+
+# A rotation sequence: twelve draws, each turned 30 degrees further.
+draw rotation-sheet.png -F "DejaVu Sans bold" -s 22 --step 30 --frames 12 --columns 6 \
+  -c "#0d47a1" -b "#fafafa" "znv turns"
+draw rotation-45.png -F "Liberation Serif" -s 36 -a 45 -c "#3e2723" $'Forty-five\ndegrees'
+
+# A device context: a DIB section of the program's own, painted pixel by
+# pixel through SetPixel.
+draw device-context.png -F "DejaVu Sans" -s 30 --target dc -c "#880e4f" -b "#fce4ec" \
+  "Drawn on a device context"
+
+printf '%s\n' "${made[@]}"

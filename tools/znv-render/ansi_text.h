@@ -1,0 +1,12 @@
+// UTF-8 from the command line to the ANSI code page that the library draws.
+#ifndef ZNV_RENDER_ANSI_TEXT_H
+#define ZNV_RENDER_ANSI_TEXT_H
+
+#include <string>
+
+// Converts `utf8` with the platform's MultiByteToWideChar and
+// WideCharToMultiByte. Characters the code page cannot hold become "?" when
+// `replace` is set; otherwise the call fails and `error` names them.
+bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::string &error);
+
+#endif

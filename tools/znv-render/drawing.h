@@ -1,0 +1,22 @@
+// The library records that the command line describes.
+#ifndef ZNV_RENDER_DRAWING_H
+#define ZNV_RENDER_DRAWING_H
+
+#include <string>
+
+#include <znv.h>
+
+#include "options.h"
+
+ZNV_FontDesc MakeFontDesc(const Options &options);
+
+// A request for `text`, which must outlive it.
+ZNV_TextRequest MakeRequest(const Options &options, const std::string &text, uint32_t ink,
+                            uint32_t background);
+
+// Degrees to the radians a target holds. Whole multiples of 90 come out so
+// that the library's own degree conversion gives them back exactly, as its
+// right-to-left and vertical start-point rules test for exact angles.
+double TargetRadians(double degrees);
+
+#endif

@@ -1,0 +1,327 @@
+#include "options.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "colour.h"
+
+namespace {
+
+const char kHelp[] =
+    "usage: znv-render [options] -o OUT.png [TEXT]\n"
+    "       znv-render --list-fonts [FACE] [--json]\n"
+    "       znv-render --measure [options] [TEXT] [--json]\n"
+    "Draws UTF-8 text (TEXT, --file, or standard input) with znv into a PNG.\n"
+    "\n"
+    "text   -f, --file PATH     read the text from PATH ('-': standard input)\n"
+    "       --replace           draw characters the code page lacks as \"?\"\n"
+    "font   -F, --font DESC     loose face, e.g. \"dejavu-sans bold\" [DejaVu Sans]\n"
+    "       -s, --height N      font height in pixels [32]; negative: em height\n"
+    "       --width N           average character width [0]\n"
+    "       --weight N          100..900 [400]; --bold is 700\n"
+    "       --italic --underline --strikeout\n"
+    "       --escapement N      --char-orientation N   (tenths of a degree)\n"
+    "colour -c, --color C       text colour [black]: #rrggbb, #rgb or a name\n"
+    "       -b, --background C  image background [white], or transparent\n"
+    "image  --size WxH          image size [the text's extent plus the margin]\n"
+    "       --margin N          margin around the text [8]\n"
+    "       --format F          1, 8, 24, 32 or 32alt (format code 16) [32]\n"
+    "       --target T          framebuffer, or dc (a DIB section, SetPixel)\n"
+    "layout --at X,Y            start point: the pen on the first baseline\n"
+    "       -d, --direction D   ltr, rtl, vertical, vertical-reversed (0..3)\n"
+    "       --axes A            normal, mirror-x, flip-y, mirror-x-flip-y (0..3)\n"
+    "       -a, --angle DEG     glyph rotation in degrees [0]\n"
+    "       --step DEG          rotation added before every draw [0]\n"
+    "       --frames N          draw N times into a contact sheet [1]\n"
+    "       --columns N         columns of the contact sheet\n"
+    "       --frame-files       write OUT-001.png, OUT-002.png ... instead\n"
+    "other  -o, --output PATH   the PNG to write (replaced only when complete)\n"
+    "       --list-fonts [FACE] installed TrueType fonts, or those of FACE\n"
+    "       --measure           text extent and font metrics, no picture\n"
+    "       --json              machine-readable --measure and --list-fonts\n"
+    "       -h, --help          --version\n"
+    "Errors print one line and exit with status 2.\n";
+
+struct Parser {
+    int argc;
+    char **argv;
+    int index;
+    std::string &error;
+
+    bool Fail(const std::string &where, const std::string &what)
+    {
+        error = where + ": " + what;
+        return false;
+    }
+};
+
+bool ParseInt(const std::string &text, long low, long high, int32_t &value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char *end = nullptr;
+    const long v = strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+bool ParseDouble(const std::string &text, double &value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char *end = nullptr;
+    const double v = strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || v != v || v > 1e9 || v < -1e9)
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParsePair(const std::string &text, char separator, long low, long high,
+               int32_t &a, int32_t &b)
+{
+    const size_t at = text.find(separator);
+    if (at == std::string::npos)
+        return false;
+    return ParseInt(text.substr(0, at), low, high, a) &&
+           ParseInt(text.substr(at + 1), low, high, b);
+}
+
+// A code given by name or by its number.
+bool ParseCode(const std::string &text, const char *const *names, int count, int32_t &code)
+{
+    for (int i = 0; i < count; ++i) {
+        if (text == names[i]) {
+            code = i;
+            return true;
+        }
+    }
+    return ParseInt(text, 0, count - 1, code);
+}
+
+const char *const kDirections[] = {"ltr", "rtl", "vertical", "vertical-reversed"};
+const char *const kAxes[] = {"normal", "mirror-x", "flip-y", "mirror-x-flip-y"};
+
+bool ParseFormat(const std::string &text, int32_t &code)
+{
+    struct { const char *name; int32_t code; } const table[] = {
+        {"1", 1}, {"8", 2}, {"24", 4}, {"32", 32}, {"32alt", 16},
+    };
+    for (const auto &entry : table) {
+        if (text == entry.name) {
+            code = entry.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Options that take a value; the rest are flags.
+const char *const kValued[] = {
+    "--file", "--font", "--height", "--width", "--weight", "--escapement",
+    "--char-orientation", "--color", "--colour", "--background", "--size", "--margin",
+    "--format", "--target", "--at", "--direction", "--axes", "--angle", "--step",
+    "--frames", "--columns", "--output",
+};
+
+const struct { const char *shortName; const char *longName; } kShort[] = {
+    {"-f", "--file"}, {"-F", "--font"}, {"-s", "--height"}, {"-c", "--color"},
+    {"-b", "--background"}, {"-d", "--direction"}, {"-a", "--angle"},
+    {"-o", "--output"}, {"-h", "--help"},
+};
+
+bool Takes(const std::string &name)
+{
+    for (const char *v : kValued)
+        if (name == v)
+            return true;
+    return false;
+}
+
+bool Apply(Parser &p, const std::string &name, const std::string &value, Options &o)
+{
+    const std::string where = name + " '" + value + "'";
+    if (name == "--file") {
+        o.textFile = value;
+    } else if (name == "--font") {
+        if (value.size() > 63)
+            return p.Fail(name, "a face description holds at most 63 characters");
+        o.face = value;
+    } else if (name == "--height") {
+        if (!ParseInt(value, -4096, 4096, o.height) || o.height == 0)
+            return p.Fail(where, "wants a nonzero whole number of pixels, -4096 to 4096");
+    } else if (name == "--width") {
+        if (!ParseInt(value, 0, 4096, o.width))
+            return p.Fail(where, "wants a whole number, 0 to 4096");
+    } else if (name == "--weight") {
+        if (!ParseInt(value, 0, 1000, o.weight))
+            return p.Fail(where, "wants a weight, 0 to 1000");
+    } else if (name == "--escapement") {
+        if (!ParseInt(value, -3600, 3600, o.escapement))
+            return p.Fail(where, "wants tenths of a degree, -3600 to 3600");
+    } else if (name == "--char-orientation") {
+        if (!ParseInt(value, -3600, 3600, o.charOrientation))
+            return p.Fail(where, "wants tenths of a degree, -3600 to 3600");
+    } else if (name == "--color" || name == "--colour") {
+        if (!ParseColour(value, o.color, nullptr))
+            return p.Fail(where, "wants #rrggbb, #rgb or a colour name such as red");
+    } else if (name == "--background") {
+        if (!ParseColour(value, o.background, &o.transparent))
+            return p.Fail(where, "wants #rrggbb, #rgb, a colour name or transparent");
+    } else if (name == "--size") {
+        if (!ParsePair(value, 'x', 1, 16384, o.imageWidth, o.imageHeight))
+            return p.Fail(where, "wants WIDTHxHEIGHT, each 1 to 16384");
+        o.haveSize = true;
+    } else if (name == "--margin") {
+        if (!ParseInt(value, 0, 4096, o.margin))
+            return p.Fail(where, "wants a whole number, 0 to 4096");
+    } else if (name == "--format") {
+        if (!ParseFormat(value, o.format))
+            return p.Fail(where, "wants 1, 8, 24, 32 or 32alt");
+    } else if (name == "--target") {
+        if (value == "framebuffer" || value == "fb")
+            o.target = TargetKind::FrameBuffer;
+        else if (value == "dc")
+            o.target = TargetKind::DeviceContext;
+        else
+            return p.Fail(where, "wants framebuffer or dc");
+    } else if (name == "--at") {
+        if (!ParsePair(value, ',', -100000, 100000, o.startX, o.startY))
+            return p.Fail(where, "wants X,Y in pixels");
+        o.haveStart = true;
+    } else if (name == "--direction") {
+        if (!ParseCode(value, kDirections, 4, o.direction))
+            return p.Fail(where, "wants ltr, rtl, vertical or vertical-reversed");
+    } else if (name == "--axes") {
+        if (!ParseCode(value, kAxes, 4, o.orientation))
+            return p.Fail(where, "wants normal, mirror-x, flip-y or mirror-x-flip-y");
+    } else if (name == "--angle") {
+        if (!ParseDouble(value, o.angle))
+            return p.Fail(where, "wants a number of degrees");
+    } else if (name == "--step") {
+        if (!ParseDouble(value, o.step))
+            return p.Fail(where, "wants a number of degrees");
+    } else if (name == "--frames") {
+        if (!ParseInt(value, 1, 1000, o.frames))
+            return p.Fail(where, "wants a whole number, 1 to 1000");
+    } else if (name == "--columns") {
+        if (!ParseInt(value, 1, 1000, o.columns))
+            return p.Fail(where, "wants a whole number, 1 to 1000");
+    } else if (name == "--output") {
+        if (value.empty())
+            return p.Fail(name, "wants a file name");
+        o.output = value;
+    }
+    return true;
+}
+
+bool ApplyFlag(Parser &p, const std::string &name, Options &o)
+{
+    if (name == "--help")
+        o.action = Action::Help;
+    else if (name == "--version")
+        o.action = Action::Version;
+    else if (name == "--replace")
+        o.replaceUnmappable = true;
+    else if (name == "--bold")
+        o.weight = 700;
+    else if (name == "--italic")
+        o.italic = true;
+    else if (name == "--underline")
+        o.underline = true;
+    else if (name == "--strikeout")
+        o.strikeOut = true;
+    else if (name == "--frame-files")
+        o.frameFiles = true;
+    else if (name == "--json")
+        o.json = true;
+    else if (name == "--measure")
+        o.action = Action::Measure;
+    else if (name == "--list-fonts") {
+        o.action = Action::ListFonts;
+        // An optional face follows, unless it looks like an option.
+        if (p.index < p.argc && p.argv[p.index][0] != '-')
+            o.listFace = p.argv[p.index++];
+    } else
+        return p.Fail("option '" + name + "'", "unknown (see --help)");
+    return true;
+}
+
+} // namespace
+
+bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
+{
+    Parser p{argc, argv, 1, error};
+    bool onlyText = false;
+    while (p.index < argc) {
+        std::string arg = argv[p.index++];
+        if (onlyText || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (options.haveText)
+                return p.Fail("argument '" + arg + "'", "only one TEXT may be given (quote it)");
+            options.text = arg;
+            options.haveText = true;
+            continue;
+        }
+        if (arg == "--") {
+            onlyText = true;
+            continue;
+        }
+        std::string value;
+        bool haveValue = false;
+        if (arg.compare(0, 2, "--") == 0) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                haveValue = true;
+            }
+        } else {
+            bool known = false;
+            for (const auto &s : kShort) {
+                if (arg == s.shortName) {
+                    arg = s.longName;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known)
+                return p.Fail("option '" + arg + "'", "unknown (see --help)");
+        }
+        if (Takes(arg)) {
+            if (!haveValue) {
+                if (p.index >= argc)
+                    return p.Fail("option '" + arg + "'", "needs a value");
+                value = argv[p.index++];
+            }
+            if (!Apply(p, arg, value, options))
+                return false;
+        } else {
+            if (haveValue)
+                return p.Fail("option '" + arg + "'", "takes no value");
+            if (!ApplyFlag(p, arg, options))
+                return false;
+        }
+    }
+    if (options.haveText && !options.textFile.empty())
+        return p.Fail("--file", "give the text either as TEXT or with --file, not both");
+    if (options.action == Action::Render && options.output.empty())
+        return p.Fail("command line", "no output: give -o FILE.png");
+    if (options.transparent &&
+        (options.format == 4 || options.target == TargetKind::DeviceContext))
+        return p.Fail("--background transparent",
+                      "needs --format 1, 8, 32 or 32alt on the frame buffer");
+    if (options.target == TargetKind::DeviceContext && options.format != 32)
+        return p.Fail("--target dc", "draws into a 32-bit DIB section; leave --format out");
+    return true;
+}
+
+const char *HelpText()
+{
+    return kHelp;
+}

@@ -1,0 +1,68 @@
+// The command line of znv-render, parsed into one plain record.
+#ifndef ZNV_RENDER_OPTIONS_H
+#define ZNV_RENDER_OPTIONS_H
+
+#include <stdint.h>
+
+#include <string>
+
+enum class Action { Render, ListFonts, Measure, Help, Version };
+enum class TargetKind { FrameBuffer, DeviceContext };
+
+struct Options {
+    Action action = Action::Render;
+    bool json = false;
+
+    // Text: exactly one source; standard input when neither is given.
+    bool haveText = false;
+    std::string text;
+    std::string textFile;          // "-" is standard input
+    bool replaceUnmappable = false;
+
+    // Font description fields.
+    std::string face = "DejaVu Sans";
+    int32_t height = 32;
+    int32_t width = 0;
+    int32_t weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int32_t escapement = 0;        // tenths of a degree
+    int32_t charOrientation = 0;   // tenths of a degree
+
+    uint32_t color = 0x000000;     // COLORREF
+    uint32_t background = 0xFFFFFF;
+    bool transparent = false;
+
+    // Image.
+    bool haveSize = false;
+    int32_t imageWidth = 0;
+    int32_t imageHeight = 0;
+    int32_t margin = 8;
+    int32_t format = 32;           // the target's format code
+    TargetKind target = TargetKind::FrameBuffer;
+
+    // Layout and rotation.
+    double angle = 0.0;            // degrees
+    double step = 0.0;             // degrees
+    int32_t frames = 1;
+    int32_t columns = 0;           // 0: about the square root of frames
+    bool frameFiles = false;
+    int32_t orientation = 0;       // axis orientation code 0..3
+    int32_t direction = 0;         // text direction code 0..3
+    bool haveStart = false;
+    int32_t startX = 0;
+    int32_t startY = 0;
+
+    std::string output;
+    std::string listFace;          // --list-fonts FACE; empty: all faces
+};
+
+// Fills `options` from the arguments. On a bad command line returns false
+// with `error` set to one line saying what is wrong and where.
+bool ParseOptions(int argc, char **argv, Options &options, std::string &error);
+
+// The --help text.
+const char *HelpText();
+
+#endif
