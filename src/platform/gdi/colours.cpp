@@ -6,14 +6,6 @@ using namespace znvgdi;
 
 namespace {
 
-std::shared_ptr<DCObject> FindDC(HDC hdc)
-{
-    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
-    if (!dc)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return dc;
-}
-
 COLORREF Swap(HDC hdc, COLORREF DCObject::*field, COLORREF color)
 {
     std::shared_ptr<DCObject> dc = FindDC(hdc);
@@ -127,8 +119,8 @@ COLORREF AccessPixel(BitmapObject &bitmap, int x, int y, bool write, COLORREF co
 
 COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
 {
-    // A bad DC is an error for SetPixel only, as on Windows.
-    std::shared_ptr<DCObject> dc = write ? FindDC(hdc) : FindAs<DCObject>(hdc, ObjectKind::DC);
+    // An unknown handle is an error for SetPixel only, as on Windows.
+    std::shared_ptr<DCObject> dc = FindDC(hdc, !write);
     if (!dc)
         return CLR_INVALID;
     std::lock_guard<std::mutex> guard(dc->mutex);

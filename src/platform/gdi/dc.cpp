@@ -155,7 +155,7 @@ extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
-    if (hdc && !FindAs<DCObject>(hdc, ObjectKind::DC))
+    if (hdc && !FindDC(hdc, true))
         return nullptr;
     const StockObjects &stock = Stock();
     auto dc = std::make_shared<DCObject>();
@@ -183,22 +183,18 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
 
 BOOL WINAPI DeleteDC(HDC hdc)
 {
-    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    if (!dc)
         return FALSE;
-    }
     DestroyDC(hdc, *dc);
     return TRUE;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle)
 {
-    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
-    if (!dc) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    if (!dc)
         return nullptr;
-    }
     std::shared_ptr<GdiObject> object = FindObject(handle);
     if (!object)
         return nullptr;
@@ -282,7 +278,7 @@ HGDIOBJ WINAPI GetStockObject(int index)
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
 {
-    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
+    std::shared_ptr<DCObject> dc = FindDC(hdc, true);
     if (!dc)
         return nullptr;
     std::lock_guard<std::mutex> guard(dc->mutex);

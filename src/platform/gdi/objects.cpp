@@ -118,6 +118,16 @@ std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle)
     return slot->object;
 }
 
+std::shared_ptr<DCObject> FindDC(HDC hdc, bool quietUnlessWrongKind)
+{
+    std::shared_ptr<GdiObject> object = FindObject(hdc);
+    if (object && object->kind == ObjectKind::DC)
+        return std::static_pointer_cast<DCObject>(object);
+    if (object || !quietUnlessWrongKind)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+}
+
 bool RemoveObject(HGDIOBJ handle)
 {
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);

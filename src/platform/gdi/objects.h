@@ -89,6 +89,11 @@ std::shared_ptr<T> FindAs(HGDIOBJ handle, ObjectKind kind)
     return std::static_pointer_cast<T>(object);
 }
 
+// The DC of a handle. A miss sets ERROR_INVALID_HANDLE, as most of
+// Windows' DC calls do; with `quietUnlessWrongKind` (GetPixel,
+// GetCurrentObject) only when the handle names a live object of another kind.
+std::shared_ptr<DCObject> FindDC(HDC hdc, bool quietUnlessWrongKind = false);
+
 // Ends a handle: later lookups fail; the object lives while others hold it.
 bool RemoveObject(HGDIOBJ handle);
 

@@ -1,0 +1,242 @@
+// The ANSI code page (1252 here), UTF-8, and the double-byte code pages
+// named explicitly, with Windows' results for counts and errors.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kUntouched = 0xDEAD;
+constexpr DWORD kErrorInvalidFlags = 1004;
+constexpr DWORD kWcErrInvalidChars = 0x80;
+
+std::string Hex(const std::vector<WCHAR> &w)
+{
+    std::string out;
+    char buffer[8];
+    for (WCHAR c : w) {
+        snprintf(buffer, sizeof buffer, "%s%04x", out.empty() ? "" : " ", unsigned(c));
+        out += buffer;
+    }
+    return out;
+}
+
+std::string HexBytes(const std::string &s)
+{
+    std::string out;
+    char buffer[8];
+    for (unsigned char c : s) {
+        snprintf(buffer, sizeof buffer, "%s%02x", out.empty() ? "" : " ", unsigned(c));
+        out += buffer;
+    }
+    return out;
+}
+
+// Decodes; "fail" when the call fails.
+std::string Decode(UINT codePage, const std::string &bytes, DWORD flags = 0)
+{
+    WCHAR out[64];
+    int n = MultiByteToWideChar(codePage, flags, bytes.data(), int(bytes.size()), out, 64);
+    return n ? Hex(std::vector<WCHAR>(out, out + n)) : "fail";
+}
+
+TEST(AnsiCodePage, Is1252WithNoLeadBytes)
+{
+    EXPECT_EQ(GetACP(), 1252u);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_FALSE(IsDBCSLeadByte(BYTE(b))) << b;
+    const unsigned char text[] = "a\x81\x82z";
+    EXPECT_EQ(_mbslen(text), 4u);
+    EXPECT_EQ(_mbsinc(text + 1), text + 2);
+}
+
+struct DecodeCase {
+    UINT codePage;
+    std::string bytes;
+    const char *loose;   // without MB_ERR_INVALID_CHARS
+    const char *strict;  // with it
+};
+
+// Results of gdi32's kernel (wine) for the same bytes.
+const DecodeCase kDecodes[] = {
+    {CP_UTF8, "\xC3", "fffd", "fail"},
+    {CP_UTF8, "a\xC3" "b", "0061 fffd 0062", "fail"},
+    {CP_UTF8, "\xE2\x82x", "fffd 0078", "fail"},
+    {CP_UTF8, "\xED\xA0\x80", "fffd fffd", "fail"},        // a surrogate's encoding
+    {CP_UTF8, "\xF4\x90\x80\x80", "fffd fffd fffd", "fail"},  // above U+10FFFF
+    {CP_UTF8, "\xC0\xAF", "fffd fffd", "fail"},            // overlong
+    {CP_UTF8, "\xE0\x80\x80", "fffd fffd", "fail"},
+    {CP_UTF8, "\xF0\x80\x80\x80", "fffd fffd fffd", "fail"},
+    {CP_UTF8, "\xF5\x80\x80\x80", "fffd fffd fffd fffd", "fail"},
+    {CP_UTF8, "\xF8\x88\x80\x80\x80", "fffd fffd fffd fffd fffd", "fail"},
+    {CP_UTF8, "\x80\x80", "fffd fffd", "fail"},
+    {CP_UTF8, "\xF0\x9F\x98", "fffd", "fail"},             // cut short at the end
+    {CP_UTF8, "\xF0\x9F\x98\x80", "d83d de00", "d83d de00"},
+    {CP_UTF8, "\xF4\x8F\xBF\xBF", "dbff dfff", "dbff dfff"},
+    {CP_UTF8, "\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF", "0800 d7ff ffff", "0800 d7ff ffff"},
+    {CP_UTF8, "\xEF\xBF\xBD", "fffd", "fffd"},
+    {1252, "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF", "20ac 0081 008d 008f 0090 009d 0178 00ff",
+     "20ac 0081 008d 008f 0090 009d 0178 00ff"},
+    {932, "\x82\xA0", "3042", "3042"},
+    {932, "\x81", "30fb", "fail"},                          // lead byte alone
+    {932, "\x81\x20", "30fb", "fail"},                      // lead byte, bad trail: one character
+    {932, std::string("\x81\0x", 3), "30fb 0000 0078", "fail"},
+    {932, "\x85\x40", "30fb", "fail"},                      // unassigned pair
+    {932, "\xA0", "f8f0", "fail"},
+    {932, "\xFD", "f8f1", "fail"},
+    {932, "\x80", "0080", "0080"},
+    {932, "\xB1\x5C\x7E", "ff71 005c 007e", "ff71 005c 007e"},
+    {936, "\xB0\xA1", "554a", "554a"},
+    {936, "\x80", "20ac", "20ac"},
+    {936, "\x81", "003f", "fail"},
+    {936, "\xFF", "f8f5", "fail"},
+    {949, "\xB0\xA1", "ac00", "ac00"},
+    {949, "\x80", "0080", "0080"},
+    {950, "\xA4\x40", "4e00", "4e00"},
+    {950, "\xA1\x30", "003f", "fail"},
+};
+
+TEST(MultiByteToWideChar, DecodesAsWindows)
+{
+    for (const DecodeCase &c : kDecodes) {
+        EXPECT_EQ(Decode(c.codePage, c.bytes), c.loose) << c.codePage << ": " << HexBytes(c.bytes);
+        SetLastError(kUntouched);
+        EXPECT_EQ(Decode(c.codePage, c.bytes, MB_ERR_INVALID_CHARS), c.strict) << c.codePage << ": " << HexBytes(c.bytes);
+        EXPECT_EQ(GetLastError(), std::string(c.strict) == "fail" ? DWORD(ERROR_NO_UNICODE_TRANSLATION) : kUntouched)
+            << c.codePage << ": " << HexBytes(c.bytes);
+    }
+}
+
+TEST(MultiByteToWideChar, CountsAndErrors)
+{
+    WCHAR out[8] = {};
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", -1, nullptr, 0), 4);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", 3, nullptr, 0), 3);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "\xE2\x82\xAC\xF0\x9F\x98\x80", 7, nullptr, 0), 3);
+
+    SetLastError(kUntouched);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abcd", 4, out, 2), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(out[0], 'a');  // what fits is written
+    EXPECT_EQ(out[1], 'b');
+    EXPECT_EQ(out[2], 0);
+
+    struct {
+        const char *what;
+        UINT codePage;
+        DWORD flags;
+        const char *source;
+        int count;
+        WCHAR *destination;
+        int destinationCount;
+        DWORD error;
+    } failures[] = {
+        {"empty source", CP_UTF8, 0, "abc", 0, out, 8, ERROR_INVALID_PARAMETER},
+        {"null source", CP_UTF8, 0, nullptr, 3, out, 8, ERROR_INVALID_PARAMETER},
+        {"null destination with a size", CP_UTF8, 0, "abc", 3, nullptr, 8, ERROR_INVALID_PARAMETER},
+        {"negative size", CP_UTF8, 0, "abc", 3, out, -1, ERROR_INVALID_PARAMETER},
+        {"unknown code page", 12345, 0, "abc", 3, out, 8, ERROR_INVALID_PARAMETER},
+        {"bad flag, UTF-8", CP_UTF8, 0x10, "abc", 3, out, 8, kErrorInvalidFlags},
+        {"bad flag, 1252", 1252, 0x20, "abc", 3, out, 8, kErrorInvalidFlags},
+    };
+    for (const auto &f : failures) {
+        SetLastError(kUntouched);
+        EXPECT_EQ(MultiByteToWideChar(f.codePage, f.flags, f.source, f.count, f.destination, f.destinationCount), 0)
+            << f.what;
+        EXPECT_EQ(GetLastError(), f.error) << f.what;
+    }
+    // The composition flags are accepted.
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0x1 | 0x2 | 0x4, "ab", 2, out, 8), 2);
+}
+
+struct EncodeCase {
+    UINT codePage;
+    std::vector<WCHAR> text;
+    const char *bytes;
+    BOOL usedDefault;
+};
+
+// With WC_NO_BEST_FIT_CHARS, so that what cannot be encoded is the
+// default character.
+const EncodeCase kEncodes[] = {
+    {CP_UTF8, {'a', 0x100, 0x20AC}, "61 c4 80 e2 82 ac", FALSE},
+    {CP_UTF8, {0xD83D, 0xDE00}, "f0 9f 98 80", FALSE},
+    {CP_UTF8, {0xD800, 'b', 0xDC00}, "ef bf bd 62 ef bf bd", FALSE},
+    {1252, {'a', 0x20AC, 0xA5, 0x178}, "61 80 a5 9f", FALSE},
+    {1252, {0x100}, "3f", TRUE},
+    {1252, {0xD83D, 0xDE00}, "3f 3f", TRUE},
+    {1252, {0x81}, "81", FALSE},
+    {932, {0x3042, 0xFF21, 0x30FB, 'a'}, "82 a0 82 60 81 45 61", FALSE},
+    {932, {0x20AC}, "3f", TRUE},
+    {936, {0x3042, 0x20AC}, "a4 a2 80", FALSE},
+    {949, {0x3042, 0x20AC}, "aa a2 a2 e6", FALSE},
+    {950, {0x20AC, 0x3042}, "a3 e1 3f", TRUE},
+};
+
+TEST(WideCharToMultiByte, EncodesAsWindows)
+{
+    for (const EncodeCase &c : kEncodes) {
+        char out[64];
+        BOOL used = 7;
+        bool utf8 = c.codePage == CP_UTF8;
+        int n = WideCharToMultiByte(c.codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, c.text.data(), int(c.text.size()), out,
+                                    64, nullptr, utf8 ? nullptr : &used);
+        EXPECT_EQ(HexBytes(std::string(out, n > 0 ? size_t(n) : 0)), c.bytes) << c.codePage << ": " << Hex(c.text);
+        if (!utf8) {
+            EXPECT_EQ(used, c.usedDefault) << c.codePage << ": " << Hex(c.text);
+        }
+    }
+}
+
+TEST(WideCharToMultiByte, CountsAndErrors)
+{
+    const WCHAR text[] = {'a', 0x20AC, 0xD83D, 0xDE00, 0};
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr), 9);
+    EXPECT_EQ(WideCharToMultiByte(1252, 0, text, 2, nullptr, 0, nullptr, nullptr), 2);
+
+    char out[8] = {};
+    const WCHAR abc[] = {'a', 'b', 'c'};
+    SetLastError(kUntouched);
+    EXPECT_EQ(WideCharToMultiByte(1252, 0, abc, 3, out, 2, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(out[0], 'a');
+    EXPECT_EQ(out[1], 'b');
+
+    const WCHAR unmapped[] = {0x3042};
+    BOOL used = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, unmapped, 1, out, 8, "#", &used), 1);
+    EXPECT_EQ(out[0], '#');
+    EXPECT_TRUE(used);
+
+    struct {
+        const char *what;
+        UINT codePage;
+        DWORD flags;
+        const WCHAR *source;
+        int count;
+        char *destination;
+        int destinationCount;
+        DWORD error;
+    } failures[] = {
+        {"empty source", CP_UTF8, 0, abc, 0, out, 8, ERROR_INVALID_PARAMETER},
+        {"null source", CP_UTF8, 0, nullptr, 3, out, 8, ERROR_INVALID_PARAMETER},
+        {"null destination with a size", 1252, 0, abc, 3, nullptr, 8, ERROR_INVALID_PARAMETER},
+        {"negative size", 1252, 0, abc, 3, out, -1, ERROR_INVALID_PARAMETER},
+        {"unknown code page", 12345, 0, abc, 3, out, 8, ERROR_INVALID_PARAMETER},
+        {"bad flag", 1252, 0x800, abc, 3, out, 8, kErrorInvalidFlags},
+        {"lone surrogate, strict", CP_UTF8, kWcErrInvalidChars, text + 2, 1, out, 8, ERROR_NO_UNICODE_TRANSLATION},
+    };
+    for (const auto &f : failures) {
+        SetLastError(kUntouched);
+        EXPECT_EQ(WideCharToMultiByte(f.codePage, f.flags, f.source, f.count, f.destination, f.destinationCount, nullptr,
+                                      nullptr),
+                  0)
+            << f.what;
+        EXPECT_EQ(GetLastError(), f.error) << f.what;
+    }
+}
+
+}  // namespace
