@@ -130,7 +130,8 @@ std::shared_ptr<FontObject> SelectedFont(HDC hdc)
     }
     if (!font || font->kind != ObjectKind::Font)
         return nullptr;
-    return std::static_pointer_cast<FontObject>(font);
+    FontObject *raw = static_cast<FontObject *>(font.get());
+    return std::shared_ptr<FontObject>(std::move(font), raw);
 }
 
 }  // namespace znvgdi

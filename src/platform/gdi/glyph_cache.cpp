@@ -29,12 +29,13 @@ struct Shard {
     std::unordered_map<GlyphKey, std::shared_ptr<const CachedGlyph>, KeyHash> glyphs;
     std::deque<GlyphKey> order;  // oldest first
     size_t bytes = 0;
+    uint64_t hits = 0, misses = 0;  // counted here, under the shard's lock
 };
 
 Shard gShards[kShards];
 std::atomic<size_t> gCapacity{kDefaultCapacity};
 std::atomic<uint32_t> gGeneration{0};
-std::atomic<uint64_t> gHits{0}, gMisses{0}, gRasterised{0}, gEvicted{0};
+std::atomic<uint64_t> gRasterised{0}, gEvicted{0};
 
 size_t Weight(const CachedGlyph &g) { return g.bits.size() + kEntryOverhead; }
 
@@ -48,10 +49,10 @@ std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key)
     std::lock_guard<std::mutex> lock(shard.mutex);
     auto it = shard.glyphs.find(key);
     if (it == shard.glyphs.end()) {
-        gMisses.fetch_add(1, std::memory_order_relaxed);
+        shard.misses++;
         return nullptr;
     }
-    gHits.fetch_add(1, std::memory_order_relaxed);
+    shard.hits++;
     return it->second;
 }
 
@@ -80,7 +81,6 @@ void StoreGlyph(const GlyphKey &key, std::shared_ptr<const CachedGlyph> glyph)
 }
 
 void CountRasterised() { gRasterised.fetch_add(1, std::memory_order_relaxed); }
-void CountHit() { gHits.fetch_add(1, std::memory_order_relaxed); }
 uint32_t GlyphCacheGeneration() { return gGeneration.load(std::memory_order_acquire); }
 
 GlyphCacheStats GlyphCacheStatistics()
@@ -90,10 +90,10 @@ GlyphCacheStats GlyphCacheStatistics()
         std::lock_guard<std::mutex> lock(shard.mutex);
         s.bytes += shard.bytes;
         s.glyphs += shard.glyphs.size();
+        s.hits += shard.hits;
+        s.misses += shard.misses;
     }
     s.capacity = gCapacity.load();
-    s.hits = gHits.load();
-    s.misses = gMisses.load();
     s.rasterised = gRasterised.load();
     s.evicted = gEvicted.load();
     return s;

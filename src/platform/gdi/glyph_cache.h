@@ -42,7 +42,6 @@ struct GlyphCacheStats {
 GlyphCacheStats GlyphCacheStatistics();
 void SetGlyphCacheCapacity(size_t bytes);  // also empties the cache
 void CountRasterised();
-void CountHit();  // a hit served outside the shared table
 // Changes whenever the cache is emptied, so that copies held elsewhere expire.
 uint32_t GlyphCacheGeneration();
 

@@ -56,14 +56,24 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     return glyph;
 }
 
-// The last glyph this thread asked for: the fetch that follows a size
-// query finds it without touching the shared cache.
-struct LastGlyph {
+// Each thread keeps its most recent glyphs in a small direct-mapped table
+// in front of the shared cache: the fetch that follows a size query, and
+// text drawn again, are served without a lock. The table holds at most
+// kRecent glyphs a thread, beyond the shared cache's bound.
+constexpr size_t kRecent = 64;
+struct RecentGlyph {
     GlyphKey key;
     uint32_t generation = 0;
     std::shared_ptr<const CachedGlyph> glyph;
 };
-thread_local LastGlyph tLast;
+thread_local RecentGlyph tRecent[kRecent];
+
+size_t RecentSlot(const GlyphKey &k)
+{
+    uint64_t h = (k.font * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.code) * 0xC2B2AE3D27D4EB4Full) ^
+                 uint64_t(uint32_t(k.m[0] ^ (k.m[1] << 7) ^ (k.m[2] << 13) ^ (k.m[3] << 19)));
+    return size_t((h ^ (h >> 32)) % kRecent);
+}
 
 }  // namespace
 
@@ -98,21 +108,19 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     key.m[1] = int32_t(FixedOf(matrix->eM12));
     key.m[2] = int32_t(FixedOf(matrix->eM21));
     key.m[3] = int32_t(FixedOf(matrix->eM22));
-    std::shared_ptr<const CachedGlyph> glyph;
     uint32_t generation = GlyphCacheGeneration();
-    if (tLast.glyph && tLast.key == key && tLast.generation == generation) {
-        glyph = tLast.glyph;
-        CountHit();
-    } else {
-        glyph = FindGlyph(key);
-        if (!glyph) {
-            glyph = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Mono, true);
-            StoreGlyph(key, glyph);
+    RecentGlyph &recent = tRecent[RecentSlot(key)];
+    if (!(recent.glyph && recent.key == key && recent.generation == generation)) {
+        std::shared_ptr<const CachedGlyph> found = FindGlyph(key);
+        if (!found) {
+            found = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Mono, true);
+            StoreGlyph(key, found);
         }
-        tLast.key = key;
-        tLast.generation = generation;
-        tLast.glyph = glyph;
+        recent.key = key;
+        recent.generation = generation;
+        recent.glyph = std::move(found);
     }
+    const CachedGlyph *glyph = recent.glyph.get();
     if (glyph->result == GDI_ERROR)
         return GDI_ERROR;
     if (!buffer || !size) {
