@@ -57,6 +57,12 @@ for p in "${programs[@]}"; do
       --benchmark_out="$results/znv-memory.json" --benchmark_out_format=json \
       >"$results/run-znv-memory.log" 2>&1 ||
       echo "znv memory run failed (see $results/run-znv-memory.log)" >&2
+    # Context creation over the machine's own fonts besides the fixed set.
+    ZNV_BENCH_FONTCONFIG=/etc/fonts/fonts.conf "$exe" --benchmark_min_time="$min_time" \
+      --benchmark_filter='znv/initialize_release' \
+      --benchmark_out="$results/znv-installed.json" --benchmark_out_format=json \
+      >"$results/run-znv-installed.log" 2>&1 ||
+      echo "znv run over the installed fonts failed (see $results/run-znv-installed.log)" >&2
   fi
 done
 
@@ -91,6 +97,10 @@ results = sys.argv[1]
 rows = {}    # (contender, case) -> (ns per glyph, ink)
 extra = []   # (name, figure)
 
+def microseconds(b):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+    return b["real_time"] * scale
+
 def load(name):
     path = os.path.join(results, name)
     if not os.path.exists(path):
@@ -102,7 +112,8 @@ def load(name):
             return []
 
 for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.json",
-             "znv-memory.json"):
+             "znv-memory.json", "znv-installed.json"):
+    fonts = "the machine's fonts" if name == "znv-installed.json" else "the standard set"
     for b in load(name):
         if b.get("error_occurred"):
             extra.append((b["name"], "error: " + b.get("error_message", "")))
@@ -114,12 +125,12 @@ for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.jso
             extra.append((case.replace("16px_unrotated_", "ExtTextOut 16px unrotated, "),
                           "%.1f ns per glyph, %d ink px" % (b["glyph_time"] * 1e9, b["ink_px"])))
         elif case == "initialize_release":
-            extra.append(("ZNV_Initialize + ZNV_Release",
-                          "%.1f us (%d faces)" % (b["real_time"] / (1000.0 if b["time_unit"] == "ns" else 1.0),
-                                                  b.get("faces", 0))))
+            extra.append(("ZNV_Initialize + ZNV_Release, " + fonts,
+                          "%.1f us (ZNV_EnumFonts reports %d fonts)"
+                          % (microseconds(b), b.get("fonts_reported", 0))))
         elif case.startswith("text_extent"):
             extra.append(("ZNV_GetTextExtent, paragraph, " + case.split("_")[-1],
-                          "%.0f ns (%d x %d)" % (b["real_time"], b["width"], b["height"])))
+                          "%.2f us (%d x %d)" % (microseconds(b), b["width"], b["height"])))
         elif case == "memory_long_run":
             extra.append(("long run: %d glyphs, 12 sizes, every frame a new angle" % b["glyphs_drawn"],
                           "maxrss %d KiB before, %d KiB halfway, %d KiB at the end"

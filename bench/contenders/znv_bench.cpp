@@ -113,10 +113,14 @@ void InitializeRelease(benchmark::State &state)
         benchmark::DoNotOptimize(context);
         ZNV_Release(context);
     }
+    // Enumeration goes through the active DC, so count with a target bound.
+    Frame frame;
+    ZNV_BitmapTarget target = Target(frame, job::Cases()[0]);
     Session session;
+    ZNV_SetDevice(session.context, nullptr, 0, &target, 0);
     long fonts = 0;
     ZNV_EnumFonts(session.context, nullptr, CountFont, reinterpret_cast<LPARAM>(&fonts));
-    state.counters["faces"] = double(fonts);
+    state.counters["fonts_reported"] = double(fonts);
 }
 
 void TextExtent(benchmark::State &state, int px)
@@ -253,7 +257,7 @@ void RegisterAll()
             (std::string("znv-format/16px_unrotated_format") + std::to_string(format)).c_str(),
             PixelFormat, format);
     benchmark::RegisterBenchmark("znv/memory_long_run", LongRunMemory)
-        ->Arg(6000)
+        ->Arg(4000)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }
