@@ -5,8 +5,8 @@
 #   compare-scenes.sh LINUX_EXE WINDOWS_EXE FONTS_CONF WINEPREFIX [OUT_DIR]
 #
 # Prints how many scenes agree; exits 0 when results and angles agree in
-# every scene and pixels in at least 95% of them, 77 when the Windows
-# program has not been built.
+# every scene and pixels in at least 95% of them, 77 when either program
+# has not been built.
 set -euo pipefail
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 linux_exe=$(absolute "$1") windows_exe=$(absolute "$2")
@@ -14,10 +14,12 @@ fonts_conf=$(absolute "$3") prefix=$(absolute "$4")
 out=$(absolute "${5:-$(dirname "$linux_exe")}")
 here=$(cd "$(dirname "$0")" && pwd)
 
-if [ ! -f "$windows_exe" ]; then
-  echo "no Windows scene host at $windows_exe: build the windows-i686 preset first"
-  exit 77
-fi
+for exe in "$linux_exe" "$windows_exe"; do
+  if [ ! -f "$exe" ]; then
+    echo "no scene host at $exe: build the linux-x64 and windows-i686 presets first"
+    exit 77
+  fi
+done
 
 export FONTCONFIG_FILE=$fonts_conf
 "$linux_exe" > "$out/scenes-linux.txt"
