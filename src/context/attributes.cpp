@@ -38,16 +38,30 @@ COLORREF QuerySetTextColor(const ZNV_Context *context, COLORREF color)
     return dc ? SetTextColor(dc, color) : 0;
 }
 
+// A null output record would be written through by the platform (wine
+// faults on it): refused with the invalid-parameter code instead.
 BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
 {
     HDC dc = ActiveDC(context);
-    return dc ? GetCharWidthA(dc, code, code, width) : FALSE;
+    if (!dc)
+        return FALSE;
+    if (!width) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return GetCharWidthA(dc, code, code, width);
 }
 
 BOOL QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics)
 {
     HDC dc = ActiveDC(context);
-    return dc ? GetTextMetricsA(dc, metrics) : FALSE;
+    if (!dc)
+        return FALSE;
+    if (!metrics) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return GetTextMetricsA(dc, metrics);
 }
 
 namespace {

@@ -85,6 +85,18 @@ TEST(Attributes, MetricsOfTheSelectedFont)
     EXPECT_GT(got.tmHeight, 0);
 }
 
+TEST(Attributes, NullOutputRecordIsRefused)
+{
+    FontContext fc("Liberation Sans", -32);
+    ASSERT_TRUE(fc.Ready());
+    EXPECT_EQ(ZNV_GetCharWidth(fc.context, 'W', nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(ZNV_GetTextMetrics(fc.context, nullptr), ERROR_INVALID_PARAMETER);
+    // Still usable afterwards.
+    INT width = 0;
+    EXPECT_EQ(ZNV_GetCharWidth(fc.context, 'W', &width), 0);
+    EXPECT_GT(width, 0);
+}
+
 TEST(Attributes, DeviceTargetUsesTheHostsDC)
 {
     DibDC dib(8, 8);
