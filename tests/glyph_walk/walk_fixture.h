@@ -92,7 +92,7 @@ inline MAT2 Rotation(double angle)
 }
 
 // The glyph of one character as the platform gives it in the DC's font.
-inline Glyph FetchGlyph(HDC dc, unsigned char code, double angle)
+inline Glyph FetchGlyph(HDC dc, UINT code, double angle)
 {
     Glyph g;
     MAT2 m = Rotation(angle);
