@@ -96,6 +96,22 @@ bool Fail(std::string &error, const std::string &what)
     return false;
 }
 
+// The contact sheet's columns and rows for the plan's cell.
+bool Arrange(const Options &options, Plan &plan, std::string &error)
+{
+    plan.columns = options.frameFiles ? 1 : options.columns;
+    if (plan.columns == 0)
+        plan.columns = static_cast<int32_t>(ceil(sqrt(static_cast<double>(options.frames))));
+    plan.columns = std::min(plan.columns, options.frameFiles ? 1 : options.frames);
+    plan.rows = options.frameFiles ? 1 : (options.frames + plan.columns - 1) / plan.columns;
+    const int64_t width = int64_t(plan.cellWidth) * plan.columns;
+    const int64_t height = int64_t(plan.cellHeight) * plan.rows;
+    if (width > 16384 || height > 16384 || width * height > (int64_t(1) << 26))
+        return Fail(error, "picture: " + std::to_string(width) + "x" + std::to_string(height) +
+                               " is too large; use --columns, --frame-files or a smaller --size");
+    return true;
+}
+
 } // namespace
 
 bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std::string &error)
@@ -120,38 +136,68 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
         return Fail(error, "font '" + options.face + "': the library could not create or measure it");
     }
 
-    // Every frame's ink lies within this reach of the pen, whatever the
-    // angle and direction (the reversed directions move the pen by less than
-    // the text's width or its height times its length).
-    const int64_t lines = static_cast<int64_t>(std::count(walked.begin(), walked.end(), '\n')) + 1;
-    const int64_t reach = 2 * (static_cast<int64_t>(extent.cx) + extent.cy +
-                               lines * std::abs(options.height)) +
-                          4 * (std::abs(options.height) + tm.tmMaxCharWidth) + 16;
-    if (2 * reach + 1 > 16384) {
+    if (options.haveSize && options.haveStart) {
         ZNV_Release(context);
-        return Fail(error, "text: too large to size the picture; give --size");
+        DestroyCanvas(scratch);
+        plan.cellWidth = options.imageWidth;
+        plan.cellHeight = options.imageHeight;
+        plan.penX = options.startX;
+        plan.penY = options.startY;
+        return Arrange(options, plan, error);
     }
-    const int32_t side = static_cast<int32_t>(2 * reach + 1);
+
+    // The trial draw's area around the pen: the turned extent box when every
+    // frame has the same angle, else the disc that the extent sweeps; with
+    // slack for bearings and slants, and room for the pen moves of the
+    // reversed directions (less than the width, or the height a character).
+    SIZE given = extent;
+    if (walked != ansi)
+        ZNV_GetTextExtent(context, ansi.c_str(), &given);
+    int64_t moved = 0;
+    if (options.direction == ZNV_DIR_RIGHT_TO_LEFT)
+        moved = given.cx;
+    else if (options.direction == ZNV_DIR_VERTICAL_REVERSED)
+        moved = static_cast<int64_t>(ansi.size()) * given.cy;
+    const int64_t slack = 4 * (std::abs(options.height) + tm.tmMaxCharWidth) + 16 + moved;
+    Box area;
+    if (options.step == 0.0) {
+        AddExtentBox(area, extent, tm, options.height, TargetRadians(options.angle),
+                     options.orientation);
+    } else {
+        const int64_t r = static_cast<int64_t>(
+            ceil(hypot(static_cast<double>(extent.cx), static_cast<double>(extent.cy) + tm.tmHeight)));
+        area.Add(-r, -r, r + 1, r + 1);
+    }
+    const int64_t areaWidth = area.right - area.left + 2 * slack;
+    const int64_t areaHeight = area.bottom - area.top + 2 * slack;
+    if (areaWidth > 16384 || areaHeight > 16384 || areaWidth * areaHeight > (int64_t(1) << 28)) {
+        ZNV_Release(context);
+        DestroyCanvas(scratch);
+        return Fail(error, "text: too large to size the picture; give --size and --at");
+    }
     DestroyCanvas(scratch);
-    if (!CreateCanvas(scratch, TargetKind::FrameBuffer, ZNV_FORMAT_1BPP, side, side, canvasError)) {
+    if (!CreateCanvas(scratch, TargetKind::FrameBuffer, ZNV_FORMAT_1BPP,
+                      static_cast<int32_t>(areaWidth), static_cast<int32_t>(areaHeight),
+                      canvasError)) {
         ZNV_Release(context);
         return Fail(error, canvasError);
     }
     BindCanvas(context, scratch);
     SetCanvasRotation(scratch, TargetRadians(options.angle), TargetRadians(options.step),
                       options.orientation);
-    const int32_t pen = static_cast<int32_t>(reach);
+    const int32_t penX = static_cast<int32_t>(slack - area.left);
+    const int32_t penY = static_cast<int32_t>(slack - area.top);
     Box box;
     for (int32_t frame = 0; frame < options.frames; ++frame) {
         ClearCanvas(scratch, 0, false);
         font = MakeFontDesc(options);
         ZNV_TextRequest request = MakeRequest(options, ansi, 1, 0);
-        if (ZNV_DrwText(&request, pen, pen, context, &font) != 0) {
+        if (ZNV_DrwText(&request, penX, penY, context, &font) != 0) {
             ZNV_Release(context);
             DestroyCanvas(scratch);
             return Fail(error, "font '" + options.face + "': the library could not draw with it");
         }
-        AddInk(box, scratch, pen, pen);
+        AddInk(box, scratch, penX, penY);
         // The reversed directions start away from the pen; their extent box
         // would only add empty space.
         if (options.direction == ZNV_DIR_LEFT_TO_RIGHT || options.direction == ZNV_DIR_VERTICAL)
@@ -163,33 +209,28 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
         box.Add(0, -tm.tmAscent, 1, tm.tmDescent);
 
     const int64_t boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
-    int64_t cellWidth, cellHeight, penX, penY;
+    int64_t cellWidth, cellHeight, startX, startY;
     if (options.haveSize) {
         cellWidth = options.imageWidth;
         cellHeight = options.imageHeight;
-        penX = options.haveStart ? options.startX : (cellWidth - boxWidth) / 2 - box.left;
-        penY = options.haveStart ? options.startY : (cellHeight - boxHeight) / 2 - box.top;
+        startX = (cellWidth - boxWidth) / 2 - box.left;
+        startY = (cellHeight - boxHeight) / 2 - box.top;
     } else if (options.haveStart) {
-        penX = options.startX;
-        penY = options.startY;
-        cellWidth = std::max<int64_t>(1, penX + box.right + options.margin);
-        cellHeight = std::max<int64_t>(1, penY + box.bottom + options.margin);
+        startX = options.startX;
+        startY = options.startY;
+        cellWidth = std::max<int64_t>(1, startX + box.right + options.margin);
+        cellHeight = std::max<int64_t>(1, startY + box.bottom + options.margin);
     } else {
-        penX = options.margin - box.left;
-        penY = options.margin - box.top;
+        startX = options.margin - box.left;
+        startY = options.margin - box.top;
         cellWidth = boxWidth + 2 * options.margin;
         cellHeight = boxHeight + 2 * options.margin;
     }
-    plan.columns = options.frameFiles ? 1 : options.columns;
-    if (plan.columns == 0)
-        plan.columns = static_cast<int32_t>(ceil(sqrt(static_cast<double>(options.frames))));
-    plan.columns = std::min(plan.columns, options.frameFiles ? 1 : options.frames);
-    plan.rows = options.frameFiles ? 1 : (options.frames + plan.columns - 1) / plan.columns;
-    if (cellWidth * plan.columns > 16384 || cellHeight * plan.rows > 16384)
-        return Fail(error, "picture: larger than 16384 pixels a side; use --columns or --frame-files");
+    if (cellWidth > 16384 || cellHeight > 16384)
+        return Fail(error, "picture: larger than 16384 pixels a side");
     plan.cellWidth = static_cast<int32_t>(cellWidth);
     plan.cellHeight = static_cast<int32_t>(cellHeight);
-    plan.penX = static_cast<int32_t>(penX);
-    plan.penY = static_cast<int32_t>(penY);
-    return true;
+    plan.penX = static_cast<int32_t>(startX);
+    plan.penY = static_cast<int32_t>(startY);
+    return Arrange(options, plan, error);
 }
