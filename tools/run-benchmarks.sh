@@ -8,8 +8,10 @@
 # Builds what it needs in build/bench-x64 (Linux) and build/bench-windows-i686
 # (the Windows DLL and its bench, run under wine).
 #
-#   bash tools/run-benchmarks.sh            # everything, 0.5 s a benchmark
-#   ZNV_BENCH_MIN_TIME=0.1 bash tools/run-benchmarks.sh   # quicker, noisier
+#   bash tools/run-benchmarks.sh            # everything: the median of 3 runs
+#                                           # of at least 0.3 s each
+#   ZNV_BENCH_MIN_TIME=0.05 ZNV_BENCH_REPETITIONS=1 bash tools/run-benchmarks.sh
+#                                           # quicker, noisier
 #   ZNV_BENCH_NO_WINE=1 bash tools/run-benchmarks.sh      # skip the wine row
 #
 # A part that does not build or run is reported and left out of the table;
@@ -17,7 +19,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-min_time=${ZNV_BENCH_MIN_TIME:-0.5}
+min_time=${ZNV_BENCH_MIN_TIME:-0.3}
+repetitions=${ZNV_BENCH_REPETITIONS:-3}
 linux=$root/build/bench-x64
 windows=$root/build/bench-windows-i686
 results=$linux/results
@@ -47,6 +50,7 @@ for p in "${programs[@]}"; do
   [ "$p" = znv ] && filter='-znv/memory_long_run'
   echo "running $target" >&2
   if ! "$exe" --benchmark_min_time="$min_time" --benchmark_filter="$filter" \
+      --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
       --benchmark_out="$results/$p.json" --benchmark_out_format=json \
       >"$results/run-$p.log" 2>&1; then
     echo "$target failed (see $results/run-$p.log)" >&2
@@ -115,6 +119,10 @@ for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.jso
              "znv-memory.json", "znv-installed.json"):
     fonts = "the machine's fonts" if name == "znv-installed.json" else "the standard set"
     for b in load(name):
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") != "median":
+                continue
+            b["name"] = b["name"][:-len("_median")]
         if b.get("error_occurred"):
             extra.append((b["name"], "error: " + b.get("error_message", "")))
             continue
@@ -131,7 +139,7 @@ for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.jso
         elif case.startswith("text_extent"):
             extra.append(("ZNV_GetTextExtent, paragraph, " + case.split("_")[-1],
                           "%.2f us (%d x %d)" % (microseconds(b), b["width"], b["height"])))
-        elif case == "memory_long_run":
+        elif case.startswith("memory_long_run"):
             extra.append(("long run: %d glyphs, 12 sizes, every frame a new angle" % b["glyphs_drawn"],
                           "maxrss %d KiB before, %d KiB halfway, %d KiB at the end"
                           % (b["rss_before_kib"], b["rss_halfway_kib"], b["rss_peak_kib"])))
