@@ -130,7 +130,7 @@ for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.jso
         if "glyph_time" in b and not contender.startswith("znv-format"):
             rows[(contender, case)] = (b["glyph_time"] * 1e9, int(b["ink_px"]))
         elif contender == "znv-format":
-            extra.append((case.replace("16px_unrotated_", "ExtTextOut 16px unrotated, "),
+            extra.append((case.replace("16px_unrotated_format", "ZNV_ExtTextOut 16px unrotated, format "),
                           "%.1f ns per glyph, %d ink px" % (b["glyph_time"] * 1e9, b["ink_px"])))
         elif case == "initialize_release":
             extra.append(("ZNV_Initialize + ZNV_Release, " + fonts,
@@ -141,8 +141,10 @@ for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.jso
                           "%.2f us (%d x %d)" % (microseconds(b), b["width"], b["height"])))
         elif case.startswith("memory_long_run"):
             extra.append(("long run: %d glyphs, 12 sizes, every frame a new angle" % b["glyphs_drawn"],
-                          "maxrss %d KiB before, %d KiB halfway, %d KiB at the end"
-                          % (b["rss_before_kib"], b["rss_halfway_kib"], b["rss_peak_kib"])))
+                          "maxrss %d KiB before, %d KiB halfway, %d KiB at the end; glyph cache "
+                          "%d KiB of its %d KiB bound, %d glyphs evicted"
+                          % (b["rss_before_kib"], b["rss_halfway_kib"], b["rss_peak_kib"],
+                             b["cache_kib"], b["cache_bound_kib"], b["cache_evicted"])))
 
 wine = os.path.join(results, "wine.tsv")
 if os.path.exists(wine):

@@ -7,6 +7,7 @@
 // The font set is fixed: FONTCONFIG_FILE is set before the first call, from
 // ZNV_BENCH_FONTCONFIG in the environment or else the build's standard set.
 #include <znv.h>
+#include <znvgdi_testing.h>
 
 #include <sys/resource.h>
 
@@ -202,8 +203,9 @@ long MaxRssKiB()
 // A long run that keeps asking the platform for glyphs it has not made yet:
 // every printable code of the ANSI code page, in DejaVu Sans at twelve sizes
 // from 12 to 100 px, turning by a step that never repeats a matrix. The
-// peak resident size must level off at the glyph cache's bound. Run it in a
-// process of its own (--benchmark_filter=znv/memory) for a clean peak.
+// peak resident size must level off, and the platform's glyph cache must end
+// within its bound. Run it in a process of its own
+// (--benchmark_filter=znv/memory) for a clean peak.
 void LongRunMemory(benchmark::State &state)
 {
     std::string text;
@@ -234,6 +236,13 @@ void LongRunMemory(benchmark::State &state)
         }
     }
     const long after = MaxRssKiB();
+    ZNVGDI_GlyphCacheStats cache = {};
+    znvgdi_GetGlyphCacheStats(&cache);
+    if (cache.bytes > cache.capacity)
+        state.SkipWithError("the glyph cache holds more than its bound");
+    state.counters["cache_kib"] = double(cache.bytes) / 1024.0;
+    state.counters["cache_bound_kib"] = double(cache.capacity) / 1024.0;
+    state.counters["cache_evicted"] = double(cache.evicted);
     state.counters["rss_before_kib"] = double(before);
     state.counters["rss_halfway_kib"] = double(halfway);
     state.counters["rss_peak_kib"] = double(after);
