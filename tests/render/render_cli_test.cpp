@@ -144,6 +144,7 @@ TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
         {{"--target", "dc"}, PNG_COLOR_TYPE_RGB, 8},
     };
     const int x = 10, y = 44;
+    std::vector<uint8_t> first;
     for (const Case &c : cases) {
         std::vector<std::string> args = {"--size", "160x60", "--at", "10,44", "-F", "DejaVu Sans",
                                          "-s", "32", "-c", "#ff0000", "-b", "blue", "Hi"};
@@ -168,6 +169,10 @@ TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
             for (uint32_t px = 0; px < png.width; ++px)
                 red += memcmp(png.At(px, py), kRed, 4) == 0;
         EXPECT_EQ(red, ink.count);
+        // Every format and the device path put the same pixels in place.
+        if (first.empty())
+            first = png.rgba;
+        EXPECT_TRUE(png.rgba == first);
     }
 }
 
