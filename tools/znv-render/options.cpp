@@ -41,7 +41,7 @@ const char kHelp[] =
     "       --list-fonts [FACE] installed TrueType fonts, or those of FACE\n"
     "       --measure           text extent and font metrics, no picture\n"
     "       --json              machine-readable --measure and --list-fonts\n"
-    "       -h, --help          --version\n"
+    "       -h, --help          this text; --version: the program's version\n"
     "Errors print one line and exit with status 2.\n";
 
 struct Parser {
