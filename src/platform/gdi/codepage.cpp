@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace znvgdi {
@@ -162,6 +161,21 @@ const CodePageTable &AnsiTable() { return *CodePageTableOf(ProcessCodePage()); }
 
 const CodePageTable *TableFor(UINT codePage) { return CodePageTableOf(codePage == CP_ACP ? ProcessCodePage() : codePage); }
 
+// Where converted units go: up to `capacity` of them are stored, all are
+// counted, so one pass serves the size query and the conversion.
+template <class Unit>
+struct Sink {
+    Unit *out;
+    size_t capacity;
+    size_t count = 0;
+    void put(Unit unit)
+    {
+        if (count < capacity)
+            out[count] = unit;
+        ++count;
+    }
+};
+
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Decodes the UTF-8 sequence at s[0]: returns its length and sets *c,
@@ -206,7 +220,7 @@ size_t DecodeUtf8Sequence(const unsigned char *s, size_t n, uint32_t *c)
 }
 
 // UTF-8 to UTF-16; false at the first ill-formed sequence when `strict`.
-bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, std::u16string &out)
+bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out)
 {
     for (size_t i = 0; i < n;) {
         uint32_t c;
@@ -215,17 +229,17 @@ bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, std::u16string &o
         if (!valid && strict)
             return false;
         if (c >= 0x10000) {
-            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
-            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            out.put(WCHAR(0xD800 + ((c - 0x10000) >> 10)));
+            out.put(WCHAR(0xDC00 + ((c - 0x10000) & 0x3FF)));
         } else {
-            out += char16_t(c);
+            out.put(WCHAR(c));
         }
         i += length;
     }
     return true;
 }
 
-bool DecodeTable(const CodePageTable &table, const unsigned char *s, size_t n, bool strict, std::u16string &out)
+bool DecodeTable(const CodePageTable &table, const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out)
 {
     for (size_t i = 0; i < n; ++i) {
         unsigned char b = s[i];
@@ -243,12 +257,12 @@ bool DecodeTable(const CodePageTable &table, const unsigned char *s, size_t n, b
                 return false;
             c = table.defaultUnicode;
         }
-        out += char16_t(c);
+        out.put(WCHAR(c));
     }
     return true;
 }
 
-void EncodeUtf8(const WCHAR *s, size_t n, std::string &out)
+void EncodeUtf8(const WCHAR *s, size_t n, Sink<char> &out)
 {
     for (size_t i = 0; i < n; ++i) {
         uint32_t c = s[i];
@@ -259,19 +273,19 @@ void EncodeUtf8(const WCHAR *s, size_t n, std::string &out)
             c = 0xFFFD;
         }
         if (c < 0x80) {
-            out += char(c);
+            out.put(char(c));
         } else if (c < 0x800) {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
+            out.put(char(0xC0 | c >> 6));
+            out.put(char(0x80 | (c & 0x3F)));
         } else if (c < 0x10000) {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            out.put(char(0xE0 | c >> 12));
+            out.put(char(0x80 | (c >> 6 & 0x3F)));
+            out.put(char(0x80 | (c & 0x3F)));
         } else {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            out.put(char(0xF0 | c >> 18));
+            out.put(char(0x80 | (c >> 12 & 0x3F)));
+            out.put(char(0x80 | (c >> 6 & 0x3F)));
+            out.put(char(0x80 | (c & 0x3F)));
         }
     }
 }
@@ -287,6 +301,18 @@ bool HasLoneSurrogate(const WCHAR *s, size_t n)
     return false;
 }
 
+// The result of a conversion that produced `count` units: the count, or 0
+// with ERROR_INSUFFICIENT_BUFFER when they did not fit (what fits is
+// written, as on Windows).
+int Finish(size_t count, int destinationCount)
+{
+    if (destinationCount && count > size_t(destinationCount)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    return int(count);
+}
+
 }  // namespace
 
 UINT CodePageOfLocale(const char *codeset, const char *localeName)
@@ -300,17 +326,34 @@ UINT CodePageOfLocale(const char *codeset, const char *localeName)
     return codePage;
 }
 
+namespace {
+
+// Each table is a function-local static: made once, then read for the
+// price of one load.
+template <size_t I>
+const CodePageTable &TableAt()
+{
+    static const CodePageTable table = [] {
+        CodePageTable t;
+        Build(t, kCodePages[I]);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 const CodePageTable *CodePageTableOf(UINT codePage)
 {
-    static CodePageTable tables[sizeof kCodePages / sizeof kCodePages[0]];
-    static std::once_flag built[sizeof kCodePages / sizeof kCodePages[0]];
-    for (size_t i = 0; i < sizeof kCodePages / sizeof kCodePages[0]; ++i) {
-        if (kCodePages[i].id == codePage) {
-            std::call_once(built[i], [i] { Build(tables[i], kCodePages[i]); });
-            return &tables[i];
-        }
+    static_assert(sizeof kCodePages / sizeof kCodePages[0] == 5, "one case per code page");
+    switch (codePage) {
+    case 1252: return &TableAt<0>();
+    case 932: return &TableAt<1>();
+    case 936: return &TableAt<2>();
+    case 949: return &TableAt<3>();
+    case 950: return &TableAt<4>();
+    default: return nullptr;
     }
-    return nullptr;
 }
 
 }  // namespace znvgdi
@@ -392,21 +435,13 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int so
     size_t n = sourceCount < 0 ? std::strlen(source) + 1 : size_t(sourceCount);
     const unsigned char *s = reinterpret_cast<const unsigned char *>(source);
     bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
-    std::u16string out;
+    Sink<WCHAR> out{destination, size_t(destinationCount)};
     bool ok = table ? DecodeTable(*table, s, n, strict, out) : DecodeUtf8(s, n, strict, out);
     if (!ok) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }
-    if (destinationCount == 0)
-        return int(out.size());
-    size_t copied = out.size() < size_t(destinationCount) ? out.size() : size_t(destinationCount);
-    std::memcpy(destination, out.data(), copied * sizeof(WCHAR));
-    if (out.size() > size_t(destinationCount)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    return int(out.size());
+    return Finish(out.count, destinationCount);
 }
 
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCount, LPSTR destination,
@@ -435,7 +470,7 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int s
     } else {
         n = size_t(sourceCount);
     }
-    std::string out;
+    Sink<char> out{destination, size_t(destinationCount)};
     if (table) {
         bool used = false;
         char fallback = defaultChar ? *defaultChar : table->defaultChar;
@@ -444,12 +479,12 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int s
             uint16_t code = c ? table->back[c] : 0;
             if (c && !code) {
                 used = true;
-                out += fallback;
+                out.put(fallback);
             } else if (code > 0xFF) {
-                out += char(code >> 8);
-                out += char(code & 0xFF);
+                out.put(char(code >> 8));
+                out.put(char(code & 0xFF));
             } else {
-                out += char(code);
+                out.put(char(code));
             }
         }
         if (usedDefaultChar)
@@ -461,15 +496,7 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int s
         }
         EncodeUtf8(source, n, out);
     }
-    if (destinationCount == 0)
-        return int(out.size());
-    size_t copied = out.size() < size_t(destinationCount) ? out.size() : size_t(destinationCount);
-    std::memcpy(destination, out.data(), copied);
-    if (out.size() > size_t(destinationCount)) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    return int(out.size());
+    return Finish(out.count, destinationCount);
 }
 
 }  // extern "C"

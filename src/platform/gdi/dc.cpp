@@ -6,6 +6,7 @@
 #include "font_object.h"
 #include "objects.h"
 
+#include <atomic>
 #include <cstring>
 
 // The font engine provides these; weak so that the object core links and
@@ -98,23 +99,26 @@ LOGFONTA StockFontDescription(int index)
     return lf;
 }
 
-// Stock fonts come from the font engine, once each, when first asked for.
+// Stock fonts come from the font engine, once each, when first asked for;
+// after that a read of one atomic (a new DC asks every time).
 HGDIOBJ StockFont(int index)
 {
     static std::mutex mutex;
-    static HGDIOBJ fonts[kStockCount] = {};
+    static std::atomic<HGDIOBJ> fonts[kStockCount];
+    if (HGDIOBJ font = fonts[index].load(std::memory_order_acquire))
+        return font;
     if (!CreateFontIndirectA)
         return nullptr;
     std::lock_guard<std::mutex> guard(mutex);
-    if (!fonts[index]) {
+    if (!fonts[index].load(std::memory_order_relaxed)) {
         LOGFONTA lf = StockFontDescription(index);
         HGDIOBJ font = CreateFontIndirectA(&lf);
         if (std::shared_ptr<GdiObject> object = FindObject(font)) {
             object->stock = true;
-            fonts[index] = font;
+            fonts[index].store(font, std::memory_order_release);
         }
     }
-    return fonts[index];
+    return fonts[index].load(std::memory_order_relaxed);
 }
 
 // The slot of a DC that an object of this kind goes into.

@@ -24,7 +24,9 @@ constexpr uint32_t kChunkCount = kSlotCount / kChunkSlots;
 constexpr unsigned kGenerationShift = kKindBits + kSlotBits;
 constexpr uintptr_t kGenerationMask = ~uintptr_t(0) >> kGenerationShift;
 
-struct Slot {
+// One cache line each, so that threads working on neighbouring handles
+// do not share a line.
+struct alignas(64) Slot {
     std::atomic<bool> locked{false};
     uintptr_t handle = 0;       // the live handle's value, 0 when free
     uintptr_t generation = 1;   // of the next handle given out here
@@ -104,7 +106,13 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> object)
     return reinterpret_cast<HGDIOBJ>(value);
 }
 
-std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle)
+namespace {
+
+// The live object of a handle as a T (the caller vouches for the kind),
+// with a single reference taken under the slot's lock. `kind` None takes
+// any kind; a live object of another kind sets *wrongKind.
+template <class T>
+std::shared_ptr<T> Lookup(HGDIOBJ handle, ObjectKind kind, bool *wrongKind)
 {
     uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     if (KindOfHandle(handle) == ObjectKind::None)
@@ -115,17 +123,28 @@ std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle)
     SlotLock lock(*slot);
     if (slot->handle != value)
         return nullptr;
-    return slot->object;
+    if (kind != ObjectKind::None && slot->object->kind != kind) {
+        *wrongKind = true;
+        return nullptr;
+    }
+    return std::shared_ptr<T>(slot->object, static_cast<T *>(slot->object.get()));
+}
+
+}  // namespace
+
+std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle)
+{
+    bool wrongKind = false;
+    return Lookup<GdiObject>(handle, ObjectKind::None, &wrongKind);
 }
 
 std::shared_ptr<DCObject> FindDC(HDC hdc, bool quietUnlessWrongKind)
 {
-    std::shared_ptr<GdiObject> object = FindObject(hdc);
-    if (object && object->kind == ObjectKind::DC)
-        return std::static_pointer_cast<DCObject>(object);
-    if (object || !quietUnlessWrongKind)
+    bool wrongKind = false;
+    std::shared_ptr<DCObject> dc = Lookup<DCObject>(hdc, ObjectKind::DC, &wrongKind);
+    if (!dc && (wrongKind || !quietUnlessWrongKind))
         SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
+    return dc;
 }
 
 bool RemoveObject(HGDIOBJ handle)
