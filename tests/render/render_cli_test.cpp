@@ -369,7 +369,8 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
     const RunResult r = RunProgram(
         kRender, {"--measure", "--json", "-F", "liberation-serif", "-s", "40", "Hi\nthere"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"face\": \"" + face + "\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"face\": \"" + face + "\", \"installed\": true"), std::string::npos)
+        << r.out;
     EXPECT_EQ(JsonInt(r.out, "width"), extent.cx);
     EXPECT_EQ(JsonInt(r.out, "height"), extent.cy);  // the first "height" is the extent's
     EXPECT_EQ(JsonInt(r.out, "ascent"), tm.tmAscent);
@@ -377,6 +378,12 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
     EXPECT_EQ(JsonInt(r.out, "externalLeading"), tm.tmExternalLeading);
     EXPECT_EQ(JsonInt(r.out, "aveCharWidth"), tm.tmAveCharWidth);
     EXPECT_EQ(JsonInt(r.out, "maxCharWidth"), tm.tmMaxCharWidth);
+
+    // A face that nothing matches keeps its text and says so.
+    const RunResult none = RunProgram(kRender, {"--measure", "--json", "-F", "no such face", "x"});
+    ASSERT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.out.find("\"face\": \"no such face\", \"installed\": false"), std::string::npos)
+        << none.out;
 }
 
 TEST_F(RenderCli, HelpFitsATerminal)

@@ -122,19 +122,25 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
         return false;
     }
     const std::string face = Face(font);
+    // A request that matched names an installed face now; one that did not
+    // keeps its own text, and the library chose a fallback face.
+    std::vector<ZNV_FontDesc> same;
+    ZNV_EnumFonts(q.context, face.c_str(), CollectFont, reinterpret_cast<LPARAM>(&same));
+    const bool installed = !same.empty();
     if (options.json) {
-        printf("{\"face\": %s, \"extent\": {\"width\": %d, \"height\": %d},\n"
+        printf("{\"face\": %s, \"installed\": %s, \"extent\": {\"width\": %d, \"height\": %d},\n"
                " \"metrics\": {\"height\": %d, \"ascent\": %d, \"descent\": %d, "
                "\"internalLeading\": %d, \"externalLeading\": %d,\n"
                "  \"aveCharWidth\": %d, \"maxCharWidth\": %d, \"weight\": %d, "
                "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d}}\n",
-               JsonString(face).c_str(), extent.cx, extent.cy, tm.tmHeight, tm.tmAscent,
+               JsonString(face).c_str(), installed ? "true" : "false", extent.cx, extent.cy, tm.tmHeight, tm.tmAscent,
                tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading, tm.tmAveCharWidth,
                tm.tmMaxCharWidth, tm.tmWeight, tm.tmItalic, tm.tmUnderlined, tm.tmStruckOut,
                tm.tmCharSet);
         return true;
     }
-    printf("face      %s\n", face.c_str());
+    printf("face      %s%s\n", face.c_str(),
+           installed ? "" : " (no installed face matches: the library fell back)");
     printf("extent    %d x %d\n", extent.cx, extent.cy);
     printf("metrics   height %d, ascent %d, descent %d, internal leading %d, external "
            "leading %d\n          average width %d, maximum width %d, weight %d%s\n",

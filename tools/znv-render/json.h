@@ -5,13 +5,22 @@
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
-// Bytes above 0x7F are taken as Windows-1252-like single bytes and written
-// as \u escapes of the same value, so the output is always valid JSON.
+#include "platform_api.h"
+
+// `text` is in the ANSI code page, as the library reports names; everything
+// outside printable ASCII is written as \u escapes of its UTF-16 units.
 inline std::string JsonString(const std::string &text)
 {
+    std::vector<WCHAR> wide(text.size() + 1);
+    const int n = text.empty() ? 0
+                               : MultiByteToWideChar(CP_ACP, 0, text.data(),
+                                                     static_cast<int>(text.size()), wide.data(),
+                                                     static_cast<int>(wide.size()));
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (int i = 0; i < n; ++i) {
+        const unsigned c = wide[static_cast<size_t>(i)];
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
