@@ -38,33 +38,40 @@ struct Walk {
     struct GlyphBuffer glyph;
 };
 
-// One character on; never past the terminating NUL, even after a lone
-// lead byte.
-const char *CharacterStep(const char *position)
+// One character of the walked string, read once for both glyph queries and
+// the step.
+struct Character {
+    UINT code;
+    bool hasCode;  // false for a lead byte with no trail byte before the NUL
+    int32_t bytes; // the step: as _mbsinc, but never past the NUL
+};
+
+Character ReadCharacter(const char *position)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
-    if (IsDBCSLeadByte(p[0]) && p[1] == 0)
-        return position + 1;
-    return reinterpret_cast<const char *>(_mbsinc(p));
+    Character c = {p[0], true, 1};
+    if (IsDBCSLeadByte(p[0])) {
+        if (p[1] == 0) {
+            c.hasCode = false;
+        } else {
+            c.code = (UINT)p[0] * 256u + p[1];
+            c.bytes = 2;
+        }
+    }
+    return c;
 }
 
-// GetGlyphOutlineA for the character at `position` (size 0 and no buffer
-// ask for the size). A lone lead byte before the NUL has no code and asks
-// for nothing.
-int32_t FetchGlyph(const ZNV_Context *context, const char *position, DWORD size,
-                   void *buffer, const MAT2 *matrix)
+// GetGlyphOutlineA for one character (size 0 and no buffer ask for the
+// size). A character without a code asks for nothing.
+int32_t FetchGlyph(const ZNV_Context *context, const Character &c, DWORD size, void *buffer,
+                   const MAT2 *matrix)
 {
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
-    UINT code = p[0];
-    if (IsDBCSLeadByte(p[0])) {
-        if (p[1] == 0)
-            return GLYPH_FAILED;
-        code = (UINT)p[0] * 256u + p[1];
-    }
+    if (!c.hasCode)
+        return GLYPH_FAILED;
     HDC dc = ActiveDC(context);
     if (!dc)
         return GLYPH_FAILED;
-    return (int32_t)GetGlyphOutlineA(dc, code & 0xFFFF, GGO_BITMAP, context->glyphMetrics,
+    return (int32_t)GetGlyphOutlineA(dc, c.code & 0xFFFF, GGO_BITMAP, context->glyphMetrics,
                                      size, buffer, matrix);
 }
 
@@ -79,13 +86,14 @@ void BreakLine(Walk *walk, const char **cursor)
 // The line-break marker after a break (pen and cursor already moved), else
 // the glyph's bitmap size: above 0 to draw, 0 for a blank glyph, below 0
 // when the query failed.
-int32_t QueryGlyphSize(Walk *walk, const char **cursor)
+int32_t QueryGlyphSize(Walk *walk, const char **cursor, Character *c)
 {
     if (LineBreakLength(*cursor) > 0) {
         BreakLine(walk, cursor);
         return LINE_BREAK_MARKER;
     }
-    int32_t r = FetchGlyph(walk->context, *cursor, 0, nullptr, walk->matrix);
+    *c = ReadCharacter(*cursor);
+    int32_t r = FetchGlyph(walk->context, *c, 0, nullptr, walk->matrix);
     if (walk->family9x) {
         GLYPHMETRICS *metrics = walk->context->glyphMetrics;
         metrics->gmCellIncY = (SHORT)(-(int32_t)metrics->gmCellIncY);
@@ -139,9 +147,9 @@ void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32
     }
 }
 
-// Fetches the bitmap of the glyph at the cursor (its size query gave
+// Fetches the bitmap of the character (its size query gave
 // `size`), writes it and returns its cell increment in *dx, *dy.
-void DrawGlyph(Walk *walk, const char *cursor, int32_t size, int32_t *dx, int32_t *dy)
+void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_t *dy)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
     // Should the bitmap query fail, the size query's increment still holds.
@@ -151,7 +159,7 @@ void DrawGlyph(Walk *walk, const char *cursor, int32_t size, int32_t *dx, int32_
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!bits)
         return;
-    int32_t r = FetchGlyph(walk->context, cursor, (DWORD)size, bits, walk->matrix);
+    int32_t r = FetchGlyph(walk->context, c, (DWORD)size, bits, walk->matrix);
     if (r < 0)
         return;
     *dx = metrics->gmCellIncX;
@@ -171,20 +179,21 @@ void DrawGlyph(Walk *walk, const char *cursor, int32_t size, int32_t *dx, int32_
 
 void GlyphStep(Walk *walk, const char **cursor)
 {
-    int32_t r = QueryGlyphSize(walk, cursor);
+    Character c;
+    int32_t r = QueryGlyphSize(walk, cursor, &c);
     if (r == LINE_BREAK_MARKER)
         return;
     int32_t dx = 0;
     int32_t dy = 0;
     if (r > 0) {
-        DrawGlyph(walk, *cursor, r, &dx, &dy);
+        DrawGlyph(walk, c, r, &dx, &dy);
     } else if (r == 0) {
         // A blank glyph (a space) still has its cell.
         dx = walk->context->glyphMetrics->gmCellIncX;
         dy = walk->context->glyphMetrics->gmCellIncY;
     }
     // A failed query advances by nothing: its metrics are stale.
-    *cursor = CharacterStep(*cursor);
+    *cursor += c.bytes;
     AdvancePen(walk->orientation, &walk->pen, dx, dy);
 }
 
