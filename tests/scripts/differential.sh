@@ -7,7 +7,7 @@
 #
 # Without --windows-probe (or when that file is missing) probe.exe is
 # compiled from tests/differential/probe.cpp with the mingw compiler. The
-# wine prefix is made in DIR once and reused while fonts.conf is unchanged.
+# wine prefix is made in DIR once and reused while the font set is unchanged.
 # Outputs: DIR/linux.txt, DIR/wine.txt, DIR/summary.txt.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -39,12 +39,9 @@ if [ -z "$windows_probe" ] || [ ! -f "$windows_probe" ]; then
   fi
 fi
 
-# Wine caches its font list in the prefix: a new font set needs a new prefix.
+# Wine keeps its font list in the prefix: made once per font set.
 export WINEPREFIX=$work/wine FONTCONFIG_FILE=$fonts_conf
-if [ ! -f "$WINEPREFIX/system.reg" ] || ! cmp -s "$fonts_conf" "$work/prefix-fonts.conf"; then
-  sh "$here/make-wine-prefix.sh"
-  cp "$fonts_conf" "$work/prefix-fonts.conf"
-fi
+sh "$here/make-wine-prefix.sh"
 
 "$linux_probe" "$work/linux.txt" $bitmaps
 sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps

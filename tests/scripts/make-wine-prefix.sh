@@ -1,10 +1,34 @@
 #!/bin/sh
-# Makes (or refreshes) the wine prefix of one font set; idempotent.
+# Makes the wine prefix of one font set (WINEPREFIX, FONTCONFIG_FILE), or
+# reuses it when it was made for the same fonts.conf and font files: wine
+# keeps its font list in the prefix, so a changed set needs a new prefix.
+# No wineserver may outlive this script: ctest waits for every process that
+# holds one of its pipes, and a server keeps wine's services alive.
 set -e
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
-rm -rf "$WINEPREFIX"
+: "${WINEPREFIX:?}" "${FONTCONFIG_FILE:?}"
+
+stamp() {
+  cat "$FONTCONFIG_FILE"
+  # Every font file the set names, with its target, size and time.
+  sed -n 's:.*<dir>\(.*\)</dir>.*:\1:p' "$FONTCONFIG_FILE" | while read -r dir; do
+    ls -lL "$dir" 2>/dev/null
+    ls -l "$dir" 2>/dev/null
+  done
+  wine --version
+}
+
 mkdir -p "$(dirname "$WINEPREFIX")"
-WINEARCH=win32 wineboot -i >/dev/null 2>&1 || true
-wineserver -w
-test -f "$WINEPREFIX/system.reg"
+new_stamp=$(dirname "$WINEPREFIX")/.wine-stamp.$$
+stamp >"$new_stamp"
+if [ -f "$WINEPREFIX/system.reg" ] && cmp -s "$new_stamp" "$WINEPREFIX/.znv-stamp"; then
+  rm -f "$new_stamp"
+else
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+  WINEARCH=win32 wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  test -f "$WINEPREFIX/system.reg"
+  mv "$new_stamp" "$WINEPREFIX/.znv-stamp"
+fi
