@@ -15,6 +15,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,7 +201,7 @@ void Floor(benchmark::State &state, Job job)
     const std::vector<Placed> glyphs = Prerasterise(s.context, job);
     const ZNV_BitmapTarget &target = s.frame.target;
     uint8_t *pixels = static_cast<uint8_t *>(target.pixels);
-    for (auto _ : state) {
+    auto blit = [&] {
         for (const Placed &g : glyphs) {
             int32_t row = g.startRow;
             for (int32_t i = 1; i <= g.rows; ++i, --row) {
@@ -211,9 +212,22 @@ void Floor(benchmark::State &state, Job job)
                                 &cursor, row * target.stride, g.rowBytes, INK, INK, 0xFF, 0xFF);
             }
         }
+    };
+    for (auto _ : state) {
+        blit();
         benchmark::ClobberMemory();
     }
     PerGlyph(state);
+
+    // The floor is only a floor if it writes what the draw writes.
+    Session drawn(job);
+    ZNV_CreateFont(drawn.context, &drawn.font);
+    ZNV_SetTextColor(drawn.context, INK);
+    const ZNV_TextRequest request = Paragraph();
+    ZNV_ExtTextOut(drawn.context, StartX(job), StartY(job), &request, &drawn.font);
+    std::fill(s.frame.pixels.begin(), s.frame.pixels.end(), 0u);
+    blit();
+    state.counters["same_pixels"] = drawn.frame.pixels == s.frame.pixels ? 1 : 0;
 }
 
 void Register()
