@@ -83,10 +83,51 @@ TEST_F(Library, DrawingNamesShareOneEntryPoint)
         }
 }
 
-TEST_F(Library, PlatformNamesAreNotExported)
+// The file that defines an address, as the loader sees it.
+std::string DefiningFile(void *address)
 {
-    // The library links its platform calls; it must not hand them on.
-    for (const char *name : {"CreateFontA", "GetGlyphOutlineA", "SelectObject", "ActiveDC", "BuildCatalogue"})
+#ifdef _WIN32
+    HMODULE owner = nullptr;
+    char path[MAX_PATH] = "";
+    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCSTR>(address), &owner))
+        GetModuleFileNameA(owner, path, sizeof path);
+    return path;
+#else
+    Dl_info info = {};
+    return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
+#endif
+}
+
+bool IsTheLibrary(const std::string &file)
+{
+    std::string want = ZNV_LIBRARY_PATH;
+    want = want.substr(want.find_last_of("/\\") + 1);
+    std::string base = file.substr(file.find_last_of("/\\") + 1);
+    return base.compare(0, want.size(), want) == 0;
+}
+
+TEST_F(Library, ExportsLiveInTheLibrary)
+{
+    for (const std::string &name : ExportNames()) {
+        void *address = Find(name.c_str());
+        ASSERT_NE(address, nullptr) << name;
+        EXPECT_TRUE(IsTheLibrary(DefiningFile(address))) << name << " from " << DefiningFile(address);
+    }
+}
+
+TEST_F(Library, PlatformAndInternalNamesAreNotExported)
+{
+    // The library calls the platform; it must not hand those names on, nor
+    // its own internals. (dlsym also searches the library's dependencies,
+    // so a platform name may be found, but never in the library itself.)
+    for (const char *name : {"CreateFontA", "GetGlyphOutlineA", "SelectObject", "ActiveDC", "BuildCatalogue"}) {
+        void *address = Find(name);
+        if (address) {
+            EXPECT_FALSE(IsTheLibrary(DefiningFile(address))) << name;
+        }
+    }
+    for (const char *name : {"ActiveDC", "BuildCatalogue", "ReleaseCatalogue", "BoundAngle"})
         EXPECT_EQ(Find(name), nullptr) << name;
 }
 
