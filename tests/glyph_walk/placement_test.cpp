@@ -417,3 +417,31 @@ TEST(GlyphWalk, NullPixelMemoryIsNotWritten)
 }
 
 } // namespace
+
+namespace {
+
+// Glyphs wider than 32 pixels have rows of two or more 32-bit words; the
+// walk steps through the bitmap by the whole row.
+TEST(GlyphWalk, WideGlyphRows)
+{
+    for (int orientation : {0, 3}) {
+        SCOPED_TRACE(orientation);
+        Canvas actual(300, 200, orientation), expected(300, 200, orientation);
+        Session s(actual, 90);
+        ASSERT_TRUE(s.Ready());
+        Glyph w = FetchGlyph(s.Dc(), 'W', 0.0), m = FetchGlyph(s.Dc(), 'm', 0.0);
+        ASSERT_GT(w.metrics.gmBlackBoxX, 32u);
+        ASSERT_EQ(w.RowBytes(), 4 * (int)((w.metrics.gmBlackBoxX + 31) / 32));
+        const int x = orientation & 1 ? 280 : 20;
+        const int y = orientation < 2 ? 120 : 80;
+        EXPECT_EQ(s.Draw("Wm", x, y), 0);
+        Paint(expected, w, x, y, orientation);
+        Paint(expected, m, orientation & 1 ? x - w.metrics.gmCellIncX : x + w.metrics.gmCellIncX, y,
+              orientation);
+        std::string where;
+        EXPECT_EQ(Differences(actual, expected, &where), 0) << where;
+        EXPECT_GT(InkCount(expected), 0);
+    }
+}
+
+} // namespace
