@@ -34,8 +34,9 @@ TEST(HandleTable, KindsAndGenerations)
     EXPECT_EQ(FindObject(handle), nullptr);
     EXPECT_EQ(font.use_count(), 1);  // the table let go
 
-    // However often slots are reused, the old handle stays dead.
-    for (int i = 0; i < 5000; ++i) {
+    // However often slots are reused, the old handle stays dead (past the
+    // 4096 generations that a 32-bit handle holds).
+    for (int i = 0; i < 10000; ++i) {
         HGDIOBJ other = AddObject(std::make_shared<GdiObject>(ObjectKind::Font));
         ASSERT_NE(other, nullptr);
         EXPECT_NE(other, handle);

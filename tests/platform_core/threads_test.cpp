@@ -89,6 +89,53 @@ TEST(Threads, SharingOneDC)
     DeleteObject(dib);
     DeleteDC(dc);
 }
+
+// Every new DC holds the one stock bitmap; its pixel is written from all.
+TEST(Threads, TheStockBitmapFromManyDCs)
+{
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            HDC dc = CreateCompatibleDC(nullptr);
+            for (int round = 0; round < kRounds * 4; ++round) {
+                COLORREF colour = (round + t) % 2 ? 0xFFFFFF : 0;
+                if (SetPixel(dc, 0, 0, colour) != colour)
+                    ++failures;
+                COLORREF now = GetPixel(dc, 0, 0);
+                if (now != 0 && now != 0xFFFFFF)
+                    ++failures;
+            }
+            DeleteDC(dc);
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+// Two threads delete one DC that holds a bitmap whose deletion waits: one
+// DeleteDC succeeds, and the bitmap ends exactly once.
+TEST(Threads, RacingDeleteDC)
+{
+    for (int round = 0; round < kRounds; ++round) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP dib = MakeDib(2, 2, 32);
+        SelectObject(dc, dib);
+        DeleteObject(dib);
+        std::atomic<int> deleted{0};
+        std::atomic<int> selectedAfter{0};
+        auto remove = [&] { deleted += DeleteDC(dc) ? 1 : 0; };
+        auto select = [&] { selectedAfter += SelectObject(dc, GetStockObject(BLACK_PEN)) ? 1 : 0; };
+        std::thread a(remove), b(remove), c(select);
+        a.join();
+        b.join();
+        c.join();
+        ASSERT_EQ(deleted.load(), 1) << round;
+        EXPECT_EQ(GetObjectType(dib), DWORD(0)) << round;
+        EXPECT_EQ(GetObjectType(dc), DWORD(0)) << round;
+    }
+}
 #endif
 
 }  // namespace

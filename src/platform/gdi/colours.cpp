@@ -127,6 +127,12 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
     BitmapObject *bitmap = dc->bitmap.get();
     if (!bitmap || !bitmap->bits || x < 0 || y < 0 || x >= bitmap->width || y >= bitmap->height)
         return CLR_INVALID;
+    // Every new DC shares the stock bitmap, so its pixel has a lock of its
+    // own; any other bitmap is in one DC only, under that DC's lock.
+    static std::mutex stockPixel;
+    std::unique_lock<std::mutex> stockGuard(stockPixel, std::defer_lock);
+    if (bitmap->stock)
+        stockGuard.lock();
     return AccessPixel(*bitmap, x, y, write, write ? Resolve(*bitmap, color) : 0);
 }
 

@@ -139,15 +139,23 @@ void Deselect(HGDIOBJ handle, GdiObject *object)
 
 bool Selectable(const BitmapObject &bitmap) { return bitmap.isDIB || bitmap.bitCount == 1 || bitmap.bitCount == 32; }
 
-void DestroyDC(HDC hdc, DCObject &dc)
+// Lets go of the DC's objects and ends its handle. A DC being destroyed
+// is marked (deletePending), so that a racing DeleteDC fails and a racing
+// SelectObject cannot leave an object counted as selected; false when the
+// DC was already on its way out.
+bool DestroyDC(HDC hdc, DCObject &dc)
 {
     std::lock_guard<std::mutex> selection(gSelectionMutex);
+    if (dc.deletePending)
+        return false;
+    dc.deletePending = true;
     std::lock_guard<std::mutex> guard(dc.mutex);
     Deselect(dc.fontHandle, dc.font.get());
     Deselect(dc.bitmapHandle, dc.bitmap.get());
     Deselect(dc.brushHandle, dc.brush.get());
     Deselect(dc.penHandle, dc.pen.get());
     RemoveObject(hdc);
+    return true;
 }
 
 }  // namespace
@@ -190,7 +198,10 @@ BOOL WINAPI DeleteDC(HDC hdc)
     std::shared_ptr<DCObject> dc = FindDC(hdc);
     if (!dc)
         return FALSE;
-    DestroyDC(hdc, *dc);
+    if (!DestroyDC(hdc, *dc)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -204,6 +215,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle)
         return nullptr;
     // An object waiting for deletion may still be selected, as wine allows.
     std::lock_guard<std::mutex> selection(gSelectionMutex);
+    if (dc->deletePending) {  // DeleteDC on another thread got there first
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
     std::lock_guard<std::mutex> guard(dc->mutex);
     HGDIOBJ previous;
     switch (object->kind) {
@@ -260,8 +275,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle)
     if (object->stock)
         return TRUE;
     if (object->kind == ObjectKind::DC) {
-        DestroyDC(static_cast<HDC>(handle), static_cast<DCObject &>(*object));
-        return TRUE;
+        return DestroyDC(static_cast<HDC>(handle), static_cast<DCObject &>(*object)) ? TRUE : FALSE;
     }
     std::lock_guard<std::mutex> selection(gSelectionMutex);
     if (object->selectCount > 0) {

@@ -23,6 +23,10 @@ constexpr uint32_t kChunkSlots = 256;
 constexpr uint32_t kChunkCount = kSlotCount / kChunkSlots;
 constexpr unsigned kGenerationShift = kKindBits + kSlotBits;
 constexpr uintptr_t kGenerationMask = ~uintptr_t(0) >> kGenerationShift;
+// A freed slot waits until this many others are free before it is used
+// again, so a generation (12 bits on 32-bit systems) wraps only after
+// millions of deletions, not after 4096 of one slot.
+constexpr size_t kQuarantine = 1024;
 
 // One cache line each, so that threads working on neighbouring handles
 // do not share a line.
@@ -56,7 +60,7 @@ std::atomic<Slot *> gChunks[kChunkCount];
 
 // Guards allocation: the free list and the count of slots ever used.
 std::mutex gAllocMutex;
-std::deque<uint32_t> gFreeSlots;  // oldest freed first, so a slot's reuse (and a generation wrap) comes late
+std::deque<uint32_t> gFreeSlots;  // oldest freed first
 uint32_t gUsedSlots = 0;
 
 Slot *SlotAt(uint32_t index)
@@ -77,7 +81,7 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> object)
     Slot *slot;
     {
         std::lock_guard<std::mutex> guard(gAllocMutex);
-        if (!gFreeSlots.empty()) {
+        if (gFreeSlots.size() > kQuarantine || (!gFreeSlots.empty() && gUsedSlots == kSlotCount)) {
             index = gFreeSlots.front();
             gFreeSlots.pop_front();
         } else if (gUsedSlots < kSlotCount) {
