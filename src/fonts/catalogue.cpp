@@ -15,6 +15,19 @@ void LowerCopy(char (&copy)[LF_FACESIZE + 1], const BYTE *field)
     _strlwr(copy);
 }
 
+// Whether `word` occurs in the first `length` bytes of `text`: strstr's
+// result, but the C library's strstr costs more than the rest of the
+// callback on these short fields, and the build tests every font of every
+// script; a fixed-length compare at each place is a few instructions.
+template <size_t N>
+bool Contains(const char *text, size_t length, const char (&word)[N])
+{
+    for (size_t at = 0; at + (N - 1) <= length; ++at)
+        if (memcmp(text + at, word, N - 1) == 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
@@ -55,13 +68,15 @@ int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD 
 
     char script[LF_FACESIZE + 1];
     LowerCopy(script, described->elfScript);
-    if (!strstr(script, "western") && !strstr(script, "symbol"))
+    size_t length = strlen(script);
+    if (!Contains(script, length, "western") && !Contains(script, length, "symbol"))
         return 1;
 
     char style[LF_FACESIZE + 1];
     LowerCopy(style, described->elfStyle);
-    int32_t italic = strstr(style, "italic") ? 1 : 0;
-    int32_t bold = strstr(style, "bold") ? 1 : 0;
+    length = strlen(style);
+    int32_t italic = Contains(style, length, "italic") ? 1 : 0;
+    int32_t bold = Contains(style, length, "bold") ? 1 : 0;
 
     // At most 31 characters, so that the second pass can copy the name
     // back into a LOGFONTA's 32-byte field.
