@@ -241,8 +241,12 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     const int32_t direction = request ? request->direction : 0;
     // Text copy and layout buffer in one block: length + 1 and 3 * length + 1.
     char *textCopy = static_cast<char *>(malloc((size_t)length * 4 + 2));
-    if (!textCopy)
+    if (!textCopy) {
+        // Nothing can be drawn, but the angle keeps its step per draw.
+        MAT2 matrix;
+        SetupRotation(context, &matrix);
         return 0;
+    }
     char *layout = textCopy + length + 1;
     if (length > 0)
         memcpy(textCopy, request->text, (size_t)length);
