@@ -7,6 +7,7 @@
 
 #include <iconv.h>
 #include <langinfo.h>
+#include <locale.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -141,13 +142,19 @@ UINT CodePageOfCodeset(const char *codeset)
     return 1252;
 }
 
+// The code set of the process's LC_CTYPE; while the process is still in
+// the C locale (the host never called setlocale, or its locale is not
+// installed), the code set that the LC_ALL, LC_CTYPE or LANG name asks for.
+// Taken once: Windows' ANSI code page does not change while a process runs.
 UINT ProcessCodePage()
 {
     static const UINT codePage = [] {
+        const char *current = setlocale(LC_CTYPE, nullptr);
+        bool untouched = !current || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0;
         const char *localeName = nullptr;
         for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
             const char *value = std::getenv(variable);
-            if (value && *value) {
+            if (untouched && value && *value) {
                 localeName = value;
                 break;
             }
