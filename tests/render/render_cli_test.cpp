@@ -176,6 +176,36 @@ TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
     }
 }
 
+TEST_F(RenderCli, AxesPutTheTextOnTheirSideOfTheStartPoint)
+{
+    SIZE extent;
+    TEXTMETRICA tm;
+    std::string face;
+    Library().Measure("DejaVu Sans", 32, "Hi", extent, tm, face);
+    // Ink box bounds around the pen at (100, 60): x from, x to, y from, y to.
+    const int w = extent.cx, a = tm.tmAscent, d = tm.tmDescent;
+    const struct { const char *axes; int x0, x1, y0, y1; } cases[] = {
+        {"normal", 99, 101 + w, 60 - a, 60 + d},
+        {"mirror-x", 99 - w, 101, 60 - a, 60 + d},
+        {"flip-y", 99, 101 + w, 60 - d, 60 + a},
+        {"mirror-x-flip-y", 99 - w, 101, 60 - d, 60 + a},
+    };
+    for (const auto &c : cases) {
+        const DecodedPng png = Render({"--size", "200x120", "--at", "100,60", "-s", "32",
+                                       "--axes", c.axes, "Hi"});
+        const uint8_t white[4] = {255, 255, 255, 255};
+        const Box ink = InkBox(png, white);
+        SCOPED_TRACE(c.axes);
+        EXPECT_GT(ink.count, 100);
+        EXPECT_GE(static_cast<int>(ink.left), c.x0);
+        EXPECT_LE(static_cast<int>(ink.right), c.x1);
+        EXPECT_GE(static_cast<int>(ink.top), c.y0);
+        EXPECT_LE(static_cast<int>(ink.bottom), c.y1);
+        // Most of the width is used: the text is not squeezed into a corner.
+        EXPECT_GE(static_cast<int>(ink.right - ink.left), w - 6);
+    }
+}
+
 TEST_F(RenderCli, SizeComesFromTheExtentPlusTheMargin)
 {
     // "Wy": the descender may reach a pixel past the font's descent; the
