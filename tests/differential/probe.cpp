@@ -202,6 +202,9 @@ struct Style {
     int weight;
     int italic;
     int escapement; // tenths of a degree, also passed as the orientation
+    int width = 0;
+    int underline = 0;
+    int strikeOut = 0;
 };
 
 std::string FontKey(const char *face, int height, const Style &s)
@@ -210,13 +213,17 @@ std::string FontKey(const char *face, int height, const Style &s)
                       std::to_string(s.weight) + "|i" + std::to_string(s.italic);
     if (s.escapement)
         key += "|e" + std::to_string(s.escapement);
+    if (s.width)
+        key += "|x" + std::to_string(s.width);
+    if (s.underline || s.strikeOut)
+        key += "|u" + std::to_string(s.underline) + "s" + std::to_string(s.strikeOut);
     return key;
 }
 
 HFONT MakeFont(const char *face, int height, const Style &s)
 {
-    return CreateFontA(height, 0, s.escapement, s.escapement, s.weight, s.italic, 0, 0,
-                       DEFAULT_CHARSET, 0, 0, 0, 0, face);
+    return CreateFontA(height, s.width, s.escapement, s.escapement, s.weight, s.italic, s.underline,
+                       s.strikeOut, DEFAULT_CHARSET, 0, 0, 0, 0, face);
 }
 
 FIXED ToFixed(double v)
@@ -321,7 +328,8 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
 
 const char *const kExtentStrings[] = {
     "A", "Hello, World!", "The quick brown fox jumps over the lazy dog",
-    "iiiiWWWW", "  spaced  ", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 \xA9", "0123456789",
+    "iiiiWWWW", "  spaced  ", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 \xA9", "0123456789", "",
+    "tab\there", "\x81\x8D",
 };
 
 void ProbeFont(HDC dc, const char *face, int height, const Style &style,
@@ -435,12 +443,16 @@ int main(int argc, char **argv)
                                 10, 12, 14, 16, 20, 24, 32, 48, 80};
     const Style mainStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {700, 1, 0}};
     // Weights in between and beyond, and escapement, at one size only.
-    const Style extraStyles[] = {{0, 0, 0},   {100, 0, 0}, {300, 0, 0},   {550, 0, 0},
-                                 {600, 1, 0}, {900, 0, 0}, {400, 0, 450}, {400, 0, 900}};
+    // Width, underline and strike-out too.
+    const Style extraStyles[] = {{0, 0, 0},         {100, 0, 0},       {300, 0, 0},      {550, 0, 0},
+                                 {600, 1, 0},       {900, 0, 0},       {400, 0, 450},    {400, 0, 900},
+                                 {400, 0, 0, 4},    {700, 0, 0, 14},   {400, 0, 0, 0, 1}, {400, 1, 0, 0, 1, 1}};
     std::vector<unsigned> codes;
     for (unsigned c = 32; c <= 126; ++c)
         codes.push_back(c);
-    const unsigned high[] = {0x80, 0x85, 0x96, 0x99, 0xA0, 0xA9, 0xB0, 0xC4, 0xC9, 0xD6, 0xDF, 0xE9, 0xF1, 0xFF};
+    // Code page 1252 letters and signs, and 0x81 and 0x8D, which it leaves undefined.
+    const unsigned high[] = {0x80, 0x81, 0x85, 0x8D, 0x96, 0x99, 0xA0, 0xA9, 0xB0,
+                             0xC4, 0xC9, 0xD6, 0xDF, 0xE9, 0xF1, 0xFF};
     for (unsigned c : high)
         codes.push_back(c);
     std::vector<Matrix> matrices = Matrices();
