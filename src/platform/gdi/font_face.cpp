@@ -5,13 +5,9 @@
 
 #include "font_library.h"
 #include "font_metrics.h"
+#include "font_sfnt.h"
 
 #include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
-#include FT_TRUETYPE_IDS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <atomic>
@@ -21,139 +17,6 @@
 
 namespace znvgdi {
 namespace {
-
-// Preference of a name table record for US English, Microsoft first.
-int NameScore(const FT_SfntName &name)
-{
-    if (name.platform_id == TT_PLATFORM_MICROSOFT) {
-        if (name.encoding_id != TT_MS_ID_UNICODE_CS && name.encoding_id != TT_MS_ID_SYMBOL_CS)
-            return 0;
-        if (name.language_id == 0x409) return 35;
-        if ((name.language_id & 0x3ff) == 0x09) return 25;
-        return 5;
-    }
-    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN)
-        return name.language_id == TT_MAC_LANGID_ENGLISH ? 30 : 1;
-    return 0;
-}
-
-// A name table string in the ANSI code page.
-std::string DecodeName(const FT_SfntName &name)
-{
-    std::vector<WCHAR> wide;
-    if (name.platform_id == TT_PLATFORM_MICROSOFT) {
-        for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
-            wide.push_back(WCHAR((name.string[i] << 8) | name.string[i + 1]));
-    } else {
-        for (FT_UInt i = 0; i < name.string_len; i++)
-            wide.push_back(name.string[i]);  // Mac Roman: ASCII range is what matters
-    }
-    std::string out;
-    if (wide.empty())
-        return out;
-    out.resize(wide.size() * 2 + 1);
-    int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), &out[0], int(out.size()), nullptr, nullptr);
-    out.resize(n > 0 ? size_t(n) : 0);
-    return out;
-}
-
-std::string FaceName(FT_Face face, FT_UShort id, const char *fallback)
-{
-    FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    int best = 0;
-    FT_SfntName chosen{};
-    for (FT_UInt i = 0; i < count; i++) {
-        FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) || name.name_id != id)
-            continue;
-        int score = NameScore(name);
-        if (score > best) {
-            best = score;
-            chosen = name;
-        }
-    }
-    if (best)
-        return DecodeName(chosen);
-    return fallback ? fallback : "";
-}
-
-// Signature as wine derives it: code-page ranges, else what the cmaps offer.
-FONTSIGNATURE Signature(FT_Face face, const TT_OS2 *os2)
-{
-    FONTSIGNATURE fs{};
-    fs.fsUsb[0] = DWORD(os2->ulUnicodeRange1);
-    fs.fsUsb[1] = DWORD(os2->ulUnicodeRange2);
-    fs.fsUsb[2] = DWORD(os2->ulUnicodeRange3);
-    fs.fsUsb[3] = DWORD(os2->ulUnicodeRange4);
-    if (os2->version == 0)
-        fs.fsCsb[0] = (os2->usFirstCharIndex >= 0xf000 && os2->usFirstCharIndex < 0xf100) ? 0x80000000u : 1u;
-    else {
-        fs.fsCsb[0] = DWORD(os2->ulCodePageRange1);
-        fs.fsCsb[1] = DWORD(os2->ulCodePageRange2);
-    }
-    if (fs.fsCsb[0] == 0) {
-        for (int i = 0; i < face->num_charmaps; i++) {
-            FT_Encoding e = face->charmaps[i]->encoding;
-            if (e == FT_ENCODING_UNICODE || e == FT_ENCODING_APPLE_ROMAN)
-                fs.fsCsb[0] |= 1u;
-            else if (e == FT_ENCODING_MS_SYMBOL)
-                fs.fsCsb[0] |= 0x80000000u;
-        }
-    }
-    return fs;
-}
-
-bool ReadFace(FT_Face face, const std::string &file, int index, FontFace &out)
-{
-    auto *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    auto *hhea = static_cast<TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
-    auto *head = static_cast<TT_Header *>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
-    if (!FT_IS_SFNT(face) || !FT_IS_SCALABLE(face) || !os2 || !hhea || !head || os2->version == 0xFFFF)
-        return false;
-    if (!face->family_name || !face->style_name)
-        return false;
-    out.file = file;
-    out.index = index;
-    out.family = FaceName(face, TT_NAME_ID_FONT_FAMILY, face->family_name);
-    out.style = FaceName(face, TT_NAME_ID_FONT_SUBFAMILY, face->style_name);
-    out.fullName = FaceName(face, TT_NAME_ID_FULL_NAME, nullptr);
-    if (out.fullName.empty())
-        out.fullName = out.family + " " + out.style;
-    if (out.family.empty() || out.family[0] == '.')
-        return false;
-    FaceTables &t = out.tables;
-    t.unitsPerEm = face->units_per_EM ? face->units_per_EM : 2048;
-    t.winAscent = os2->usWinAscent;
-    t.winDescent = std::abs(short(os2->usWinDescent));  // some tools store it signed
-    t.hheaAscender = hhea->Ascender;
-    t.hheaDescender = hhea->Descender;
-    t.hheaLineGap = hhea->Line_Gap;
-    t.avgCharWidth = os2->xAvgCharWidth;
-    t.weightClass = os2->usWeightClass;
-    t.firstChar = os2->usFirstCharIndex;
-    t.lastChar = os2->usLastCharIndex;
-    std::memcpy(t.panose, os2->panose, sizeof t.panose);
-    t.os2Version = os2->version;
-    t.bboxXMin = face->bbox.xMin;
-    t.bboxXMax = face->bbox.xMax;
-    t.fixedWidth = FT_IS_FIXED_WIDTH(face);
-    t.styleBold = face->style_flags & FT_STYLE_FLAG_BOLD;
-    t.styleItalic = face->style_flags & FT_STYLE_FLAG_ITALIC;
-    for (int i = 0; i < face->num_charmaps; i++)
-        if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL)
-            t.symbolCharmap = true;
-    FT_ULong cffSize = 0;
-    t.postscriptOutlines = FT_Load_Sfnt_Table(face, FT_MAKE_TAG('C', 'F', 'F', ' '), 0, nullptr, &cffSize) == 0;
-    DWORD flags = 0;
-    if (os2->fsSelection & 1) flags |= NTM_ITALIC;
-    if (os2->fsSelection & 0x20) flags |= NTM_BOLD;
-    if (os2->fsSelection & 0x40) flags |= NTM_REGULAR;
-    if (!flags) flags = NTM_REGULAR;
-    if (t.postscriptOutlines) flags |= NTM_PS_OPENTYPE;
-    out.ntmFlags = flags;
-    out.signature = Signature(face, os2);
-    return true;
-}
 
 // What enumeration reports: metrics at the em size, brought to 32 pixels.
 void FillEnumData(FontFace &f)
@@ -252,21 +115,14 @@ std::vector<std::pair<std::string, int>> ListFontFiles()
 FontCatalog *LoadCatalog()
 {
     auto *catalog = new FontCatalog;
-    FT_Library library = FontLibrary();
     std::vector<std::pair<std::string, int>> files = ListFontFiles();
     catalog->faces.reserve(files.size());
-    {
-        std::lock_guard<std::mutex> lock(LibraryMutex());
-        for (const auto &entry : files) {
-            std::shared_ptr<MappedFile> mapped = MapFontFile(entry.first);
-            FT_Face face = nullptr;
-            if (!library || !mapped ||
-                FT_New_Memory_Face(library, mapped->data, FT_Long(mapped->size), entry.second, &face))
-                continue;
-            FontFace record;
-            if (ReadFace(face, entry.first, entry.second, record))
-                catalog->faces.push_back(std::move(record));
-            FT_Done_Face(face);
+    for (const auto &entry : files) {
+        std::shared_ptr<MappedFile> mapped = MapFontFile(entry.first);
+        FontFace record;
+        if (mapped && ReadSfntFace(mapped->data, mapped->size, entry.second, record)) {
+            record.file = entry.first;
+            catalog->faces.push_back(std::move(record));
         }
     }
     for (FontFace &f : catalog->faces)
