@@ -47,6 +47,12 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
     GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
     glyph->metrics = place.gm;
+    // A bitmap beyond 256 MiB (an absurd size or matrix) is refused rather
+    // than allocated.
+    uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
+    uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
+    if (((width + 31) >> 5) * 4 * height > (uint64_t(256) << 20))
+        return glyph;
     glyph->result = render ? BitmapSize(place) : 1;
     if (render && glyph->result) {
         glyph->bits.resize(glyph->result);
