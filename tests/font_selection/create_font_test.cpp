@@ -58,7 +58,10 @@ TEST(FontCreation, FrameBufferSelectsIntoTheMemoryDC)
     HDC dc = frame.context->memDC;
     HGDIOBJ initial = GetCurrentObject(dc, OBJ_FONT);
     ASSERT_NE(initial, nullptr);
-    StoreSavedObject(nullptr);
+    // Left by some other context: the first creation must not restore it.
+    HGDIOBJ other = GetStockObject(ANSI_FIXED_FONT);
+    ASSERT_NE(other, initial);
+    StoreSavedObject(other);
 
     ZNV_FontDesc description = Describe("liberation serif");
     EXPECT_EQ(ZNV_CreateFont(frame.context, &description), 0);
