@@ -1,0 +1,78 @@
+// ZNV_Initialize with the heap running out at each of its allocations:
+// a null result, and whatever it had obtained freed again.
+#include <gtest/gtest.h>
+
+#include <stddef.h>
+
+#include <set>
+
+#include "znv.h"
+
+extern "C" void *__libc_calloc(size_t, size_t);
+extern "C" void __libc_free(void *);
+
+namespace {
+bool watching;     // only calls made inside ZNV_Initialize are steered
+int failAt;        // the n-th calloc inside the window fails (1-based)
+int callocs;
+std::set<void *> *live; // what the window obtained and has not freed
+}
+
+extern "C" void *calloc(size_t count, size_t size)
+{
+    if (!watching)
+        return __libc_calloc(count, size);
+    watching = false; // std::set allocates through operator new, not here
+    void *p = ++callocs == failAt ? nullptr : __libc_calloc(count, size);
+    if (p)
+        live->insert(p);
+    watching = true;
+    return p;
+}
+
+extern "C" void free(void *p)
+{
+    if (watching && p) {
+        watching = false;
+        live->erase(p);
+        watching = true;
+    }
+    __libc_free(p);
+}
+
+namespace {
+
+TEST(HeapExhaustion, InitializeFreesWhatItObtainedAndReturnsNull)
+{
+    // The context, then its two scratch records.
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        std::set<void *> obtained;
+        live = &obtained;
+        failAt = n;
+        callocs = 0;
+        watching = true;
+        ZNV_Context *context = ZNV_Initialize();
+        watching = false;
+        EXPECT_EQ(context, nullptr);
+        EXPECT_GE(callocs, n);
+        EXPECT_TRUE(obtained.empty()) << obtained.size() << " blocks kept";
+        if (context)
+            ZNV_Release(context);
+    }
+}
+
+TEST(HeapExhaustion, InitializeSucceedsWhenTheHeapDoes)
+{
+    std::set<void *> obtained;
+    live = &obtained;
+    failAt = 0;
+    callocs = 0;
+    watching = true;
+    ZNV_Context *context = ZNV_Initialize();
+    watching = false;
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(ZNV_Release(context), 0);
+}
+
+} // namespace
