@@ -57,7 +57,13 @@ function(znv_font_set name)
 endfunction()
 
 # znv_use_font_set(test set): the test sees only that set. Under wine the
-# prefix is made once per set by a fixture, as wine caches its font list.
+# prefix is made once per set by a fixture, as wine caches its font list;
+# the fixture reuses a prefix made for the same fonts.conf and font files
+# (making one takes about 8 s). Wine finds fonts through fontconfig, so it
+# sees exactly the set: Debian's wine ships no fonts of its own (no
+# fonts-wine), and with the empty set it enumerates nothing and every font
+# it creates is a "System" font without metrics. Tests of one set may run
+# at once in its prefix (one wineserver for all, ~2 s to start it).
 function(znv_use_font_set test name)
   get_property(done GLOBAL PROPERTY ZNV_FONTSET_DONE_${name})
   if(NOT done)
