@@ -173,6 +173,8 @@ void BM_NewMatrixGlyph(benchmark::State &state)
 }
 BENCHMARK(BM_NewMatrixGlyph);
 
+int CALLBACK Nothing(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM) { return 1; }
+
 // Loading the installed-font list without any context: fontconfig's list
 // (its cache warm) and each face's names and tables.
 void BM_FontListLoad(benchmark::State &state)
@@ -182,10 +184,9 @@ void BM_FontListLoad(benchmark::State &state)
     UseFontSet(name, count);
     LOGFONTA lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
-    auto nothing = [](const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM) CALLBACK -> int { return 1; };
     for (auto _ : state) {
         znvgdi_ReloadFonts();
-        EnumFontFamiliesExA(nullptr, &lf, nothing, 0, 0);  // the list loads on first use
+        EnumFontFamiliesExA(nullptr, &lf, Nothing, 0, 0);  // the list loads on first use
     }
     state.counters["fonts"] = double(count);
 }

@@ -347,15 +347,15 @@ void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, ui
     std::memset(bits, 0, size_t(pitch) * height);
     if (!width || !height || outline.points.empty())
         return;
-    std::vector<FT_Vector> points = outline.points;
-    std::vector<char> tags = outline.tags;
-    std::vector<short> contours = outline.contours;
+    // Only the points move; the rasteriser reads tags and contours.
+    thread_local std::vector<FT_Vector> points;
+    points.assign(outline.points.begin(), outline.points.end());
     FT_Outline o{};
     o.n_points = short(points.size());
-    o.n_contours = short(contours.size());
+    o.n_contours = short(outline.contours.size());
     o.points = points.data();
-    o.tags = tags.data();
-    o.contours = contours.data();
+    o.tags = const_cast<char *>(outline.tags.data());
+    o.contours = const_cast<short *>(outline.contours.data());
     o.flags = outline.flags;
     if (place.transformed)
         FT_Outline_Transform(&o, &place.matrix);
