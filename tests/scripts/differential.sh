@@ -43,8 +43,10 @@ fi
 export WINEPREFIX=$work/wine FONTCONFIG_FILE=$fonts_conf
 sh "$here/make-wine-prefix.sh"
 
-"$linux_probe" "$work/linux.txt" $bitmaps
-sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps
+"$linux_probe" "$work/linux.txt" $bitmaps || {
+  echo "differential: the Linux probe failed (status $?)" >&2; exit 1; }
+sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps || {
+  echo "differential: the Windows probe failed under wine (status $?)" >&2; exit 1; }
 
 status=0
 python3 "$here/diff_compare.py" "$work/linux.txt" "$work/wine.txt" "$@" >"$work/summary.txt" || status=$?
