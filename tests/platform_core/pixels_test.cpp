@@ -169,3 +169,73 @@ TEST(Pixels, TheStockBitmapOfANewDC)
 }
 
 }  // namespace
+
+namespace {
+
+// BI_BITFIELDS: channels of any width where the masks put them.
+TEST(Pixels, ChannelMasks)
+{
+    struct {
+        int bitCount;
+        DWORD masks[3];
+        COLORREF asked, result;
+        uint32_t memory;
+    } cases[] = {
+        {16, {0xF800, 0x07E0, 0x001F}, 0x123456, 0x103452, 0x51A2},  // 5-6-5
+        {16, {0xF800, 0x07E0, 0x001F}, 0x808080, 0x848284, 0x8410},
+        {16, {0x0F00, 0x00F0, 0x000F}, 0x123456, 0x113355, 0x0531},  // 4-4-4: bits repeat
+        {32, {0x0000FF, 0x00FF00, 0xFF0000}, 0x123456, 0x123456, 0x123456},
+        {32, {0x3FF00000, 0x000FFC00, 0x000003FF}, 0x123456, 0x123456, 0x15834048},  // 10-10-10
+    };
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const auto &c : cases) {
+        struct {
+            BITMAPINFOHEADER header;
+            DWORD masks[3];
+        } info;
+        std::memset(&info, 0, sizeof info);
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = 2;
+        info.header.biHeight = -1;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = WORD(c.bitCount);
+        info.header.biCompression = 3;  // BI_BITFIELDS
+        std::memcpy(info.masks, c.masks, sizeof info.masks);
+        void *bits = nullptr;
+        HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(dib, nullptr) << std::hex << c.masks[0];
+        HGDIOBJ previous = SelectObject(dc, dib);
+        EXPECT_EQ(SetPixel(dc, 1, 0, c.asked), c.result) << std::hex << c.masks[0] << " " << c.asked;
+        EXPECT_EQ(GetPixel(dc, 1, 0), c.result) << std::hex << c.masks[0] << " " << c.asked;
+        uint32_t stored = 0;
+        std::memcpy(&stored, static_cast<uint8_t *>(bits) + c.bitCount / 8, size_t(c.bitCount / 8));
+        EXPECT_EQ(stored, c.memory) << std::hex << c.masks[0] << " " << c.asked;
+        SelectObject(dc, previous);
+        DeleteObject(dib);
+    }
+    // Masks that are missing, or on a depth that takes none, fail.
+    struct {
+        int bitCount;
+        DWORD masks[3];
+    } refused[] = {{16, {0, 0, 0}}, {24, {0xFF0000, 0xFF00, 0xFF}}, {8, {0xFF0000, 0xFF00, 0xFF}}};
+    for (const auto &r : refused) {
+        struct {
+            BITMAPINFOHEADER header;
+            DWORD masks[3];
+        } info;
+        std::memset(&info, 0, sizeof info);
+        info.header.biSize = sizeof info.header;
+        info.header.biWidth = 2;
+        info.header.biHeight = 1;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = WORD(r.bitCount);
+        info.header.biCompression = 3;
+        std::memcpy(info.masks, r.masks, sizeof info.masks);
+        void *bits = nullptr;
+        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr)
+            << r.bitCount;
+    }
+    DeleteDC(dc);
+}
+
+}  // namespace

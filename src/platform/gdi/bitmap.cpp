@@ -10,6 +10,7 @@ using namespace znvgdi;
 namespace {
 
 constexpr UINT kDibPalColors = 1;
+constexpr DWORD kBiBitfields = 3;
 constexpr int kDefaultBitmap = 20;  // the stock index of a new DC's bitmap
 
 bool IsDIBDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
@@ -35,6 +36,21 @@ Allocation AllocatePixels(BitmapObject &bitmap)
     }
     bitmap.bits = bitmap.storage.data();
     return Allocation::Done;
+}
+
+// The channel masks of a 16- or 32-bit pixel when none are given: 5-5-5
+// and 8-8-8.
+void DefaultMasks(BitmapObject &bitmap)
+{
+    if (bitmap.bitCount == 16) {
+        bitmap.masks[0] = 0x7C00;
+        bitmap.masks[1] = 0x03E0;
+        bitmap.masks[2] = 0x001F;
+    } else if (bitmap.bitCount == 32) {
+        bitmap.masks[0] = 0xFF0000;
+        bitmap.masks[1] = 0x00FF00;
+        bitmap.masks[2] = 0x0000FF;
+    }
 }
 
 // An entry of the default palette (DIB_PAL_COLORS tables index it).
@@ -84,15 +100,26 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, voi
     if (!info || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER) || usage > kDibPalColors || section)
         return nullptr;
     const BITMAPINFOHEADER &header = info->bmiHeader;
+    bool bitfields = header.biCompression == kBiBitfields && (header.biBitCount == 16 || header.biBitCount == 32);
     if (header.biWidth <= 0 || header.biHeight == 0 || header.biHeight == std::numeric_limits<LONG>::min() ||
-        header.biPlanes != 1 || !IsDIBDepth(header.biBitCount) || header.biCompression != BI_RGB)
+        header.biPlanes != 1 || !IsDIBDepth(header.biBitCount) || (header.biCompression != BI_RGB && !bitfields))
         return nullptr;
+    DWORD masks[3] = {0, 0, 0};
+    if (bitfields) {
+        // Right after a plain header, or inside a longer one: both at byte 40.
+        std::memcpy(masks, reinterpret_cast<const uint8_t *>(info) + sizeof(BITMAPINFOHEADER), sizeof masks);
+        if (!masks[0] || !masks[1] || !masks[2])
+            return nullptr;
+    }
     auto bitmap = std::make_shared<BitmapObject>();
     bitmap->width = header.biWidth;
     bitmap->height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     bitmap->bottomUp = header.biHeight > 0;
     bitmap->bitCount = header.biBitCount;
     bitmap->isDIB = true;
+    DefaultMasks(*bitmap);
+    if (bitfields)
+        std::memcpy(bitmap->masks, masks, sizeof masks);
     if (header.biBitCount <= 8) {
         size_t colours = size_t(1) << header.biBitCount;
         size_t given = header.biClrUsed && header.biClrUsed < colours ? header.biClrUsed : colours;
@@ -138,6 +165,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, c
     bitmap->height = height;
     bitmap->bitCount = depth;
     DefaultPalette(*bitmap);
+    DefaultMasks(*bitmap);
     switch (AllocatePixels(*bitmap)) {
     case Allocation::Done:
         break;

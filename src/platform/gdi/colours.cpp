@@ -70,7 +70,32 @@ COLORREF Resolve(const BitmapObject &bitmap, COLORREF color)
     return color & 0x00FFFFFF;
 }
 
-unsigned Expand5(unsigned v) { return (v << 3) | (v >> 2); }
+// One channel of a masked pixel: `c` (8 bits) into the mask's bits, and
+// back; a narrow field widens by repeating its bits, as Windows does.
+uint32_t PackChannel(unsigned c, uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    unsigned shift = unsigned(__builtin_ctz(mask));
+    unsigned bits = unsigned(__builtin_popcount(mask));
+    uint32_t value = bits >= 8 ? uint32_t(c) << (bits - 8) : uint32_t(c) >> (8 - bits);
+    return (value << shift) & mask;
+}
+
+unsigned UnpackChannel(uint32_t pixel, uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    unsigned shift = unsigned(__builtin_ctz(mask));
+    unsigned bits = unsigned(__builtin_popcount(mask));
+    uint32_t value = (pixel & mask) >> shift;
+    if (bits >= 8)
+        return unsigned(value >> (bits - 8)) & 0xFF;
+    unsigned wide = 0;
+    for (int at = 8 - int(bits); at > -int(bits); at -= int(bits))
+        wide |= at >= 0 ? value << at : value >> -at;
+    return wide & 0xFF;
+}
 
 // Reads or writes one pixel of a bitmap, inside it. `write` stores the
 // colour nearest to `color`; both return the colour the pixel then has.
@@ -78,28 +103,42 @@ COLORREF AccessPixel(BitmapObject &bitmap, int x, int y, bool write, COLORREF co
 {
     uint8_t *row = bitmap.rowOf(y);
     switch (bitmap.bitCount) {
-    case 32:
     case 24: {
-        uint8_t *p = row + size_t(x) * size_t(bitmap.bitCount / 8);
+        uint8_t *p = row + size_t(x) * 3;
         if (write) {
             p[0] = GetBValue(color);
             p[1] = GetGValue(color);
             p[2] = GetRValue(color);
-            if (bitmap.bitCount == 32)
-                p[3] = 0;
         }
         return RGB(p[2], p[1], p[0]);
     }
-    case 16: {  // 5-5-5
-        uint8_t *p = row + size_t(x) * 2;
-        if (write) {
-            unsigned v = (unsigned(GetRValue(color)) >> 3 << 10) | (unsigned(GetGValue(color)) >> 3 << 5) |
-                         (unsigned(GetBValue(color)) >> 3);
-            p[0] = uint8_t(v);
-            p[1] = uint8_t(v >> 8);
+    case 16:
+    case 32: {  // little-endian pixels under the bitmap's channel masks
+        if (bitmap.bitCount == 32 && bitmap.masks[0] == 0xFF0000 && bitmap.masks[1] == 0xFF00 &&
+            bitmap.masks[2] == 0xFF) {  // the usual layout, byte by byte
+            uint8_t *p = row + size_t(x) * 4;
+            if (write) {
+                p[0] = GetBValue(color);
+                p[1] = GetGValue(color);
+                p[2] = GetRValue(color);
+                p[3] = 0;
+            }
+            return RGB(p[2], p[1], p[0]);
         }
-        unsigned v = unsigned(p[0]) | unsigned(p[1]) << 8;
-        return RGB(Expand5((v >> 10) & 31), Expand5((v >> 5) & 31), Expand5(v & 31));
+        size_t bytes = size_t(bitmap.bitCount / 8);
+        uint8_t *p = row + size_t(x) * bytes;
+        const uint32_t *masks = bitmap.masks;
+        uint32_t pixel;
+        if (write) {
+            pixel = PackChannel(GetRValue(color), masks[0]) | PackChannel(GetGValue(color), masks[1]) |
+                    PackChannel(GetBValue(color), masks[2]);
+            for (size_t i = 0; i < bytes; ++i)
+                p[i] = uint8_t(pixel >> (8 * i));
+        }
+        pixel = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            pixel |= uint32_t(p[i]) << (8 * i);
+        return RGB(UnpackChannel(pixel, masks[0]), UnpackChannel(pixel, masks[1]), UnpackChannel(pixel, masks[2]));
     }
     default: {  // 1, 4 or 8 bits of palette index, leftmost pixel in the high bits
         unsigned bits = unsigned(bitmap.bitCount);

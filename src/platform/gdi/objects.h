@@ -51,6 +51,7 @@ struct BitmapObject : GdiObject {
     uint8_t *bits = nullptr; // pixel memory (owned through `storage`)
     std::vector<uint8_t> storage;
     std::vector<RGBQUAD> palette;  // for 1, 4 and 8 bits a pixel
+    uint32_t masks[3] = {0, 0, 0};  // red, green, blue bits of a 16- or 32-bit pixel
     uint8_t *rowOf(int y) const { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
 };
 
