@@ -99,6 +99,21 @@ TEST_F(CacheTest, StaysWithinItsBoundDroppingTheOldestFirst)
     EXPECT_EQ(Rasterised(), before + 1);
 }
 
+TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
+{
+    MAT2 m = RotationMatrix(33);
+    {
+        SelectedFontDC f("Liberation Serif", -21);
+        Draw(f.dc, 'g', m);
+    }
+    uint64_t before = Rasterised();
+    OnOtherThread([&] {
+        SelectedFontDC again("Liberation Serif", -21);  // as ZNV_DrwText does at every draw
+        Draw(again.dc, 'g', m);
+    });
+    EXPECT_EQ(Rasterised(), before);
+}
+
 TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
 {
     SelectedFontDC f("Liberation Mono", -13);

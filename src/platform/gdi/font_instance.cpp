@@ -96,12 +96,25 @@ bool InstanceKey::operator==(const InstanceKey &o) const
 
 std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key)
 {
+    // Instances live while a font object uses them, and the last few asked
+    // for are kept a while longer: a host that deletes and makes the same
+    // font at every draw keeps its glyphs and outlines, and one that goes
+    // through many sizes does not keep them all.
+    constexpr size_t kKeptReleased = 16;
     static std::mutex mutex;
-    static std::map<InstanceKey, std::shared_ptr<FontInstance>, KeyLess> instances;
+    static std::map<InstanceKey, std::weak_ptr<FontInstance>, KeyLess> instances;
+    static std::shared_ptr<FontInstance> kept[kKeptReleased];
+    static size_t nextKept = 0;
     std::lock_guard<std::mutex> lock(mutex);
-    std::shared_ptr<FontInstance> &slot = instances[key];
-    if (slot)
-        return slot;
+    std::weak_ptr<FontInstance> &slot = instances[key];
+    if (std::shared_ptr<FontInstance> live = slot.lock()) {
+        kept[nextKept] = live;
+        nextKept = (nextKept + 1) % kKeptReleased;
+        return live;
+    }
+    if (instances.size() > 4 * kKeptReleased)  // drop the entries of instances gone
+        for (auto it = instances.begin(); it != instances.end();)
+            it = it->second.expired() && &it->second != &slot ? instances.erase(it) : std::next(it);
     auto font = std::make_shared<FontInstance>();
     font->key = key;
     font->id = NextInstanceId();
@@ -151,6 +164,8 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key)
     font->rotated = m;
     font->transformed = transformed;
     slot = font;
+    kept[nextKept] = font;
+    nextKept = (nextKept + 1) % kKeptReleased;
     return font;
 }
 
