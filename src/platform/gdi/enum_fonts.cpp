@@ -77,7 +77,8 @@ bool ReportFace(const FontFace &face, const std::vector<const ScriptEntry *> &sc
 
 int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lParam)
 {
-    const FontCatalog &catalog = Catalog();
+    std::shared_ptr<const FontCatalog> held = Catalog();
+    const FontCatalog &catalog = *held;
     std::vector<const ScriptEntry *> scripts = ScriptsFor(charset);
     int result = 1;
     if (faceName && faceName[0]) {

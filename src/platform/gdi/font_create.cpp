@@ -82,9 +82,8 @@ const FontFace *FallbackFace(const FontCatalog &catalog, const LOGFONTA &lf, DWO
 
 }  // namespace
 
-const FontFace *ChooseFace(const LOGFONTA &lf)
+const FontFace *ChooseFace(const FontCatalog &catalog, const LOGFONTA &lf)
 {
-    const FontCatalog &catalog = Catalog();
     DWORD mask = CharsetMask(lf.lfCharSet);
     char name[LF_FACESIZE];
     std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
@@ -145,7 +144,8 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
     auto font = std::make_shared<FontObject>();
     font->logFont = *logFont;
     font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-    if (const FontFace *face = ChooseFace(font->logFont)) {
+    std::shared_ptr<const FontCatalog> catalog = Catalog();
+    if (const FontFace *face = ChooseFace(*catalog, font->logFont)) {
         InstanceKey key;
         key.face = face;
         key.ppem = PpemForHeight(face->tables, logFont->lfHeight);
@@ -158,7 +158,7 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
         key.strikeOut = logFont->lfStrikeOut;
         DWORD mask = CharsetMask(logFont->lfCharSet);
         key.charSet = (mask && (face->signature.fsCsb[0] & mask)) ? logFont->lfCharSet : BYTE(ANSI_CHARSET);
-        font->instance = RealiseFont(key);
+        font->instance = RealiseFont(key, catalog);
         font->familyName = face->family;
     }
     return static_cast<HFONT>(AddObject(std::move(font)));

@@ -10,7 +10,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -198,25 +197,22 @@ const FontFace *FontCatalog::FindFullName(const char *name) const
 
 namespace {
 std::mutex gCatalogMutex;
-std::atomic<const FontCatalog *> gCatalog{nullptr};
+std::shared_ptr<const FontCatalog> gCatalog;  // guarded by gCatalogMutex
 }  // namespace
 
-const FontCatalog &Catalog()
+std::shared_ptr<const FontCatalog> Catalog()
 {
-    // Never freed: fonts and instances point into it.
-    if (const FontCatalog *catalog = gCatalog.load(std::memory_order_acquire))
-        return *catalog;
     std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog.load(std::memory_order_relaxed))
-        gCatalog.store(LoadCatalog(), std::memory_order_release);
-    return *gCatalog.load(std::memory_order_relaxed);
+    if (!gCatalog)
+        gCatalog.reset(LoadCatalog());
+    return gCatalog;
 }
 
 void ReloadCatalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     FcInitReinitialize();
-    gCatalog.store(LoadCatalog(), std::memory_order_release);
+    gCatalog.reset(LoadCatalog());
 }
 
 const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const

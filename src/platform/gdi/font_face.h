@@ -6,6 +6,7 @@
 #include <znvgdi.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -66,9 +67,10 @@ struct FontCatalog {
     mutable std::vector<std::string> generic[3];
 };
 
-// The process's catalogue, loaded on first use (thread-safe).
-const FontCatalog &Catalog();
-// Reads fontconfig afresh; earlier catalogues stay alive for fonts made from them.
+// The process's catalogue, loaded on first use (thread-safe). Fonts keep
+// the catalogue they were made from, as their faces point into it.
+std::shared_ptr<const FontCatalog> Catalog();
+// Reads fontconfig afresh; earlier catalogues live on while fonts use them.
 void ReloadCatalog();
 
 // A face name as Windows compares it: ASCII letters lower-cased, cut to

@@ -94,7 +94,7 @@ bool InstanceKey::operator==(const InstanceKey &o) const
     return !KeyLess()(*this, o) && !KeyLess()(o, *this);
 }
 
-std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key)
+std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog)
 {
     // Instances live while a font object uses them, and the last few asked
     // for are kept a while longer: a host that deletes and makes the same
@@ -117,6 +117,7 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key)
             it = it->second.expired() && &it->second != &slot ? instances.erase(it) : std::next(it);
     auto font = std::make_shared<FontInstance>();
     font->key = key;
+    font->catalog = std::move(catalog);
     font->id = NextInstanceId();
     for (auto &w : font->widths)
         w.store(-1, std::memory_order_relaxed);

@@ -70,7 +70,9 @@ struct FontInstance {
     ~FontInstance();
 
 private:
-    friend std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key);
+    friend std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key,
+                                                     std::shared_ptr<const FontCatalog> catalog);
+    std::shared_ptr<const FontCatalog> catalog;  // keeps key.face alive
     bool OpenFace();  // with `mutex` held
     std::mutex mutex;  // guards face and outlines
     FT_Face face = nullptr;
@@ -80,8 +82,8 @@ private:
     std::atomic<int> widths[256];  // -1: not yet known
 };
 
-// The shared instance for a key (made on first use).
-std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key);
+// The shared instance for a key (made on first use); `catalog` holds the face.
+std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog);
 
 // Metrics of one glyph as GetGlyphOutlineA reports them, and its ABC
 // widths (for the character widths), under an optional caller matrix.
