@@ -43,10 +43,19 @@ fi
 export WINEPREFIX=$work/wine FONTCONFIG_FILE=$fonts_conf
 sh "$here/make-wine-prefix.sh"
 
-"$linux_probe" "$work/linux.txt" $bitmaps || {
-  echo "differential: the Linux probe failed (status $?)" >&2; exit 1; }
-sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps || {
-  echo "differential: the Windows probe failed under wine (status $?)" >&2; exit 1; }
+# Both probes at once: they share nothing but the font files.
+sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps &
+wine_pid=$!
+linux_status=0
+"$linux_probe" "$work/linux.txt" $bitmaps || linux_status=$?
+wine_status=0
+wait $wine_pid || wine_status=$?
+if [ $linux_status -ne 0 ]; then
+  echo "differential: the Linux probe failed (status $linux_status)" >&2; exit 1
+fi
+if [ $wine_status -ne 0 ]; then
+  echo "differential: the Windows probe failed under wine (status $wine_status)" >&2; exit 1
+fi
 
 status=0
 python3 "$here/diff_compare.py" "$work/linux.txt" "$work/wine.txt" "$@" >"$work/summary.txt" || status=$?
