@@ -8,8 +8,8 @@
 # Builds what it needs in build/bench-x64 (Linux) and build/bench-windows-i686
 # (the Windows DLL and its bench, run under wine).
 #
-#   bash tools/run-benchmarks.sh            # everything: the median of 3 runs
-#                                           # of at least 0.3 s each
+#   bash tools/run-benchmarks.sh            # everything: the median of 3 rounds,
+#                                           # at least 0.3 s a benchmark a round
 #   ZNV_BENCH_MIN_TIME=0.05 ZNV_BENCH_REPETITIONS=1 bash tools/run-benchmarks.sh
 #                                           # quicker, noisier
 #   ZNV_BENCH_NO_WINE=1 bash tools/run-benchmarks.sh      # skip the wine row
@@ -39,36 +39,45 @@ cmake --preset linux-x64 -B "$linux" -DZNV_BUILD_TESTS=OFF -DZNV_BUILD_BENCH=ON 
   { cat "$results/configure.log" >&2; echo "configure of $linux failed" >&2; exit 1; }
 
 programs=(freetype cairo sdl_ttf stb znv)
+built=()
 for p in "${programs[@]}"; do
   target=contender_${p}_bench
-  if ! cmake --build "$linux" --target "$target" -j "$jobs" >"$results/build-$p.log" 2>&1; then
+  if cmake --build "$linux" --target "$target" -j "$jobs" >"$results/build-$p.log" 2>&1; then
+    built+=("$p")
+  else
     echo "build of $target failed (see $results/build-$p.log); its rows are missing" >&2
-    continue
-  fi
-  exe=$linux/bench/contenders/$target
-  filter=.
-  [ "$p" = znv ] && filter='-znv/memory_long_run'
-  echo "running $target" >&2
-  if ! "$exe" --benchmark_min_time="$min_time" --benchmark_filter="$filter" \
-      --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
-      --benchmark_out="$results/$p.json" --benchmark_out_format=json \
-      >"$results/run-$p.log" 2>&1; then
-    echo "$target failed (see $results/run-$p.log)" >&2
-  fi
-  if [ "$p" = znv ]; then
-    # The peak resident size is a process-wide figure: measure it alone.
-    "$exe" --benchmark_filter='znv/memory_long_run' \
-      --benchmark_out="$results/znv-memory.json" --benchmark_out_format=json \
-      >"$results/run-znv-memory.log" 2>&1 ||
-      echo "znv memory run failed (see $results/run-znv-memory.log)" >&2
-    # Context creation over the machine's own fonts besides the fixed set.
-    ZNV_BENCH_FONTCONFIG=/etc/fonts/fonts.conf "$exe" --benchmark_min_time="$min_time" \
-      --benchmark_filter='znv/initialize_release' \
-      --benchmark_out="$results/znv-installed.json" --benchmark_out_format=json \
-      >"$results/run-znv-installed.log" 2>&1 ||
-      echo "znv run over the installed fonts failed (see $results/run-znv-installed.log)" >&2
   fi
 done
+
+# Rounds over all programs, so that a machine busy for a while slows every
+# contender alike; the table takes each row's median over the rounds.
+for round in $(seq 1 "$repetitions"); do
+  for p in "${built[@]}"; do
+    exe=$linux/bench/contenders/contender_${p}_bench
+    filter=.
+    [ "$p" = znv ] && filter='-znv/memory_long_run'
+    echo "round $round: $p" >&2
+    "$exe" --benchmark_min_time="$min_time" --benchmark_filter="$filter" \
+      --benchmark_out="$results/$p-$round.json" --benchmark_out_format=json \
+      >"$results/run-$p-$round.log" 2>&1 ||
+      echo "contender_${p}_bench failed (see $results/run-$p-$round.log)" >&2
+  done
+done
+
+if [[ " ${built[*]} " == *" znv "* ]]; then
+  exe=$linux/bench/contenders/contender_znv_bench
+  # The peak resident size is a process-wide figure: measure it alone.
+  "$exe" --benchmark_filter='znv/memory_long_run' \
+    --benchmark_out="$results/znv-memory.json" --benchmark_out_format=json \
+    >"$results/run-znv-memory.log" 2>&1 ||
+    echo "znv memory run failed (see $results/run-znv-memory.log)" >&2
+  # Context creation over the machine's own fonts besides the fixed set.
+  ZNV_BENCH_FONTCONFIG=/etc/fonts/fonts.conf "$exe" --benchmark_min_time="$min_time" \
+    --benchmark_filter='znv/initialize_release' \
+    --benchmark_out="$results/znv-installed.json" --benchmark_out_format=json \
+    >"$results/run-znv-installed.log" 2>&1 ||
+    echo "znv run over the installed fonts failed (see $results/run-znv-installed.log)" >&2
+fi
 
 # Windows: znv.dll over the real gdi32, under wine, with the same font files.
 if [ -z "${ZNV_BENCH_NO_WINE:-}" ]; then
@@ -95,7 +104,7 @@ if [ -z "${ZNV_BENCH_NO_WINE:-}" ]; then
 fi
 
 python3 - "$results" <<'EOF'
-import json, os, sys
+import glob, json, os, sys
 
 results = sys.argv[1]
 rows = {}    # (contender, case) -> (ns per glyph, ink)
@@ -115,36 +124,47 @@ def load(name):
         except ValueError:
             return []
 
-for name in ("freetype.json", "cairo.json", "sdl_ttf.json", "stb.json", "znv.json",
-             "znv-memory.json", "znv-installed.json"):
-    fonts = "the machine's fonts" if name == "znv-installed.json" else "the standard set"
-    for b in load(name):
-        if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") != "median":
-                continue
-            b["name"] = b["name"][:-len("_median")]
-        if b.get("error_occurred"):
-            extra.append((b["name"], "error: " + b.get("error_message", "")))
-            continue
-        contender, _, case = b["name"].partition("/")
-        if "glyph_time" in b and not contender.startswith("znv-format"):
-            rows[(contender, case)] = (b["glyph_time"] * 1e9, int(b["ink_px"]))
-        elif contender == "znv-format":
-            extra.append((case.replace("16px_unrotated_format", "ZNV_ExtTextOut 16px unrotated, format "),
-                          "%.1f ns per glyph, %d ink px" % (b["glyph_time"] * 1e9, b["ink_px"])))
-        elif case == "initialize_release":
-            extra.append(("ZNV_Initialize + ZNV_Release, " + fonts,
-                          "%.1f us (ZNV_EnumFonts reports %d fonts)"
-                          % (microseconds(b), b.get("fonts_reported", 0))))
-        elif case.startswith("text_extent"):
-            extra.append(("ZNV_GetTextExtent, paragraph, " + case.split("_")[-1],
-                          "%.2f us (%d x %d)" % (microseconds(b), b["width"], b["height"])))
-        elif case.startswith("memory_long_run"):
-            extra.append(("long run: %d glyphs, 12 sizes, every frame a new angle" % b["glyphs_drawn"],
-                          "maxrss %d KiB before, %d KiB halfway, %d KiB at the end; glyph cache "
-                          "%d KiB of its %d KiB bound, %d glyphs evicted"
-                          % (b["rss_before_kib"], b["rss_halfway_kib"], b["rss_peak_kib"],
-                             b["cache_kib"], b["cache_bound_kib"], b["cache_evicted"])))
+samples = {}  # benchmark name -> list of entries, one a round
+for path in sorted(glob.glob(os.path.join(results, "*-[0-9]*.json"))):
+    for b in load(os.path.basename(path)):
+        samples.setdefault(b["name"], []).append(b)
+
+def median_entry(entries):
+    """The round whose figure is the median (an entry of its own, so that its
+    counters belong together)."""
+    key = "glyph_time" if "glyph_time" in entries[0] else "real_time"
+    ordered = sorted(entries, key=lambda b: b.get(key, 0.0))
+    return ordered[(len(ordered) - 1) // 2]
+
+entries = [(name, median_entry(e), "the standard set") for name, e in samples.items()]
+for extra_file, fonts in (("znv-memory.json", "the standard set"),
+                          ("znv-installed.json", "the machine's fonts")):
+    for b in load(extra_file):
+        entries.append((b["name"], b, fonts))
+
+for name, b, fonts in entries:
+    if b.get("error_occurred"):
+        extra.append((b["name"], "error: " + b.get("error_message", "")))
+        continue
+    contender, _, case = b["name"].partition("/")
+    if "glyph_time" in b and not contender.startswith("znv-format"):
+        rows[(contender, case)] = (b["glyph_time"] * 1e9, int(b["ink_px"]))
+    elif contender == "znv-format":
+        extra.append((case.replace("16px_unrotated_format", "ZNV_ExtTextOut 16px unrotated, format "),
+                      "%.1f ns per glyph, %d ink px" % (b["glyph_time"] * 1e9, b["ink_px"])))
+    elif case == "initialize_release":
+        extra.append(("ZNV_Initialize + ZNV_Release, " + fonts,
+                      "%.1f us (ZNV_EnumFonts reports %d fonts)"
+                      % (microseconds(b), b.get("fonts_reported", 0))))
+    elif case.startswith("text_extent"):
+        extra.append(("ZNV_GetTextExtent, paragraph, " + case.split("_")[-1],
+                      "%.2f us (%d x %d)" % (microseconds(b), b["width"], b["height"])))
+    elif case.startswith("memory_long_run"):
+        extra.append(("long run: %d glyphs, 12 sizes, every frame a new angle" % b["glyphs_drawn"],
+                      "maxrss %d KiB before, %d KiB halfway, %d KiB at the end; glyph cache "
+                      "%d KiB of its %d KiB bound, %d glyphs evicted"
+                      % (b["rss_before_kib"], b["rss_halfway_kib"], b["rss_peak_kib"],
+                         b["cache_kib"], b["cache_bound_kib"], b["cache_evicted"])))
 
 wine = os.path.join(results, "wine.tsv")
 if os.path.exists(wine):
