@@ -77,7 +77,8 @@ thread_local RecentGlyph tRecent[kRecent];
 size_t RecentSlot(const GlyphKey &k)
 {
     uint64_t h = (k.font * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.code) * 0xC2B2AE3D27D4EB4Full) ^
-                 uint64_t(uint32_t(k.m[0] ^ (k.m[1] << 7) ^ (k.m[2] << 13) ^ (k.m[3] << 19)));
+                 uint64_t(uint32_t(k.m[0]) ^ (uint32_t(k.m[1]) << 7) ^ (uint32_t(k.m[2]) << 13) ^
+                          (uint32_t(k.m[3]) << 19));
     return size_t((h ^ (h >> 32)) % kRecent);
 }
 
