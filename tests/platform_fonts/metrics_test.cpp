@@ -211,6 +211,7 @@ TEST(TextExtent, WidthsAndExtentsAsWine)
     EXPECT_TRUE(GetCharWidthA(fake.dc, 'A', 'A', &a));
     EXPECT_EQ(a, 12);
     EXPECT_FALSE(GetCharWidthA(f.dc, 'B', 'A', range));
+    EXPECT_FALSE(GetCharWidthA(f.dc, 0x141, 0x143, range));  // no double-byte codes in code page 1252
     EXPECT_FALSE(GetTextMetricsA(nullptr, nullptr));
     EXPECT_FALSE(GetTextExtentPointA(nullptr, "A", 1, &size));
 }

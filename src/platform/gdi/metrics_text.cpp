@@ -54,7 +54,11 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
     std::shared_ptr<FontInstance> font = InstanceOf(hdc);
     if (!font)
         return FALSE;
-    if (!widths || first > last || last - first > 0xffff) {
+    // Codes beyond one byte name double-byte characters; a single-byte code
+    // page has none, and Windows then fails the call.
+    UINT acp = GetACP();
+    bool doubleByte = acp == 932 || acp == 936 || acp == 949 || acp == 950;
+    if (!widths || first > last || last > 0xffff || (last > 0xff && !doubleByte)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
