@@ -97,6 +97,12 @@ const DecodeCase kDecodes[] = {
     {949, "\x80", "0080", "0080"},
     {950, "\xA4\x40", "4e00", "4e00"},
     {950, "\xA1\x30", "003f", "fail"},
+    // User-defined rows go to the Private Use Area.
+    {936, "\xAA\xA1\xA1\x40\xFE\xFE", "e000 e4c6 e4c5", "e000 e4c6 e4c5"},
+    {949, "\xC9\xA1\xFE\xFE", "e000 e0bb", "e000 e0bb"},
+    {950, "\xFA\x40\x81\x40\x8E\x40", "e000 eeb8 e311", "e000 eeb8 e311"},
+    {949, "\xFF", "f8f7", "fail"},
+    {950, "\xFF", "f8f8", "fail"},
 };
 
 TEST(MultiByteToWideChar, DecodesAsWindows)
@@ -174,6 +180,10 @@ const EncodeCase kEncodes[] = {
     {936, {0x3042, 0x20AC}, "a4 a2 80", FALSE},
     {949, {0x3042, 0x20AC}, "aa a2 a2 e6", FALSE},
     {950, {0x20AC, 0x3042}, "a3 e1 3f", TRUE},
+    // Characters with two codes: the one Windows picks.
+    {932, {0x2170, 0x2252, 0xFFE2}, "fa 40 81 e0 81 ca", FALSE},
+    {950, {0x2550, 0x5341}, "f9 f9 a4 51", FALSE},
+    {936, {0xE000, 0xE4C6}, "aa a1 a1 40", FALSE},
 };
 
 TEST(WideCharToMultiByte, EncodesAsWindows)
