@@ -201,6 +201,26 @@ TEST(WideCharToMultiByte, EncodesAsWindows)
     }
 }
 
+// Without WC_NO_BEST_FIT_CHARS, a character with no code of its own takes
+// a look-alike, and that is not the default character.
+TEST(WideCharToMultiByte, BestFit)
+{
+    const EncodeCase cases[] = {
+        {1252, {0x100, 0xFF21, 0x30FB, 0x3042}, "41 41 b7 3f", TRUE},
+        {932, {0xA5, 0x20AC}, "5c 3f", TRUE},
+        {936, {0x100, 0xA5}, "a8 a1 a3 a4", FALSE},
+        {949, {0xA5}, "a1 cd", FALSE},
+        {950, {0xA5}, "a2 44", FALSE},
+    };
+    for (const EncodeCase &c : cases) {
+        char out[64];
+        BOOL used = 7;
+        int n = WideCharToMultiByte(c.codePage, 0, c.text.data(), int(c.text.size()), out, 64, "?", &used);
+        EXPECT_EQ(HexBytes(std::string(out, n > 0 ? size_t(n) : 0)), c.bytes) << c.codePage << ": " << Hex(c.text);
+        EXPECT_EQ(used, c.usedDefault) << c.codePage << ": " << Hex(c.text);
+    }
+}
+
 TEST(WideCharToMultiByte, CountsAndErrors)
 {
     const WCHAR text[] = {'a', 0x20AC, 0xD83D, 0xDE00, 0};

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -401,6 +402,17 @@ bool HasLoneSurrogate(const WCHAR *s, size_t n)
 // The result of a conversion that produced `count` units: the count, or 0
 // with ERROR_INSUFFICIENT_BUFFER when they did not fit (what fits is
 // written, as on Windows).
+// The best-fit code of a character, or 0.
+uint16_t BestFitCode(UINT codePage, WCHAR c)
+{
+    size_t count = 0;
+    const BestFit *table = BestFitTable(codePage, &count);
+    const BestFit *end = table + count;
+    const BestFit *found =
+        std::lower_bound(table, end, c, [](const BestFit &entry, WCHAR key) { return entry.character < key; });
+    return found != end && found->character == c ? found->code : 0;
+}
+
 int Finish(size_t count, int destinationCount)
 {
     if (destinationCount && count > size_t(destinationCount)) {
@@ -574,6 +586,8 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int s
         for (size_t i = 0; i < n; ++i) {
             WCHAR c = source[i];
             uint16_t code = c ? table->back[c] : 0;
+            if (c && !code && !(flags & WC_NO_BEST_FIT_CHARS))
+                code = BestFitCode(table->id, c);
             if (c && !code) {
                 used = true;
                 out.put(fallback);

@@ -25,6 +25,17 @@ struct CodePageTable {
 // 1252 for anything else. Either argument may be null.
 UINT CodePageOfLocale(const char *codeset, const char *localeName);
 
+// A character with no code of its own in a code page, and the code that
+// Windows' best-fit mapping gives it (one byte, or lead * 256 + trail).
+struct BestFit {
+    WCHAR character;
+    uint16_t code;
+};
+
+// The best-fit codes of a code page, sorted by character; null and 0 for
+// a code page znvgdi does not know.
+const BestFit *BestFitTable(UINT codePage, size_t *count);
+
 // The table of a code page (made once, on first use, from glibc's
 // converters), or null for a code page znvgdi does not know.
 const CodePageTable *CodePageTableOf(UINT codePage);
