@@ -30,6 +30,9 @@ done
 }
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
+# fontconfig reads a relative FONTCONFIG_FILE from its own folder, not ours.
+fonts_conf=$(cd "$(dirname "$fonts_conf")" && pwd)/$(basename "$fonts_conf")
+[ -f "$fonts_conf" ] || { echo "differential: no $fonts_conf" >&2; exit 2; }
 
 if [ -z "$windows_probe" ] || [ ! -f "$windows_probe" ]; then
   windows_probe=$work/probe.exe

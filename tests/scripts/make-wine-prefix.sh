@@ -10,6 +10,7 @@ unset DISPLAY
 : "${WINEPREFIX:?}" "${FONTCONFIG_FILE:?}"
 
 stamp() {
+  echo "$FONTCONFIG_FILE"
   cat "$FONTCONFIG_FILE"
   # Every font file the set names, with its target, size and time.
   sed -n 's:.*<dir>\(.*\)</dir>.*:\1:p' "$FONTCONFIG_FILE" | while read -r dir; do
