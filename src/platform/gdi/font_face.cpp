@@ -148,13 +148,22 @@ FontCatalog *LoadCatalog()
     static const char *const lists[3][3] = {{"arial", "liberation sans", "bitstream vera sans"},
                                             {"courier new", "liberation mono", "bitstream vera sans mono"},
                                             {"times new roman", "liberation serif", "bitstream vera serif"}};
+    // Each default is the first of its list that is installed, else the
+    // first family of fontconfig's choice for the generic family.
     std::string defaults[3];
-    for (int i = 0; i < 3; i++)
+    static const int kGeneric[3] = {2, 0, 1};  // sans, monospace, serif
+    for (int i = 0; i < 3; i++) {
         for (const char *name : lists[i])
             if (byName.count(name)) {
                 defaults[i] = name;
                 break;
             }
+        if (defaults[i].empty()) {
+            const std::vector<std::string> &generic = catalog->GenericFamilies(kGeneric[i]);
+            if (!generic.empty() && byName.count(FoldFaceName(generic[0].c_str())))
+                defaults[i] = FoldFaceName(generic[0].c_str());
+        }
+    }
     std::vector<std::pair<std::pair<int, std::string>, size_t>> order;
     for (const auto &entry : byName)
         order.push_back({{FamilyPriority(entry.first, defaults), entry.first}, entry.second});
