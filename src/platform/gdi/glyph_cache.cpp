@@ -15,12 +15,20 @@ constexpr size_t kDefaultCapacity = 4u << 20;
 constexpr size_t kEntryOverhead = 96;  // map node, queue slot and record, roughly
 
 struct KeyHash {
+    static uint64_t Mix(uint64_t h)
+    {
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 33);
+    }
     size_t operator()(const GlyphKey &k) const
     {
-        uint64_t h = k.font * 0x9E3779B97F4A7C15ull ^ k.code;
-        for (int32_t v : k.m)
-            h = (h ^ uint32_t(v)) * 0x100000001B3ull;
-        return size_t(h ^ (h >> 29));
+        uint64_t h = Mix(k.font ^ (uint64_t(k.code) << 40));
+        h = Mix(h ^ (uint64_t(uint32_t(k.m[0])) | uint64_t(uint32_t(k.m[1])) << 32));
+        h = Mix(h ^ (uint64_t(uint32_t(k.m[2])) | uint64_t(uint32_t(k.m[3])) << 32));
+        return size_t(h);
     }
 };
 
@@ -39,7 +47,8 @@ std::atomic<uint64_t> gRasterised{0}, gEvicted{0};
 
 size_t Weight(const CachedGlyph &g) { return g.bits.size() + kEntryOverhead; }
 
-Shard &ShardOf(const GlyphKey &key) { return gShards[KeyHash()(key) % kShards]; }
+// The shard from the hash's top bits; the table inside uses all of them.
+Shard &ShardOf(const GlyphKey &key) { return gShards[(uint64_t(KeyHash()(key)) >> 60) % kShards]; }
 
 }  // namespace
 
