@@ -9,6 +9,7 @@ bitmaps identical. Enumeration and face-mapping categories are reported but
 do not decide the result unless --strict-enum is given.
 """
 import argparse
+import math
 import re
 import sys
 from collections import OrderedDict
@@ -106,7 +107,8 @@ def main():
     print("differential summary (linux: %s, wine: %s)" % (args.linux, args.wine))
     print("%-20s %8s %8s %8s  %s" % ("category", "cases", "agree", "differ", "target"))
     for cat, (total, agree) in stats.items():
-        pct = 100.0 * agree / total if total else 100.0
+        # Floored, so that one disagreement never shows as 100.00%.
+        pct = math.floor(10000.0 * agree / total) / 100.0 if total else 100.0
         if cat in METRIC_CATEGORIES:
             target = "all"
             ok = agree == total
