@@ -148,7 +148,10 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
     if (const FontFace *face = ChooseFace(*catalog, font->logFont)) {
         InstanceKey key;
         key.face = face;
-        key.ppem = PpemForHeight(face->tables, logFont->lfHeight);
+        PixelSize size = PpemForHeight(face->tables, logFont->lfHeight);
+        key.ppem = size.ppem;
+        key.vdmxMax = size.yMax;
+        key.vdmxMin = size.yMin;
         key.aveWidth = logFont->lfWidth < 0 ? -logFont->lfWidth : logFont->lfWidth;
         // Outside the advanced graphics mode glyphs turn with the escapement.
         key.orientation = logFont->lfEscapement;

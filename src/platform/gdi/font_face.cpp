@@ -23,7 +23,9 @@ void FillEnumData(FontFace &f)
     const FaceTables &t = f.tables;
     LONG em = t.unitsPerEm;
     LONG loaded = (4096 % em == 0) ? 4096 : em;
-    FaceMetrics tm = MetricsAt(t, loaded, false, false);
+    PixelSize size;
+    size.ppem = loaded;  // far beyond any VDMX row
+    FaceMetrics tm = MetricsAt(t, size, false, false);
     tm.charSet = ANSI_CHARSET;
     LONG cell = tm.height / (loaded / em);
     FaceMetrics n = tm;

@@ -29,6 +29,13 @@ struct FaceTables {
     bool styleBold = false, styleItalic = false;  // FreeType's style flags
     bool symbolCharmap = false;
     bool postscriptOutlines = false;            // a CFF table
+    // VDMX: the group for a 1:1 aspect, as (ppem, yMax, yMin) rows.
+    struct VdmxRow {
+        int ppem, yMax, yMin;
+    };
+    std::vector<VdmxRow> vdmx;
+    int vdmxStart = 0, vdmxEnd = 0;
+    bool hasVdmx = false;
 };
 
 // One face of one font file.

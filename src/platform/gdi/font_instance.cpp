@@ -37,7 +37,7 @@ struct KeyLess {
     bool operator()(const InstanceKey &a, const InstanceKey &b) const
     {
         auto tie = [](const InstanceKey &k) {
-            return std::make_tuple(k.face, k.ppem, k.aveWidth, k.orientation, k.fakeBold, k.fakeItalic,
+            return std::make_tuple(k.face, k.ppem, k.vdmxMax, k.vdmxMin, k.aveWidth, k.orientation, k.fakeBold, k.fakeItalic,
                                    k.underline, k.strikeOut, k.charSet);
         };
         return tie(a) < tie(b);
@@ -122,7 +122,11 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_pt
     for (auto &w : font->widths)
         w.store(-1, std::memory_order_relaxed);
     const FaceTables &t = key.face->tables;
-    font->base = MetricsAt(t, key.ppem, key.fakeBold, key.fakeItalic);
+    PixelSize size;
+    size.ppem = key.ppem;
+    size.yMax = key.vdmxMax;
+    size.yMin = key.vdmxMin;
+    font->base = MetricsAt(t, size, key.fakeBold, key.fakeItalic);
     font->base.underlined = key.underline ? 255 : 0;
     font->base.struckOut = key.strikeOut ? 255 : 0;
     font->base.charSet = key.charSet;

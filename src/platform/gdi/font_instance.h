@@ -26,6 +26,7 @@ namespace znvgdi {
 struct InstanceKey {
     const FontFace *face = nullptr;
     LONG ppem = 0;
+    int vdmxMax = 0, vdmxMin = 0;  // ascent and descent from a VDMX row (0: none)
     LONG aveWidth = 0;      // |lfWidth|, 0 for the font's own width
     LONG orientation = 0;   // tenths of a degree
     bool fakeBold = false;

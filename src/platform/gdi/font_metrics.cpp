@@ -20,6 +20,8 @@ int CellUnits(const FaceTables &t)
     return t.winAscent + t.winDescent;
 }
 
+LONG PlainPpem(const FaceTables &t, LONG height);
+
 }  // namespace
 
 int RoundMulDiv(int a, int b, int c)
@@ -32,7 +34,65 @@ int RoundMulDiv(int a, int b, int c)
     return int(negative ? -result : result);
 }
 
-LONG PpemForHeight(const FaceTables &t, LONG height)
+namespace {
+
+// wine's reading of the VDMX rows: a positive height looks for the cell
+// height (or the row below it), a negative one for the em size.
+PixelSize VdmxSize(const FaceTables &t, LONG height)
+{
+    PixelSize s;
+    if (height > 0) {
+        for (size_t i = 0; i < t.vdmx.size(); i++) {
+            const FaceTables::VdmxRow &row = t.vdmx[i];
+            if (row.yMax - row.yMin == height) {
+                s = {row.ppem, row.yMax, row.yMin};
+                break;
+            }
+            if (row.yMax - row.yMin > height) {
+                if (i == 0)
+                    return PixelSize{};
+                const FaceTables::VdmxRow &below = t.vdmx[i - 1];
+                s = {below.ppem, below.yMax, below.yMin};
+                break;
+            }
+        }
+        if (!s.yMax)
+            return PixelSize{};
+        return s;
+    }
+    LONG ppem = -height;
+    if (ppem < t.vdmxStart || ppem > t.vdmxEnd)
+        return PixelSize{};
+    s.ppem = ppem;
+    for (const FaceTables::VdmxRow &row : t.vdmx) {
+        if (row.ppem > ppem)
+            return PixelSize{};
+        if (row.ppem == ppem) {
+            s.yMax = row.yMax;
+            s.yMin = row.yMin;
+            break;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+PixelSize PpemForHeight(const FaceTables &t, LONG height)
+{
+    if (t.hasVdmx) {
+        PixelSize s = VdmxSize(t, height);
+        if (s.ppem)
+            return s;
+    }
+    PixelSize s;
+    s.ppem = PlainPpem(t, height);
+    return s;
+}
+
+namespace {
+
+LONG PlainPpem(const FaceTables &t, LONG height)
 {
     if (height == 0)
         height = 16;
@@ -51,9 +111,12 @@ LONG PpemForHeight(const FaceTables &t, LONG height)
     return 1;
 }
 
-FaceMetrics MetricsAt(const FaceTables &t, LONG ppem, bool fakeBold, bool fakeItalic)
+}  // namespace
+
+FaceMetrics MetricsAt(const FaceTables &t, const PixelSize &size, bool fakeBold, bool fakeItalic)
 {
     FaceMetrics m;
+    LONG ppem = size.ppem;
     FT_Fixed scale = FT_MulDiv(ppem, 1 << 16, t.unitsPerEm);
     auto S = [scale](long v) { return LONG(FT_MulFix(v, scale)); };
     int ascent = t.winAscent, descent = t.winDescent;
@@ -61,9 +124,15 @@ FaceMetrics MetricsAt(const FaceTables &t, LONG ppem, bool fakeBold, bool fakeIt
         ascent = t.hheaAscender;
         descent = -t.hheaDescender;
     }
-    m.ascent = S(ascent);
-    m.descent = S(descent);
-    m.internalLeading = S(ascent + descent - t.unitsPerEm);
+    if (size.yMax) {
+        m.ascent = size.yMax;
+        m.descent = -size.yMin;
+        m.internalLeading = (m.ascent + m.descent) - ppem;
+    } else {
+        m.ascent = S(ascent);
+        m.descent = S(descent);
+        m.internalLeading = S(ascent + descent - t.unitsPerEm);
+    }
     m.height = m.ascent + m.descent;
     m.externalLeading =
         std::max<LONG>(0, S(t.hheaLineGap - ((ascent + descent) - (t.hheaAscender - t.hheaDescender))));

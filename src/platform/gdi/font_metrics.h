@@ -17,10 +17,16 @@ struct FaceMetrics {
 };
 
 // The em size in pixels that a LOGFONT height asks for (0: default size).
-LONG PpemForHeight(const FaceTables &tables, LONG height);
+// With a VDMX table the size may come from it, with the ascent and descent
+// to use (yMax, -yMin); both stay 0 otherwise.
+struct PixelSize {
+    LONG ppem = 0;
+    int yMax = 0, yMin = 0;
+};
+PixelSize PpemForHeight(const FaceTables &tables, LONG height);
 
-// Metrics of the face at `ppem`, with the simulations applied as flags.
-FaceMetrics MetricsAt(const FaceTables &tables, LONG ppem, bool fakeBold, bool fakeItalic);
+// Metrics of the face at a size, with the simulations applied as flags.
+FaceMetrics MetricsAt(const FaceTables &tables, const PixelSize &size, bool fakeBold, bool fakeItalic);
 
 // Rounded a * b / c, halves away from zero (Windows' MulDiv).
 int RoundMulDiv(int a, int b, int c);

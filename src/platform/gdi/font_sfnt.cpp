@@ -106,6 +106,42 @@ std::string ReadName(const Bytes &name, unsigned id)
     return out;
 }
 
+// The VDMX group that wine uses: the first ratio record (with a charset)
+// that covers a 1:1 aspect.
+void ReadVdmx(const Bytes &vdmx, FaceTables &f)
+{
+    if (vdmx.size < 6)
+        return;
+    unsigned ratios = vdmx.U16(4);
+    size_t groupOffset = 0;
+    bool found = false;
+    for (unsigned i = 0; i < ratios; i++) {
+        size_t r = 6 + size_t(i) * 4;
+        if (!vdmx.Has(r, 4))
+            return;
+        unsigned charset = vdmx.data[r], x = vdmx.data[r + 1], y0 = vdmx.data[r + 2], y1 = vdmx.data[r + 3];
+        if (!charset)
+            continue;
+        if ((x == 0 && y0 == 0 && y1 == 0) || (x == 1 && y0 <= 1 && y1 >= 1)) {
+            groupOffset = vdmx.U16(6 + size_t(ratios) * 4 + size_t(i) * 2);
+            found = true;
+            break;
+        }
+    }
+    if (!found || !vdmx.Has(groupOffset, 4))
+        return;
+    unsigned recs = vdmx.U16(groupOffset);
+    f.vdmxStart = vdmx.data[groupOffset + 2];
+    f.vdmxEnd = vdmx.data[groupOffset + 3];
+    if (!vdmx.Has(groupOffset + 4, size_t(recs) * 6))
+        return;  // wine gives up on a short table as well
+    for (unsigned i = 0; i < recs; i++) {
+        size_t r = groupOffset + 4 + size_t(i) * 6;
+        f.vdmx.push_back({int(vdmx.U16(r)), vdmx.S16(r + 2), vdmx.S16(r + 4)});
+    }
+    f.hasVdmx = true;
+}
+
 }  // namespace
 
 bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &out)
@@ -176,6 +212,7 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
             unicodeMap = true;
     }
     f.postscriptOutlines = cff;
+    ReadVdmx(t.Find(Tag('V', 'D', 'M', 'X')), f);
 
     DWORD flags = 0;
     if (selection & 1) flags |= NTM_ITALIC;
