@@ -37,8 +37,8 @@ struct KeyLess {
     bool operator()(const InstanceKey &a, const InstanceKey &b) const
     {
         auto tie = [](const InstanceKey &k) {
-            return std::make_tuple(k.face, k.ppem, k.vdmxMax, k.vdmxMin, k.aveWidth, k.orientation, k.fakeBold, k.fakeItalic,
-                                   k.underline, k.strikeOut, k.charSet);
+            return std::make_tuple(k.face, k.ppem, k.vdmxMax, k.vdmxMin, k.aveWidth, k.orientation, k.fakeBold,
+                                   k.fakeItalic, k.underline, k.strikeOut, k.charSet);
         };
         return tie(a) < tie(b);
     }

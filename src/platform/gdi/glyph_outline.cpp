@@ -100,7 +100,8 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     }
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
     if (kind == GGO_METRICS) {
-        std::shared_ptr<const CachedGlyph> g = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Metrics, false);
+        std::shared_ptr<const CachedGlyph> g =
+            MakeGlyph(*font->instance, code, format, *matrix, HintMode::Metrics, false);
         if (g->result != GDI_ERROR && metrics)
             *metrics = g->metrics;
         return g->result;
