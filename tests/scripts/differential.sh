@@ -3,7 +3,8 @@
 # runs the probe natively and under wine on one font set and compares.
 #
 #   differential.sh --linux-probe PATH --fonts-conf FILE --work DIR
-#                   [--windows-probe PATH] [--bitmaps] [-- compare options]
+#                   [--windows-probe PATH] [--bitmaps] [--quick]
+#                   [-- compare options]
 #
 # Without --windows-probe (or when that file is missing) probe.exe is
 # compiled from tests/differential/probe.cpp with the mingw compiler. The
@@ -19,7 +20,8 @@ while [ $# -gt 0 ]; do
     --windows-probe) windows_probe=$2; shift 2 ;;
     --fonts-conf) fonts_conf=$2; shift 2 ;;
     --work) work=$2; shift 2 ;;
-    --bitmaps) bitmaps=--bitmaps; shift ;;
+    --bitmaps) bitmaps="$bitmaps --bitmaps"; shift ;;
+    --quick) bitmaps="$bitmaps --quick"; shift ;;
     --) shift; break ;;
     *) echo "differential.sh: unknown argument $1" >&2; exit 2 ;;
   esac
