@@ -484,6 +484,21 @@ int main(int argc, char **argv)
         for (const Style &s : extraStyles)
             ProbeFont(dc, face, -16, s, codes, s.escapement ? matrices : identity);
     }
+    // Every other height from -100 to 100 (0 is the default size), for the
+    // metrics and a few glyphs: rounding faults hide between sampled sizes.
+    const std::vector<unsigned> fewCodes = {'A', 'g', 'W', '.'};
+    const Style sweepStyles[] = {{400, 0, 0}, {700, 1, 0}};
+    for (const char *face : faces) {
+        for (int h = quick ? -20 : -100; h <= (quick ? 20 : 100); ++h) {
+            bool sampled = false;
+            for (int done : heights)
+                sampled = sampled || done == h;
+            if (sampled)
+                continue;
+            for (const Style &s : sweepStyles)
+                ProbeFont(dc, face, h, s, fewCodes, identity);
+        }
+    }
     DeleteDC(dc);
     fclose(out);
     return 0;
