@@ -4,6 +4,7 @@
 
 #include <znvgdi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -143,6 +144,28 @@ TEST(GlyphOutline, BlankGlyphAndFailures)
     EXPECT_EQ(GetGlyphOutlineA(f.dc, 'A', GGO_BITMAP, nullptr, 0, nullptr, &m), 48u);
     EXPECT_EQ(GetGlyphOutlineA(f.dc, 'A', GGO_METRICS, &gm, 0, nullptr, &m), 1u);
     EXPECT_EQ(gm.gmCellIncX, 11);
+}
+
+TEST(GlyphOutline, GrayFormatsHaveTheirLevelsAndFourBytePitch)
+{
+    SelectedFontDC f("DejaVu Sans", -20);
+    MAT2 m = RotationMatrix(0);
+    struct Case {
+        UINT format;
+        int maxLevel;
+    } cases[] = {{GGO_GRAY2_BITMAP, 4}, {GGO_GRAY4_BITMAP, 16}, {GGO_GRAY8_BITMAP, 64}};
+    for (const Case &c : cases) {
+        GLYPHMETRICS gm;
+        DWORD size = GetGlyphOutlineA(f.dc, 'O', c.format, &gm, 0, nullptr, &m);
+        UINT pitch = (gm.gmBlackBoxX + 3) / 4 * 4;
+        ASSERT_EQ(size, pitch * gm.gmBlackBoxY);
+        std::vector<unsigned char> bits(size, 0xff);
+        ASSERT_EQ(GetGlyphOutlineA(f.dc, 'O', c.format, &gm, size, bits.data(), &m), size);
+        int top = 0;
+        for (unsigned char v : bits)
+            top = std::max(top, int(v));
+        EXPECT_EQ(top, c.maxLevel);  // the ring of an O has fully covered pixels
+    }
 }
 
 TEST(GlyphOutline, EscapementTurnsGlyphsAsAMatrixDoes)

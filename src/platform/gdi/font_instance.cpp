@@ -359,16 +359,13 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
     return p;
 }
 
-void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits)
+namespace {
+
+// The outline's points under the placement's matrix, moved so that the
+// box's lower left corner is the origin. Only the points move; the
+// rasterisers read tags and contours.
+FT_Outline PlacedOutline(const GlyphOutline &outline, const GlyphPlacement &place, std::vector<FT_Vector> &points)
 {
-    unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
-    unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);
-    int pitch = int(((width + 31) >> 5) * 4);
-    std::memset(bits, 0, size_t(pitch) * height);
-    if (!width || !height || outline.points.empty())
-        return;
-    // Only the points move; the rasteriser reads tags and contours.
-    thread_local std::vector<FT_Vector> points;
     points.assign(outline.points.begin(), outline.points.end());
     FT_Outline o{};
     o.n_points = short(points.size());
@@ -380,6 +377,47 @@ void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, ui
     if (place.transformed)
         FT_Outline_Transform(&o, &place.matrix);
     FT_Outline_Translate(&o, -place.box.xMin, -place.box.yMin);
+    return o;
+}
+
+}  // namespace
+
+void RasteriseGray(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
+                   uint8_t *bits)
+{
+    unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
+    unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);
+    std::memset(bits, 0, size_t(pitch) * height);
+    if (!width || !height || outline.points.empty())
+        return;
+    thread_local std::vector<FT_Vector> points;
+    FT_Outline o = PlacedOutline(outline, place, points);
+    FT_Bitmap bitmap{};
+    bitmap.width = width;
+    bitmap.rows = height;
+    bitmap.pitch = pitch;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    bitmap.num_grays = 256;
+    bitmap.buffer = bits;
+    FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
+    if (maxLevel != 255)
+        for (unsigned y = 0; y < height; y++)
+            for (unsigned x = 0; x < width; x++) {
+                uint8_t &v = bits[size_t(y) * unsigned(pitch) + x];
+                v = uint8_t((int(v) * (maxLevel + 1)) / 256);
+            }
+}
+
+void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits)
+{
+    unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
+    unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);
+    int pitch = int(((width + 31) >> 5) * 4);
+    std::memset(bits, 0, size_t(pitch) * height);
+    if (!width || !height || outline.points.empty())
+        return;
+    thread_local std::vector<FT_Vector> points;
+    FT_Outline o = PlacedOutline(outline, place, points);
     FT_Bitmap bitmap{};
     bitmap.width = width;
     bitmap.rows = height;

@@ -101,6 +101,11 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
 // top first, each padded to 32 bits. `bits` must hold the bitmap size.
 void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits);
 
+// Rasterises an outline with 256 levels into rows of `pitch` bytes (the
+// anti-aliased formats), then brings the levels down to 0..maxLevel.
+void RasteriseGray(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
+                   uint8_t *bits);
+
 // Size in bytes of a placement's bitmap.
 inline DWORD BitmapSize(const GlyphPlacement &p)
 {

@@ -62,6 +62,34 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     return glyph;
 }
 
+// The anti-aliased formats (not cached: the library draws 1-bit glyphs):
+// hinted for the normal target, rows padded to 4 bytes, 5, 17 or 65 levels.
+DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHMETRICS metrics, DWORD size,
+                LPVOID buffer, const MAT2 &mat)
+{
+    FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(code));
+    std::shared_ptr<const GlyphOutline> outline = font.Outline(index, HintMode::Metrics);
+    if (!outline)
+        return GDI_ERROR;
+    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
+    GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
+    uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
+    uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
+    uint64_t pitch = (width + 3) / 4 * 4;
+    if (pitch * height > (uint64_t(256) << 20))
+        return GDI_ERROR;
+    DWORD needed = DWORD(pitch * height);
+    if (buffer && size && (!needed || needed > size))
+        return GDI_ERROR;
+    if (metrics)
+        *metrics = place.gm;
+    if (!buffer || !size)
+        return needed;
+    int levels = kind == GGO_GRAY2_BITMAP ? 4 : kind == GGO_GRAY4_BITMAP ? 16 : 64;
+    RasteriseGray(*outline, place, int(pitch), levels, static_cast<uint8_t *>(buffer));
+    return needed;
+}
+
 // Each thread keeps its most recent glyphs in a small direct-mapped table
 // in front of the shared cache: the fetch that follows a size query, and
 // text drawn again, are served without a lock. The table holds at most
@@ -106,6 +134,8 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
             *metrics = g->metrics;
         return g->result;
     }
+    if (kind == GGO_GRAY2_BITMAP || kind == GGO_GRAY4_BITMAP || kind == GGO_GRAY8_BITMAP)
+        return GrayGlyph(*font->instance, code, format, kind, metrics, size, buffer, *matrix);
     if (kind != GGO_BITMAP)
         return GDI_ERROR;
 
