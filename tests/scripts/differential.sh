@@ -46,7 +46,7 @@ fi
 
 # Wine keeps its font list in the prefix: made once per font set.
 export WINEPREFIX=$work/wine FONTCONFIG_FILE=$fonts_conf
-sh "$here/make-wine-prefix.sh"
+sh "$here/make-wine-prefix.sh" || { echo "differential: no wine prefix for $fonts_conf" >&2; exit 1; }
 
 # Both probes at once: they share nothing but the font files.
 sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps &

@@ -14,8 +14,8 @@ stamp() {
   cat "$FONTCONFIG_FILE"
   # Every font file the set names, with its target, size and time.
   sed -n 's:.*<dir>\(.*\)</dir>.*:\1:p' "$FONTCONFIG_FILE" | while read -r dir; do
-    ls -lL "$dir" 2>/dev/null
-    ls -l "$dir" 2>/dev/null
+    ls -lL "$dir" 2>/dev/null || true
+    ls -l "$dir" 2>/dev/null || true
   done
   wine --version
 }
