@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ std::string FontSet(const std::string &name, size_t count)
 
 void UseFontSet(const std::string &name, size_t count)
 {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
     static std::string current;
     if (current == name)
         return;
@@ -144,7 +147,7 @@ void BM_CachedGlyphQuery(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CachedGlyphQuery);
+BENCHMARK(BM_CachedGlyphQuery)->ThreadRange(1, 8);
 
 // A 16-pixel glyph under a matrix not seen before (text that turns at
 // every draw); the outline is cached after the first draw.
@@ -153,7 +156,7 @@ void BM_NewMatrixGlyph(benchmark::State &state)
     Drawing d;
     unsigned char buffer[4096];
     GLYPHMETRICS gm;
-    double angle = 0.0;
+    double angle = 360.0 * state.thread_index() / state.threads();  // no two threads share a matrix
     MAT2 m0 = Rotation(0.5);
     for (const char *p = kText; *p; p++)
         GetGlyphOutlineA(d.dc, UINT((unsigned char)*p), GGO_BITMAP, &gm, 0, nullptr, &m0);
@@ -171,7 +174,7 @@ void BM_NewMatrixGlyph(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_NewMatrixGlyph);
+BENCHMARK(BM_NewMatrixGlyph)->ThreadRange(1, 4);
 
 int CALLBACK Nothing(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM) { return 1; }
 

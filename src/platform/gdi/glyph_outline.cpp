@@ -94,7 +94,7 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 // in front of the shared cache: the fetch that follows a size query, and
 // text drawn again, are served without a lock. The table holds at most
 // kRecent glyphs a thread, beyond the shared cache's bound.
-constexpr size_t kRecent = 64;
+constexpr size_t kRecent = 256;
 struct RecentGlyph {
     GlyphKey key;
     uint32_t generation = 0;

@@ -9,21 +9,25 @@ using namespace znvgdi;
 
 namespace {
 
-std::shared_ptr<FontInstance> InstanceOf(HDC hdc)
+// The selected font object: it holds its realised font, which the calls
+// use by reference (copying that shared pointer on every call would make
+// threads drawing in the same font contend for its count).
+std::shared_ptr<FontObject> FontOf(HDC hdc)
 {
     std::shared_ptr<FontObject> font = SelectedFont(hdc);
     if (!font || !font->instance) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    return font->instance;
+    return font;
 }
 
 BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
 {
-    std::shared_ptr<FontInstance> font = InstanceOf(hdc);
-    if (!font)
+    std::shared_ptr<FontObject> object = FontOf(hdc);
+    if (!object)
         return FALSE;
+    FontInstance *font = object->instance.get();
     if (!size || count < 0 || (count > 0 && !string)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -51,9 +55,10 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
 
 BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
 {
-    std::shared_ptr<FontInstance> font = InstanceOf(hdc);
-    if (!font)
+    std::shared_ptr<FontObject> object = FontOf(hdc);
+    if (!object)
         return FALSE;
+    FontInstance *font = object->instance.get();
     // Codes beyond one byte name double-byte characters; a single-byte code
     // page has none, and Windows then fails the call.
     UINT acp = GetACP();
@@ -87,9 +92,10 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
 
 extern "C" ZNVGDI_API BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics)
 {
-    std::shared_ptr<FontInstance> font = InstanceOf(hdc);
-    if (!font)
+    std::shared_ptr<FontObject> object = FontOf(hdc);
+    if (!object)
         return FALSE;
+    FontInstance *font = object->instance.get();
     if (!metrics) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
