@@ -203,7 +203,8 @@ void BM_PlatformFamilies(benchmark::State &state)
 }
 BENCHMARK(BM_PlatformFamilies)->Unit(benchmark::kMicrosecond);
 
-// Context creation with its catalogue, and release.
+// Context creation with its catalogue; the release is left out of the
+// time (the clock is stopped around it) and measured with it below.
 void BM_Initialize(benchmark::State &state)
 {
     if (!gSetError.empty())
@@ -211,12 +212,23 @@ void BM_Initialize(benchmark::State &state)
     int entries = 0;
     for (auto _ : state) {
         ZNV_Context *context = ZNV_Initialize();
+        state.PauseTiming();
         entries = CatalogueSize(context);
         ZNV_Release(context);
+        state.ResumeTiming();
     }
     state.counters["entries"] = entries;
 }
 BENCHMARK(BM_Initialize)->Unit(benchmark::kMicrosecond);
+
+void BM_InitializeAndRelease(benchmark::State &state)
+{
+    if (!gSetError.empty())
+        state.SkipWithError(gSetError.c_str());
+    for (auto _ : state)
+        ZNV_Release(ZNV_Initialize());
+}
+BENCHMARK(BM_InitializeAndRelease)->Unit(benchmark::kMicrosecond);
 
 // ZNV_CreateFont into a frame buffer's memory DC: restore, delete, match,
 // choice, CreateFontA and selection. The loose text is put back every time,

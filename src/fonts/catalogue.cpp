@@ -16,15 +16,46 @@ void LowerCopy(char (&copy)[LF_FACESIZE + 1], const BYTE *field)
 }
 
 // Whether `word` occurs in the first `length` bytes of `text`: strstr's
-// result, but the C library's strstr costs more than the rest of the
-// callback on these short fields, and the build tests every font of every
-// script; a fixed-length compare at each place is a few instructions.
+// result, without the cost of the C library's strstr on such short fields.
 template <size_t N>
 bool Contains(const char *text, size_t length, const char (&word)[N])
 {
     for (size_t at = 0; at + (N - 1) <= length; ++at)
         if (memcmp(text + at, word, N - 1) == 0)
             return true;
+    return false;
+}
+
+// A to Z lowered, every other byte kept: the C locale's lowering.
+char LowerAscii(BYTE c)
+{
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+// Whether `word` stands in the field at `at`; a NUL ends the compare.
+bool WordAt(const BYTE *field, size_t at, const char *word, size_t size)
+{
+    if (at + size > LF_FACESIZE)
+        return false;
+    for (size_t i = 0; i < size; ++i)
+        if (LowerAscii(field[at + i]) != word[i])
+            return false;
+    return true;
+}
+
+// Whether the 32-byte script field holds "western" or "symbol", ignoring
+// the case of A to Z. Every font of every script comes through here, so the
+// field is read in place, in one pass, instead of as a lowered copy. Neither
+// word holds an 'i', the one letter that some C runtime locale lowers
+// differently, so the outcome is that of the C runtime's lowering.
+bool WesternOrSymbol(const BYTE *script)
+{
+    for (size_t at = 0; at < LF_FACESIZE && script[at]; ++at) {
+        char c = LowerAscii(script[at]);
+        if ((c == 'w' && WordAt(script, at, "western", 7)) ||
+            (c == 's' && WordAt(script, at, "symbol", 6)))
+            return true;
+    }
     return false;
 }
 
@@ -66,15 +97,12 @@ int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD 
         return 1;
     const ENUMLOGFONTEXA *described = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
 
-    char script[LF_FACESIZE + 1];
-    LowerCopy(script, described->elfScript);
-    size_t length = strlen(script);
-    if (!Contains(script, length, "western") && !Contains(script, length, "symbol"))
+    if (!WesternOrSymbol(described->elfScript))
         return 1;
 
     char style[LF_FACESIZE + 1];
     LowerCopy(style, described->elfStyle);
-    length = strlen(style);
+    size_t length = strlen(style);
     int32_t italic = Contains(style, length, "italic") ? 1 : 0;
     int32_t bold = Contains(style, length, "bold") ? 1 : 0;
 

@@ -31,6 +31,10 @@ const CallbackCase kCallbackCases[] = {
     {"Face C", "Regular", "WESTERN", TRUETYPE_FONTTYPE, true, 0, 0},
     {"Face C", "Regular", "Symbol", TRUETYPE_FONTTYPE, true, 0, 0},
     {"Face C", "Regular", "Central European Western", TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face C", "Regular", "wEsTeRn", TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face C", "Regular", "sSYMBOL", TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Near Miss", "Regular", "Westward Symbo", TRUETYPE_FONTTYPE, false, 0, 0},
+    {"Near Miss", "Regular", "west ern sym-bol", TRUETYPE_FONTTYPE, false, 0, 0},
     {"Cyrillic Only", "Regular", "Cyrillic", TRUETYPE_FONTTYPE, false, 0, 0},
     {"Greek Only", "Bold", "Greek", TRUETYPE_FONTTYPE, false, 0, 0},
     {"No Script", "Regular", "", TRUETYPE_FONTTYPE, false, 0, 0},
@@ -90,9 +94,15 @@ TEST(CatalogueCallback, FullFieldsAreReadWholeAndNamesStayShortOfTheField)
     EXPECT_EQ(Feed(&context, face, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxbold", "xxxxxxxxxxxxxxxxxxxxxxxxxwestern",
                    TRUETYPE_FONTTYPE),
               1);
+    // A word cut off by the end of a full field is not in it.
+    EXPECT_EQ(Feed(&context, "Cut", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxwest", TRUETYPE_FONTTYPE),
+              1);
+    EXPECT_EQ(Feed(&context, "Whole", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxsymbol",
+                   TRUETYPE_FONTTYPE),
+              1);
     // The name must fit back into a LOGFONTA face field with its NUL.
     EXPECT_EQ(ListEntries(context.fonts),
-              (EntryList{{std::string(face, LF_FACESIZE - 1), 1, 0}}));
+              (EntryList{{std::string(face, LF_FACESIZE - 1), 1, 0}, {"Whole", 0, 0}}));
     ReleaseCatalogue(context.fonts);
 }
 
