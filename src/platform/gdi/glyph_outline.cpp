@@ -116,17 +116,72 @@ size_t RecentSlot(const GlyphKey &k)
 
 using namespace znvgdi;
 
+namespace {
+
+// What the size query and the fetch return for a glyph record.
+DWORD Deliver(const CachedGlyph &glyph, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
+{
+    if (glyph.result == GDI_ERROR)
+        return GDI_ERROR;
+    if (!buffer || !size) {
+        if (metrics)
+            *metrics = glyph.metrics;
+        return glyph.result;
+    }
+    if (!glyph.result || glyph.result > size)
+        return GDI_ERROR;
+    if (metrics)
+        *metrics = glyph.metrics;
+    std::memcpy(buffer, glyph.bits.data(), glyph.result);
+    return glyph.result;
+}
+
+GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &matrix)
+{
+    GlyphKey key;
+    key.font = font.id;
+    key.code = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
+    key.m[0] = int32_t(FixedOf(matrix.eM11));
+    key.m[1] = int32_t(FixedOf(matrix.eM12));
+    key.m[2] = int32_t(FixedOf(matrix.eM21));
+    key.m[3] = int32_t(FixedOf(matrix.eM22));
+    return key;
+}
+
+}  // namespace
+
 extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
                                                     DWORD size, LPVOID buffer, const MAT2 *matrix)
 {
     if (!matrix)
         return GDI_ERROR;
-    std::shared_ptr<FontObject> font = SelectedFont(hdc);
+    UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
+    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
+    std::shared_ptr<FontObject> font;
+    if (dc && kind == GGO_BITMAP) {
+        // A glyph this thread drew lately is served under the DC's lock,
+        // without taking a count on the font (threads drawing in one font
+        // would otherwise fight over it).
+        std::unique_lock<std::mutex> lock(dc->mutex);
+        GdiObject *selected = dc->font.get();
+        if (selected && selected->kind == ObjectKind::Font) {
+            const FontObject *object = static_cast<const FontObject *>(selected);
+            if (object->instance) {
+                GlyphKey key = KeyOf(*object->instance, code, format, *matrix);
+                const RecentGlyph &recent = tRecent[RecentSlot(key)];
+                if (recent.glyph && recent.key == key && recent.generation == GlyphCacheGeneration()) {
+                    lock.unlock();
+                    return Deliver(*recent.glyph, metrics, size, buffer);  // the record is this thread's
+                }
+            }
+            font = std::static_pointer_cast<FontObject>(dc->font);
+        }
+    } else if (dc)
+        font = SelectedFont(hdc);
     if (!font || !font->instance) {
         SetLastError(ERROR_INVALID_HANDLE);
         return GDI_ERROR;
     }
-    UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
     if (kind == GGO_METRICS) {
         std::shared_ptr<const CachedGlyph> g =
             MakeGlyph(*font->instance, code, format, *matrix, HintMode::Metrics, false);
@@ -139,13 +194,7 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     if (kind != GGO_BITMAP)
         return GDI_ERROR;
 
-    GlyphKey key;
-    key.font = font->instance->id;
-    key.code = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
-    key.m[0] = int32_t(FixedOf(matrix->eM11));
-    key.m[1] = int32_t(FixedOf(matrix->eM12));
-    key.m[2] = int32_t(FixedOf(matrix->eM21));
-    key.m[3] = int32_t(FixedOf(matrix->eM22));
+    GlyphKey key = KeyOf(*font->instance, code, format, *matrix);
     uint32_t generation = GlyphCacheGeneration();
     RecentGlyph &recent = tRecent[RecentSlot(key)];
     if (!(recent.glyph && recent.key == key && recent.generation == generation)) {
@@ -158,18 +207,5 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
         recent.generation = generation;
         recent.glyph = std::move(found);
     }
-    const CachedGlyph *glyph = recent.glyph.get();
-    if (glyph->result == GDI_ERROR)
-        return GDI_ERROR;
-    if (!buffer || !size) {
-        if (metrics)
-            *metrics = glyph->metrics;
-        return glyph->result;
-    }
-    if (!glyph->result || glyph->result > size)
-        return GDI_ERROR;
-    if (metrics)
-        *metrics = glyph->metrics;
-    std::memcpy(buffer, glyph->bits.data(), glyph->result);
-    return glyph->result;
+    return Deliver(*recent.glyph, metrics, size, buffer);
 }
