@@ -1,11 +1,19 @@
-// Fuzzes sequences of exported calls on a frame buffer whose memory is
-// exactly what the target record lets the library touch: AddressSanitizer
-// reports any byte written outside it.
+// Fuzzes sequences of exported calls. The frame-buffer target's pixel memory
+// is exactly the extent that the target record and the row writers' rules
+// give: either a heap block of that size (AddressSanitizer reports a byte
+// outside it) or the end of a mapping whose next page is PROT_NONE (any
+// write past the end faults, sanitizer or not). Bytes inside the block
+// that no row may reach (the gap between a row's last column and the next
+// row) are checked to be untouched after every input.
 #include <math.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "znv.h"
@@ -18,6 +26,7 @@ struct Input {
     size_t size;
     size_t at = 0;
 
+    bool done() const { return at >= size; }
     uint8_t byte() { return at < size ? data[at++] : 0; }
     uint32_t u32()
     {
@@ -26,11 +35,17 @@ struct Input {
             v |= uint32_t(byte()) << (8 * i);
         return v;
     }
-    int32_t range(int32_t low, int32_t high) { return low + int32_t(u32() % uint32_t(high - low + 1)); }
+    int32_t range(int32_t low, int32_t high)
+    {
+        return int32_t(int64_t(low) + int64_t(u32() % (uint32_t(high - low) + 1u)));
+    }
+    // Mostly plausible values, sometimes any 32 bits.
+    int32_t mostly(int32_t low, int32_t high) { return byte() < 224 ? range(low, high) : int32_t(u32()); }
     double angle()
     {
-        static const double special[] = {0.0, -0.0, NAN, INFINITY, -INFINITY, 1e300, -1e300,
-                                         3.14159265359 / 2, 3.14159265359, 1e-7, -1e-7, 0.05};
+        static const double special[] = {0.0,     -0.0,   NAN,          INFINITY, -INFINITY,
+                                         1e300,   -1e300, 3.14159265359 / 2, 3.14159265359,
+                                         1e-7,    -1e-7,  0.05,         1e18,     -4.5e15};
         uint8_t kind = byte();
         if (kind < 96)
             return special[kind % (sizeof special / sizeof special[0])];
@@ -41,45 +56,214 @@ struct Input {
         memcpy(&v, &bits, sizeof v);
         return v;
     }
+    std::string text(size_t limit = SIZE_MAX)
+    {
+        size_t n = byte();
+        if (n == 255)
+            n = 255 + (size_t(byte()) << 4);  // up to about 4 KiB
+        n = std::min(n, size - std::min(at, size));
+        n = std::min(n, limit);
+        std::string s(reinterpret_cast<const char *>(data + at), n);
+        at += n;
+        return s;
+    }
 };
 
-// Bytes that rows 0..height-2 may receive: the last row's offset plus the
-// widest store of one row (columns 0..width inclusive).
-size_t PixelExtent(const ZNV_BitmapTarget &t)
+// Units (bytes for formats 1, 2 and 4, words for 16 and 32) that one row
+// may receive: columns 0..width.
+size_t RowSpan(const ZNV_BitmapTarget &t)
 {
-    if (t.height < 2 || t.width < 0)
-        return 0;
-    size_t rowSpan;
-    size_t unit = 1;
     switch (t.format) {
-    case 1: rowSpan = size_t(t.width >> 3) + 1; break;
-    case 2: rowSpan = size_t(t.width) + 1; break;
-    case 4: rowSpan = 3 * size_t(t.width) + 3; break;
+    case 1: return size_t(t.width >> 3) + 1;
+    case 2: return size_t(t.width) + 1;
+    case 4: return 3 * size_t(t.width) + 3;
     case 16:
-    case 32: rowSpan = size_t(t.width) + 1; unit = 4; break;
+    case 32: return size_t(t.width) + 1;
     default: return 0;
     }
-    return (size_t(t.height - 2) * size_t(t.stride) + rowSpan) * unit;
 }
 
-int32_t MinimumStride(const ZNV_BitmapTarget &t)
+size_t UnitSize(const ZNV_BitmapTarget &t) { return t.format == 16 || t.format == 32 ? 4 : 1; }
+
+// Bytes that rows 0..height-2 may receive, from `pixels` on.
+size_t PixelExtent(const ZNV_BitmapTarget &t)
 {
-    switch (t.format) {
-    case 1: return (t.width >> 3) + 1;
-    case 2: return t.width + 1;
-    case 4: return 3 * t.width + 3;
-    default: return t.width + 1;
+    size_t span = RowSpan(t);
+    if (t.height < 2 || t.width < 0 || t.stride < 0 || !span)
+        return 0;
+    return (size_t(t.height - 2) * size_t(t.stride) + span) * UnitSize(t);
+}
+
+// A mapping with a PROT_NONE page after it, reused for every input.
+struct GuardedArena {
+    size_t capacity = 0;
+    uint8_t *guard = nullptr;
+
+    GuardedArena()
+    {
+        size_t page = size_t(sysconf(_SC_PAGESIZE));
+        capacity = (2u << 20) / page * page;
+        void *base = mmap(nullptr, capacity + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED) {
+            perror("mmap");
+            abort();
+        }
+        guard = static_cast<uint8_t *>(base) + capacity;
+        if (mprotect(guard, page, PROT_NONE) != 0) {
+            perror("mprotect");
+            abort();
+        }
+    }
+    // `size` bytes whose last one touches the guard page.
+    uint8_t *block(size_t size) { return size <= capacity ? guard - size : nullptr; }
+};
+
+GuardedArena &Arena()
+{
+    static GuardedArena arena;
+    return arena;
+}
+
+// A device context over a small DIB section of the fuzzer's own, for the
+// device target's path.
+HDC DeviceDC()
+{
+    static HDC dc = [] {
+        HDC made = CreateCompatibleDC(nullptr);
+        BITMAPINFO info;
+        memset(&info, 0, sizeof info);
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = 64;
+        info.bmiHeader.biHeight = -48;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void *bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(made, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        SelectObject(made, bitmap);
+        return made;
+    }();
+    return dc;
+}
+
+int CALLBACK CountFont(ZNV_FontDesc *font, LPARAM counter)
+{
+    // The record must be whole: read every byte of it.
+    volatile uint8_t sink = 0;
+    for (size_t i = 0; i < sizeof *font; ++i)
+        sink = sink ^ reinterpret_cast<const uint8_t *>(font)[i];
+    ++*reinterpret_cast<int *>(counter);
+    return 1;
+}
+
+void FuzzFont(Input &in, ZNV_FontDesc &font)
+{
+    memset(&font, 0, sizeof font);
+    memset(font.reserved, 0x5A, sizeof font.reserved);
+    font.height = in.byte() < 240 ? in.range(-120, 120) : in.mostly(-2000, 2000);
+    font.width = in.byte() < 200 ? 0 : in.mostly(-100, 400);
+    font.weight = in.mostly(0, 1000);
+    font.escapement = in.byte() < 200 ? 0 : in.mostly(-3600, 3600);
+    font.orientation = in.byte() < 128 ? font.escapement : in.mostly(-3600, 3600);
+    uint8_t flags = in.byte();
+    font.italic = flags & 1 ? int32_t(in.u32()) : 0;
+    font.underline = flags & 2;
+    font.strikeOut = flags & 4;
+    size_t faceLength = in.byte() % 65;  // 64: no NUL in the field at all
+    if (flags & 8) {
+        static const char *const faces[] = {"arial", "DejaVu-Sans_bold", "liberation serif italic",
+                                            "Courier New", "symbol", "mono", "-", "bold italic"};
+        strncpy(font.faceName, faces[in.byte() % 8], sizeof font.faceName);
+    } else {
+        for (size_t i = 0; i < faceLength; ++i)
+            font.faceName[i] = char(in.byte());
     }
 }
 
-ZNV_Context *SharedContext()
+struct Request {
+    std::string text;
+    ZNV_TextRequest record;
+};
+
+// A NaN or infinite angle gives the matrix whose four entries are -32768:
+// every glyph's bitmap then spans 32768 x 32768 pixels (128 MiB), and a
+// 2,000-pixel font costs half a megabyte a glyph. Both are drawn, but only
+// a few glyphs of them, so that each input takes milliseconds.
+struct Budget {
+    bool bigFont = false;  // any font of this input so far
+    int hostileDraws = 0;
+
+    void saw(const ZNV_FontDesc &font)
+    {
+        bigFont = bigFont || font.height > 300 || font.height < -300 || font.width > 300;
+    }
+    size_t textLimit(const ZNV_BitmapTarget &target, const ZNV_DeviceTarget &device)
+    {
+        for (double a : {target.angle, target.rotationStep, device.angle, device.rotationStep}) {
+            if (!(fabs(a) < 1e300))
+                return hostileDraws++ < 2 ? 2 : 0;
+        }
+        return bigFont ? 24 : SIZE_MAX;
+    }
+};
+
+void FuzzRequest(Input &in, Request &r, size_t limit)
 {
-    static ZNV_Context *context = [] {
-        ZNV_Context *made = ZNV_Initialize();
-        atexit([] { ZNV_Release(SharedContext()); });
-        return made;
-    }();
-    return context;
+    memset(&r.record, 0, sizeof r.record);
+    r.record.direction = in.mostly(0, 3);
+    r.record.textColor = in.u32();
+    r.record.bkColor = in.u32();
+    r.record.bkMode = in.range(0, 3);
+    uint8_t lengthKind = in.byte();
+    r.text = in.text(limit);
+    // The host keeps `length` equal to the bytes before the NUL; a careless
+    // one does not.
+    size_t bytes = strlen(r.text.c_str());
+    if (lengthKind < 160)
+        r.record.length = int32_t(bytes);
+    else if (lengthKind < 190)
+        r.record.length = int32_t(bytes / 2);
+    else if (lengthKind < 210)
+        r.record.length = int32_t(r.text.size());  // past an inner NUL
+    else if (lengthKind < 230)
+        r.record.length = int32_t(bytes + 1000);
+    else if (lengthKind < 250)
+        r.record.length = -int32_t(lengthKind);
+    else
+        r.record.length = int32_t(in.u32());
+    r.record.text = lengthKind == 255 ? nullptr : r.text.c_str();
+}
+
+struct Point {
+    int32_t x, y;
+};
+
+// Start points near the target, sometimes anywhere in the 32-bit range.
+Point FuzzPoint(Input &in)
+{
+    Point p;
+    p.x = in.mostly(-50, 350);
+    p.y = in.mostly(-50, 200);
+    return p;
+}
+
+// Bytes between the end of one row's span and the start of the next must
+// stay as they were: no rule lets a draw write there.
+void CheckGaps(const ZNV_BitmapTarget &t, const uint8_t *pixels, size_t extent)
+{
+    size_t unit = UnitSize(t);
+    size_t span = RowSpan(t) * unit;
+    size_t stride = size_t(t.stride) * unit;
+    if (!extent || stride <= span)
+        return;
+    for (size_t row = 0; row + 2 < size_t(t.height); ++row) {
+        for (size_t i = row * stride + span; i < (row + 1) * stride; ++i) {
+            if (pixels[i] != 0) {
+                fprintf(stderr, "byte %zu outside every row's columns was written (format %d width %d stride %d)\n",
+                        i, t.format, t.width, t.stride);
+                abort();
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -87,69 +271,141 @@ ZNV_Context *SharedContext()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Input in{data, size};
-    ZNV_Context *context = SharedContext();
-    if (!context)
-        return 0;
-
     static const int32_t formats[] = {1, 2, 4, 16, 32, 0, 3, 8, 24, -1};
     ZNV_BitmapTarget target;
     memset(&target, 0xA5, sizeof target);  // reserved words hold anything
+    uint8_t memoryKind = in.byte();
     target.format = formats[in.byte() % 10];
     target.width = in.range(-2, 300);
     target.height = in.range(-2, 160);
-    target.stride = (target.width >= 0 ? MinimumStride(target) : 0) + in.range(0, 7);
-    target.orientation = in.byte() < 224 ? in.range(0, 3) : int32_t(in.u32());
+    int32_t minimum = int32_t(RowSpan(target));
+    uint8_t strideKind = in.byte();
+    // Usually a row apart, sometimes rows that overlap.
+    target.stride = strideKind < 200 ? minimum + (strideKind & 7) : in.range(0, minimum + 8);
+    target.orientation = in.mostly(0, 3);
     target.angle = in.angle();
     target.rotationStep = in.angle();
 
     size_t extent = PixelExtent(target);
-    std::vector<uint8_t> pixels(extent ? extent : 1, 0);
-    target.pixels = extent ? pixels.data() : nullptr;
-    if (!extent && in.byte() & 1)
-        target.format = 0;  // nothing may be written, so no memory at all
+    std::vector<uint8_t> heap;
+    uint8_t *pixels = nullptr;
+    if (extent && memoryKind & 1) {
+        pixels = Arena().block(extent);
+        if (pixels)
+            memset(pixels, 0, extent);
+    }
+    if (extent && !pixels) {
+        heap.assign(extent, 0);
+        pixels = heap.data();
+    }
+    // With no extent nothing may be written: no memory at all.
+    target.pixels = pixels;
+
+    ZNV_Context *context = ZNV_Initialize();
+    if (!context)
+        return 0;
+    ZNV_DeviceTarget device;
+    memset(&device, 0xA5, sizeof device);
+    device.orientation = in.mostly(0, 3);
+    device.angle = in.angle();
+    device.rotationStep = in.angle();
     ZNV_SetDevice(context, nullptr, 0, &target, 0);
 
     ZNV_FontDesc font;
-    memset(&font, 0, sizeof font);
-    font.height = in.byte() < 240 ? in.range(-120, 120) : in.range(-2000, 2000);
-    font.width = in.byte() < 200 ? 0 : in.range(-100, 400);
-    font.weight = in.byte() < 200 ? in.range(0, 1000) : int32_t(in.u32());
-    font.escapement = in.byte() < 200 ? 0 : int32_t(in.u32());
-    font.orientation = font.escapement;
-    font.italic = in.byte() & 1;
-    font.underline = in.byte() & 1;
-    font.strikeOut = in.byte() & 1;
-    size_t faceLength = in.byte() % 65;  // 64: no NUL inside the field
-    for (size_t i = 0; i < faceLength; ++i)
-        font.faceName[i] = char(in.byte());
-
-    ZNV_TextRequest request;
-    memset(&request, 0, sizeof request);
-    request.direction = in.byte() < 224 ? in.range(0, 3) : int32_t(in.u32());
-    request.textColor = in.u32();
-    request.bkColor = in.u32();
-    request.bkMode = in.range(0, 3);
-    int32_t x = in.byte() < 200 ? in.range(-50, 350) : int32_t(in.u32());
-    int32_t y = in.byte() < 200 ? in.range(-50, 200) : int32_t(in.u32());
-    uint8_t lengthKind = in.byte();
-
-    std::string text(reinterpret_cast<const char *>(data + in.at), size - in.at);
-    size_t bytes = strlen(text.c_str());
-    if (lengthKind < 160)
-        request.length = int32_t(bytes);
-    else if (lengthKind < 200)
-        request.length = int32_t(bytes / 2);
-    else if (lengthKind < 230)
-        request.length = int32_t(bytes + 1000);
-    else
-        request.length = -int32_t(lengthKind);
-    request.text = text.c_str();
-
-    ZNV_DrwText(&request, x, y, context, &font);
-    ZNV_ExtTextOut(context, x, y, &request, &font);
-    SIZE measured;
-    ZNV_GetTextExtent(context, text.c_str(), &measured);
-    int32_t width = 0;
-    ZNV_GetCharWidth(context, uint8_t(text.empty() ? 'a' : text[0]), &width);
+    FuzzFont(in, font);
+    Budget budget;
+    budget.saw(font);
+    Request request;
+    for (int op = 0; op < 24 && !in.done(); ++op) {
+        switch (in.byte() % 14) {
+        case 0:
+            FuzzFont(in, font);
+            budget.saw(font);
+            break;
+        case 1: ZNV_CreateFont(context, &font); break;
+        case 2: {
+            FuzzRequest(in, request, budget.textLimit(target, device));
+            Point at = FuzzPoint(in);
+            ZNV_ExtTextOut(context, at.x, at.y, &request.record, &font);
+            break;
+        }
+        case 3: {
+            FuzzRequest(in, request, budget.textLimit(target, device));
+            Point at = FuzzPoint(in);
+            ZNV_DrwText(&request.record, at.x, at.y, context, &font);
+            break;
+        }
+        case 4: {
+            std::string text = in.text();
+            SIZE measured;
+            ZNV_GetTextExtent(context, text.c_str(), &measured);
+            break;
+        }
+        case 5: {
+            int32_t width = 0;
+            ZNV_GetCharWidth(context, in.byte() < 200 ? in.byte() : in.u32(), &width);
+            break;
+        }
+        case 6: {
+            TEXTMETRICA metrics;
+            ZNV_GetTextMetrics(context, &metrics);
+            break;
+        }
+        case 7:
+            ZNV_SetTextColor(context, in.u32());
+            ZNV_SetBkColor(context, in.u32());
+            ZNV_SetBkMode(context, int32_t(in.u32()));
+            ZNV_GetTextColor(context);
+            ZNV_GetBkColor(context);
+            ZNV_GetBkMode(context);
+            break;
+        case 8: {
+            int counted = 0;
+            std::string face = in.text();
+            ZNV_EnumFonts(context, in.byte() & 1 ? nullptr : face.c_str(), CountFont,
+                          reinterpret_cast<LPARAM>(&counted));
+            break;
+        }
+        case 9:
+            // Angles change freely; the extent does not depend on them.
+            target.angle = in.angle();
+            target.rotationStep = in.angle();
+            target.orientation = in.mostly(0, 3);
+            break;
+        case 10: {
+            // A device target: a DC of our own, none, or a made-up handle.
+            uint8_t kind = in.byte() % 3;
+            device.hdc = kind == 0 ? DeviceDC() : kind == 1 ? nullptr
+                                                            : reinterpret_cast<HDC>(uintptr_t(in.u32()));
+            ZNV_SetDevice(context, &device, 0, nullptr, 0);
+            break;
+        }
+        case 11: ZNV_SetDevice(context, nullptr, 0, &target, 0); break;
+        case 12: ZNV_SetDevice(context, in.byte() & 1 ? &device : nullptr, 0, nullptr, 0); break;
+        case 13: {
+            // A second context alongside the first.
+            ZNV_Context *other = ZNV_Initialize();
+            ZNV_SetDevice(other, nullptr, 0, &target, 0);
+            ZNV_CreateFont(other, &font);
+            FuzzRequest(in, request, budget.textLimit(target, device));
+            Point at = FuzzPoint(in);
+            ZNV_DrwRestrictedText(&request.record, at.x, at.y, other, &font);
+            ZNV_Release(other);
+            break;
+        }
+        }
+    }
+    ZNV_Release(context);
+    CheckGaps(target, pixels, extent);
+    // ZNV_FUZZ_TRACE=1: what each input drew, to see that seeds reach the
+    // writers.
+    static const bool trace = getenv("ZNV_FUZZ_TRACE") != nullptr;
+    if (trace) {
+        size_t ink = 0;
+        for (size_t i = 0; i < extent; ++i)
+            ink += pixels[i] != 0;
+        fprintf(stderr, "format %d width %d height %d stride %d orientation %d: %zu of %zu bytes inked\n",
+                target.format, target.width, target.height, target.stride, target.orientation, ink, extent);
+    }
     return 0;
 }

@@ -1,8 +1,13 @@
 // Inputs far larger than any host should send still draw within the
-// target and return normally.
+// target, return normally and keep the glyph cache within its bound.
 #include <gtest/gtest.h>
 
+#include <math.h>
+
 #include "scene.h"
+#ifndef _WIN32
+#include "znvgdi_testing.h"
+#endif
 
 namespace {
 
@@ -25,14 +30,21 @@ protected:
     }
 };
 
-TEST_F(LargeInput, OneMebibyteOfText)
+TEST_F(LargeInput, OneMebibyteOfTextInEveryDirection)
 {
     std::string text;
     while (text.size() < (1u << 20))
         text += "Lorem ipsum dolor sit amet, consectetur adipiscing elit. ";
     text.resize(1u << 20);
-    EXPECT_EQ(Draw(text, -12, 0, 20), 0);
-    EXPECT_GT(canvas.ink(), 0u);
+    for (int32_t direction = 0; direction < 4; ++direction) {
+        canvas.clear();
+        EXPECT_EQ(Draw(text, -12, 0, 20, direction), 0) << direction;
+        // Reversed vertical text starts (length - 1) text heights above the
+        // start point, far outside the target.
+        if (direction != 3) {
+            EXPECT_GT(canvas.ink(), 0u) << direction;
+        }
+    }
 
     SIZE extent = {0, 0};
     EXPECT_EQ(ZNV_GetTextExtent(context, text.c_str(), &extent), 0);
@@ -45,12 +57,11 @@ TEST_F(LargeInput, TenThousandLinesInEveryDirection)
     for (int i = 0; i < 10000; ++i)
         text += "line " + std::to_string(i) + "\r\n";
     for (int32_t direction = 0; direction < 4; ++direction) {
-        std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0u);
+        canvas.clear();
         EXPECT_EQ(Draw(text, -10, 5, 15, direction), 0) << direction;
-        // Reversed vertical text starts (length - 1) text heights above the
-        // start point, far outside the target: only the other three show.
-        if (direction != 3)
+        if (direction != 3) {
             EXPECT_GT(canvas.ink(), 0u) << direction;
+        }
     }
     SIZE extent = {0, 0};
     EXPECT_EQ(ZNV_GetTextExtent(context, text.c_str(), &extent), 0);
@@ -62,6 +73,19 @@ TEST_F(LargeInput, TwoThousandPixelFont)
     // The stem of the I alone is wider than most of the target and far taller.
     EXPECT_EQ(Draw("I", -2000, 0, 1000), 0);
     EXPECT_GT(canvas.ink(), 10000u);
+
+    // Turned, several glyphs, every orientation: each glyph bitmap is far
+    // larger than the target.
+    // The pen is placed so that the glyphs cover the target in each.
+    canvas.target.angle = 0.3;
+    for (int32_t orientation = 0; orientation < 4; ++orientation) {
+        canvas.clear();
+        canvas.target.orientation = orientation;
+        int32_t x = orientation & 1 ? 900 : -500;
+        int32_t y = orientation & 2 ? -1000 : 1300;
+        EXPECT_EQ(Draw("@W", 2000, x, y), 0);
+        EXPECT_GT(canvas.ink(), 10000u) << orientation;
+    }
 }
 
 TEST_F(LargeInput, FarStartPointsDrawNothing)
@@ -74,5 +98,36 @@ TEST_F(LargeInput, FarStartPointsDrawNothing)
     }
     EXPECT_EQ(canvas.ink(), 0u);
 }
+
+// The glyph cache and its statistics are the Linux platform library's.
+#ifndef _WIN32
+TEST_F(LargeInput, FloodOfGlyphAndAnglePairsStaysWithinTheCacheBound)
+{
+    std::string text;
+    for (int c = 33; c < 127; ++c)
+        text += char(c);
+    ZNVGDI_GlyphCacheStats before;
+    znvgdi_GetGlyphCacheStats(&before);
+    // Each draw turns the target a little: every glyph is new at every draw.
+    canvas.target.rotationStep = 0.001;
+    const int draws = 400;
+    size_t mostHeld = 0;
+    for (int i = 0; i < draws; ++i) {
+        canvas.clear();
+        ASSERT_EQ(Draw(text, -40, 10, 150), 0);
+        ZNVGDI_GlyphCacheStats now;
+        znvgdi_GetGlyphCacheStats(&now);
+        ASSERT_LE(now.bytes, now.capacity) << "after draw " << i;
+        mostHeld = std::max(mostHeld, now.bytes);
+    }
+    ZNVGDI_GlyphCacheStats after;
+    znvgdi_GetGlyphCacheStats(&after);
+    // Every pair was rasterised once and the flood overran the bound, so
+    // glyphs were dropped to stay within it.
+    EXPECT_GE(after.rasterised - before.rasterised, uint64_t(draws) * text.size());
+    EXPECT_GT(after.evicted, before.evicted);
+    EXPECT_GT(mostHeld, after.capacity / 2);
+}
+#endif
 
 }  // namespace

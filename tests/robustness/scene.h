@@ -10,25 +10,34 @@
 
 #include "znv.h"
 
+// Pixel memory of exactly the rows and columns a draw may reach: rows
+// 0..height-2 and columns 0..width, in any of the five formats.
 struct Canvas {
     ZNV_BitmapTarget target;
-    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> pixels;
 
-    Canvas(int width, int height)
-        : pixels(size_t(width + 1) * size_t(height), 0u)
+    Canvas(int width, int height, int32_t format = ZNV_FORMAT_32BPP)
     {
         memset(&target, 0, sizeof target);
-        target.format = ZNV_FORMAT_32BPP;
+        target.format = format;
         target.width = width;
         target.height = height;
-        target.stride = width + 1;
+        target.stride = format == 1 ? (width >> 3) + 1 : format == 4 ? 3 * width + 3 : width + 1;
+        pixels.assign(size_t(target.stride) * size_t(height - 1) * unit(), 0);
         target.pixels = pixels.data();
     }
+    size_t unit() const { return target.format == 16 || target.format == 32 ? 4 : 1; }
+    void clear() { std::fill(pixels.begin(), pixels.end(), uint8_t(0)); }
+    // Units (bytes, or words for the 32-bit formats) that are not zero.
     size_t ink() const
     {
         size_t count = 0;
-        for (uint32_t p : pixels)
-            count += p != 0;
+        for (size_t i = 0; i < pixels.size(); i += unit()) {
+            bool set = false;
+            for (size_t j = 0; j < unit(); ++j)
+                set = set || pixels[i + j] != 0;
+            count += set;
+        }
         return count;
     }
 };
@@ -55,5 +64,8 @@ inline ZNV_TextRequest MakeRequest(const std::string &text, uint32_t color, int3
     request.direction = direction;
     return request;
 }
+
+// The request keeps a pointer to the text: no temporaries.
+ZNV_TextRequest MakeRequest(std::string &&text, uint32_t color, int32_t direction = 0) = delete;
 
 #endif

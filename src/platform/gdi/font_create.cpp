@@ -152,7 +152,9 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
         key.ppem = size.ppem;
         key.vdmxMax = size.yMax;
         key.vdmxMin = size.yMin;
-        key.aveWidth = logFont->lfWidth < 0 ? -logFont->lfWidth : logFont->lfWidth;
+        // The most negative width has no positive twin: it takes the largest.
+        key.aveWidth = logFont->lfWidth >= 0 ? logFont->lfWidth
+                       : logFont->lfWidth == INT32_MIN ? INT32_MAX : -logFont->lfWidth;
         // Outside the advanced graphics mode glyphs turn with the escapement.
         key.orientation = logFont->lfEscapement;
         key.fakeBold = logFont->lfWeight > 550 && !face->bold();

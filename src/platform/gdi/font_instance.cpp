@@ -133,7 +133,7 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_pt
 
     // A width far beyond the height is ignored, as Windows does.
     LONG aveWidth = key.aveWidth;
-    if (aveWidth && (aveWidth + font->base.height - 1) / std::max<LONG>(1, font->base.height) > 100)
+    if (aveWidth && (int64_t(aveWidth) + font->base.height - 1) / std::max<LONG>(1, font->base.height) > 100)
         aveWidth = 0;
     double ratio = aveWidth ? double(aveWidth) / double(font->base.aveCharWidth) : 1.0;
     font->reported = font->base;
