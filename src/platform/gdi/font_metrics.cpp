@@ -60,6 +60,8 @@ PixelSize VdmxSize(const FaceTables &t, LONG height)
             return PixelSize{};
         return s;
     }
+    if (height < -kMaxPpem)
+        return PixelSize{};
     LONG ppem = -height;
     if (ppem < t.vdmxStart || ppem > t.vdmxEnd)
         return PixelSize{};
