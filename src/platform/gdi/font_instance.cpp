@@ -44,7 +44,16 @@ struct KeyLess {
     }
 };
 
-LONG RoundHalfUp(double v) { return LONG(std::floor(v + 0.5)); }
+// Rounded to the nearest integer, halves up, within the range of a LONG.
+LONG RoundHalfUp(double v)
+{
+    double r = std::floor(v + 0.5);
+    if (!(r > -2147483648.0))
+        return INT32_MIN;
+    if (r > 2147483647.0)
+        return INT32_MAX;
+    return LONG(r);
+}
 
 // The advance of a glyph: wine's rule for full-width characters of fixed
 // pitch fonts, the simulated-bold pixel, then rounding up to whole pixels.
