@@ -20,6 +20,18 @@ void CopyOwnFace(char *buffer, const ZNV_FontDesc *description)
     buffer[length] = '\0';
 }
 
+// The failure's last-error code. A platform that fails without setting one
+// (wine does, when its handle table is full) leaves 0, or any stale code;
+// those that would read as success (0), as "created, not selected" (1) or
+// as a null argument (-1) become ERROR_CAN_NOT_COMPLETE.
+int32_t FailureCode(DWORD error)
+{
+    int32_t code = static_cast<int32_t>(error);
+    if (code == 0 || code == 1 || code == -1)
+        return ERROR_CAN_NOT_COMPLETE;
+    return code;
+}
+
 }  // namespace
 
 extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description)
@@ -47,7 +59,7 @@ extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *descriptio
                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 DEFAULT_PITCH | FF_DONTCARE, face);
     if (!context->font)
-        return static_cast<int32_t>(GetLastError());
+        return FailureCode(GetLastError());
 
     HDC dc = ActiveDC(context);
     HGDIOBJ displaced = dc ? SelectObject(dc, context->font) : nullptr;

@@ -2,6 +2,7 @@
 // so this runs in a program of its own.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "fonts/font_choice.h"
@@ -43,12 +44,21 @@ TEST(FontCreation, FailedCreationReturnsTheLastError)
 
     int32_t result = 0;
     DWORD error = 0;
+    HFONT fontAfter = nullptr;
+    // Codes that would read as other results, left by some earlier call.
+    const DWORD kStale[] = {0, 1, DWORD(-1)};
+    std::vector<std::pair<int32_t, DWORD>> staleResults;  // result, code after
     if (full) {
         SetLastError(0x2BAD);
         result = ZNV_CreateFont(context, &description);
         error = GetLastError();
+        fontAfter = context->font;
+        for (DWORD stale : kStale) {
+            SetLastError(stale);
+            int32_t again = ZNV_CreateFont(context, &description);
+            staleResults.emplace_back(again, GetLastError());
+        }
     }
-    HFONT fontAfter = context->font;
     for (HFONT font : hoard)
         DeleteObject(font);
     SelectObject(other, otherInitial);
@@ -63,6 +73,16 @@ TEST(FontCreation, FailedCreationReturnsTheLastError)
     EXPECT_EQ(fontAfter, nullptr);
     EXPECT_EQ(LoadSavedObject(), saved);
     EXPECT_STREQ(description.faceName, "Liberation Mono");  // matched before the failure
+    // A failure never reads as success, as "not selected" or as -1: the
+    // platform's own code comes back, or ERROR_CAN_NOT_COMPLETE.
+    ASSERT_EQ(staleResults.size(), 3u);
+    for (const auto &[again, code] : staleResults) {
+        SCOPED_TRACE(code);
+        if (code == 0 || code == 1 || code == DWORD(-1))
+            EXPECT_EQ(again, ERROR_CAN_NOT_COMPLETE);
+        else
+            EXPECT_EQ(again, int32_t(code));
+    }
 
     // Still usable: nothing to restore, and a fresh font is selected.
     EXPECT_EQ(ZNV_CreateFont(context, &description), 0);
