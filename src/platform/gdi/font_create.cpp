@@ -200,7 +200,11 @@ extern "C" ZNVGDI_API int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR face)
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    const std::string &name = font->familyName.empty() ? std::string(font->logFont.lfFaceName) : font->familyName;
+    // With no font installed at all Windows falls back to its "System"
+    // raster font, and names that.
+    const std::string name = !font->instance ? std::string("System")
+                             : font->familyName.empty() ? std::string(font->logFont.lfFaceName)
+                                                        : font->familyName;
     if (!face)
         return int(name.size()) + 1;
     if (count <= 0)

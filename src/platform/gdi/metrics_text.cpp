@@ -24,18 +24,26 @@ std::shared_ptr<FontObject> FontOf(HDC hdc)
 
 BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
 {
-    std::shared_ptr<FontObject> object = FontOf(hdc);
-    if (!object)
+    std::shared_ptr<FontObject> object = SelectedFont(hdc);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
-    FontInstance *font = object->instance.get();
+    }
     if (!size || count < 0 || (count > 0 && !string)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // An empty string measures nothing, even in a font that could not be
+    // realised (no fonts installed at all): Windows says 0 by 0.
     if (count == 0) {
         size->cx = 0;
         size->cy = 0;
         return TRUE;
+    }
+    FontInstance *font = object->instance.get();
+    if (!font) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
     }
     std::vector<WCHAR> wide(size_t(count) + 1);
     int n = MultiByteToWideChar(CP_ACP, 0, string, count, wide.data(), count + 1);
