@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -184,25 +185,30 @@ struct Request {
     ZNV_TextRequest record;
 };
 
-// A NaN or infinite angle gives the matrix whose four entries are -32768:
-// every glyph's bitmap then spans 32768 x 32768 pixels (128 MiB), and a
-// 2,000-pixel font costs half a megabyte a glyph. Both are drawn, but only
-// a few glyphs of them, so that each input takes milliseconds.
+// A NaN or infinite angle gives the matrix whose entries are -32768: one
+// glyph's bitmap then spans 32768 x 32768 pixels, and FreeType may take
+// minutes over it. Such draws keep their text empty (the angle is still
+// stepped and written back). A 2,000-pixel glyph costs half a megabyte and
+// a 65,000-pixel one over 100 MiB, so texts in big fonts stay short and
+// the huge ones few. Each input then takes milliseconds to a second.
 struct Budget {
-    bool bigFont = false;  // any font of this input so far
-    int hostileDraws = 0;
+    int32_t biggest = 0;  // largest font height or width of this input so far
+    int hugeDraws = 0;
 
     void saw(const ZNV_FontDesc &font)
     {
-        bigFont = bigFont || font.height > 300 || font.height < -300 || font.width > 300;
+        for (int64_t v : {int64_t(font.height), int64_t(font.width)})
+            biggest = int32_t(std::max<int64_t>(biggest, std::min<int64_t>(v < 0 ? -v : v, INT32_MAX)));
     }
     size_t textLimit(const ZNV_BitmapTarget &target, const ZNV_DeviceTarget &device)
     {
         for (double a : {target.angle, target.rotationStep, device.angle, device.rotationStep}) {
             if (!(fabs(a) < 1e300))
-                return hostileDraws++ < 2 ? 2 : 0;
+                return 0;
         }
-        return bigFont ? 24 : SIZE_MAX;
+        if (biggest > 4096)
+            return hugeDraws++ < 2 ? 1 : 0;
+        return biggest > 300 ? 24 : SIZE_MAX;
     }
 };
 

@@ -144,11 +144,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         --size;
     }
 
-    FILE *f = fopen(w.fontPath.c_str(), "wb");
+    // A new file renamed over the old one, as font packages are updated:
+    // fonts created before may still map the old file, and cutting that
+    // one short under them would fault on their next read.
+    std::string written = w.fontPath + ".new";
+    FILE *f = fopen(written.c_str(), "wb");
     if (!f)
         return 0;
     fwrite(damaged.data(), 1, damaged.size(), f);
     fclose(f);
+    if (rename(written.c_str(), w.fontPath.c_str()) != 0)
+        return 0;
     znvgdi_ReloadFonts();
 
     ZNV_Context *context = ZNV_Initialize();

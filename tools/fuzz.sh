@@ -1,27 +1,42 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (clang, ASan + UBSan) and runs each for a
-# bounded time: tools/fuzz.sh [seconds-per-fuzzer, default 60].
-# The tree's seed corpora are copied, so a run never changes them.
+# Builds the libFuzzer targets (clang, ASan + UBSan; preset linux-x64-fuzz)
+# and runs each for a bounded time: tools/fuzz.sh [seconds-per-run, default 60].
+# The API fuzzer runs twice, in the Western code page and in code page 932
+# (double-byte characters). The tree's seed corpora are copied, so a run
+# never changes them; a failing input is left in BUILD/artifacts.
+# ZNV_FUZZ_BUILD builds elsewhere than build/linux-x64-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-build=build/linux-x64-fuzz
-cmake --preset linux-x64-fuzz >/dev/null
+build=${ZNV_FUZZ_BUILD:-build/linux-x64-fuzz}
+case $build in /*) ;; *) build="$PWD/$build" ;; esac
+cmake --preset linux-x64-fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target api_fuzzer font_file_fuzzer
 
-export FONTCONFIG_FILE="$PWD/$build/fontsets/standard/fonts.conf"
+export FONTCONFIG_FILE="$build/fontsets/standard/fonts.conf"
 status=0
-for fuzzer in api_fuzzer font_file_fuzzer; do
-  corpus="$build/corpus/${fuzzer%_fuzzer}"
+summary=()
+run() {
+  local name=$1 fuzzer=$2 seeds=$3 locale=$4
+  local corpus="$build/corpus/$name" log="$build/$name.log"
   rm -rf "$corpus" && mkdir -p "$corpus" "$build/artifacts"
-  cp fuzz/corpus/"${fuzzer%_fuzzer}"/* "$corpus"/
-  echo "=== $fuzzer: $seconds s ==="
-  if ! "$build/fuzz/$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$fuzzer-" -rss_limit_mb=4096 \
-        "$corpus" 2>"$build/$fuzzer.log"; then
+  cp "fuzz/corpus/$seeds"/* "$corpus"/
+  echo "=== $name: $seconds s ==="
+  local rc=0
+  LC_ALL=$locale "$build/fuzz/$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+    -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/$name-" \
+    "$corpus" 2>"$log" || rc=$?
+  if [ $rc != 0 ]; then
     status=1
-    tail -n 60 "$build/$fuzzer.log"
+    tail -n 60 "$log"
   fi
-  grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$build/$fuzzer.log" || true
-done
+  local runs added
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  added=$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -n 1)
+  summary+=("$name: ${runs:-?} executions, ${added:-?} new inputs kept, corpus $(ls "$corpus" | wc -l) files, $([ $rc = 0 ] && echo 'no failure' || echo FAILED)")
+}
+run api api_fuzzer api C
+run api-cp932 api_fuzzer api ja_JP.SJIS
+run font_file font_file_fuzzer font_file C
+printf '%s\n' "${summary[@]}"
 exit $status

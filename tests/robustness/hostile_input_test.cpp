@@ -109,4 +109,29 @@ TEST(HostileInput, ExtremeFontWidthsAreIgnoredLikeAnyWidthFarBeyondTheHeight)
     ZNV_Release(context);
 }
 
+TEST(HostileInput, TinyFontsTurnedHalfWayAroundDrawAndReturn)
+{
+    // At one pixel a em every glyph is as wide as two average characters, and
+    // turned by pi its advance is negative: shifting that left was undefined
+    // (found with a height beyond the largest size, which means one pixel).
+    ZNV_Context *context = ZNV_Initialize();
+    ASSERT_NE(context, nullptr);
+    Canvas canvas(255, 158, ZNV_FORMAT_1BPP);
+    canvas.target.angle = 3.14159265359;
+    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0), 0);
+    const char *const faces[] = {"liberation mono", "dejavu sans", "liberation serif italic"};
+    const int32_t heights[] = {1, -1, 2, 1635019259, -70000};
+    std::string text = "\xFFW@ i";
+    for (const char *face : faces) {
+        for (int32_t height : heights) {
+            ZNV_FontDesc font = MakeFont(face, height);
+            ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+            EXPECT_EQ(ZNV_DrwText(&request, 100, 80, context, &font), 0) << face << " " << height;
+            SIZE extent;
+            EXPECT_EQ(ZNV_GetTextExtent(context, text.c_str(), &extent), 0);
+        }
+    }
+    ZNV_Release(context);
+}
+
 }  // namespace

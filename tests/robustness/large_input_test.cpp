@@ -90,9 +90,9 @@ TEST_F(LargeInput, TwoThousandPixelFont)
 
 TEST_F(LargeInput, FarStartPointsDrawNothing)
 {
-    const int32_t far[] = {INT32_MIN, -1000000, 1000000, INT32_MAX};
-    for (int32_t x : far) {
-        for (int32_t y : far) {
+    const int32_t distant[] = {INT32_MIN, -1000000, 1000000, INT32_MAX};
+    for (int32_t x : distant) {
+        for (int32_t y : distant) {
             EXPECT_EQ(Draw("far away\r\ntext", -20, x, y), 0);
         }
     }

@@ -75,7 +75,7 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
         if (fullWidth && adv.y == 0) {
             FT_Vector v{t.avgCharWidth, 0};
             FT_Vector_Transform(&v, m);
-            adv.x = (FT_MulFix(v.x, scale) * 2) << 6;
+            adv.x = FT_MulFix(v.x, scale) * 2 * 64;  // negative when turned: no shift
         }
     }
     if (font.key.fakeBold) {

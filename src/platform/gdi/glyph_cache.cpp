@@ -47,8 +47,12 @@ std::atomic<uint64_t> gRasterised{0}, gEvicted{0};
 
 size_t Weight(const CachedGlyph &g) { return g.bits.size() + kEntryOverhead; }
 
-// The shard from the hash's top bits; the table inside uses all of them.
-Shard &ShardOf(const GlyphKey &key) { return gShards[(uint64_t(KeyHash()(key)) >> 60) % kShards]; }
+// The shard from the hash's top four bits (of a 32-bit size_t too, where a
+// fixed shift by 60 put every glyph in shard 0); the table uses all bits.
+Shard &ShardOf(const GlyphKey &key)
+{
+    return gShards[(KeyHash()(key) >> (sizeof(size_t) * 8 - 4)) % kShards];
+}
 
 }  // namespace
 
