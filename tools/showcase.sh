@@ -44,7 +44,7 @@ pangram=$'The quick brown fox\njumps over the lazy dog'
 
 # Faces and sizes, named loosely as a host would name them.
 draw faces-dejavu-sans-18.png -F "DejaVu Sans" -s 18 "$pangram"
-draw faces-dejavu-serif-italic-32.png -F "dejavu-serif italic" -s 32 -c navy "$pangram"
+draw faces-dejavu-serif-italic-32.png -F "dejavu-serif italic" --italic -s 32 -c navy "$pangram"
 draw faces-liberation-mono-bold-24.png -F "liberation_mono bold" -s 24 -c "#8b0000" "$pangram"
 draw faces-liberation-serif-bold-italic-48.png -F "Liberation Serif Bold Italic" -s 48 \
   -c "#004d40" -b "#fff8e1" "Crisp 1-bit text"
