@@ -190,10 +190,12 @@ struct Request {
 // minutes over it. Such draws keep their text empty (the angle is still
 // stepped and written back). A 2,000-pixel glyph costs half a megabyte and
 // a 65,000-pixel one over 100 MiB, so texts in big fonts stay short and
-// the huge ones few. Each input then takes milliseconds to a second.
+// the huge ones few. A device target takes one SetPixel a pixel, so big
+// glyphs there are fewer still. Each input then takes at most a second or so.
 struct Budget {
     int32_t biggest = 0;  // largest font height or width of this input so far
     int hugeDraws = 0;
+    bool onDevice = false;  // the first context draws on the device target
 
     void saw(const ZNV_FontDesc &font)
     {
@@ -206,7 +208,9 @@ struct Budget {
             if (!(fabs(a) < 1e300))
                 return 0;
         }
-        if (biggest > 4096)
+        if (onDevice && biggest > 4096)
+            return 0;  // a billion SetPixel calls a glyph
+        if (biggest > 4096 || (onDevice && biggest > 300))
             return hugeDraws++ < 2 ? 1 : 0;
         return biggest > 300 ? 24 : SIZE_MAX;
     }
@@ -384,10 +388,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             device.hdc = kind == 0 ? DeviceDC() : kind == 1 ? nullptr
                                                             : reinterpret_cast<HDC>(uintptr_t(in.u32()));
             ZNV_SetDevice(context, &device, 0, nullptr, 0);
+            budget.onDevice = true;
             break;
         }
-        case 11: ZNV_SetDevice(context, nullptr, 0, &target, 0); break;
-        case 12: ZNV_SetDevice(context, in.byte() & 1 ? &device : nullptr, 0, nullptr, 0); break;
+        case 11:
+            ZNV_SetDevice(context, nullptr, 0, &target, 0);
+            budget.onDevice = false;
+            break;
+        case 12:
+            budget.onDevice = in.byte() & 1;
+            ZNV_SetDevice(context, budget.onDevice ? &device : nullptr, 0, nullptr, 0);
+            break;
         case 13: {
             // A second context alongside the first.
             ZNV_Context *other = ZNV_Initialize();

@@ -3,6 +3,7 @@
 // equal the same frame drawn while no other thread ran.
 #include <gtest/gtest.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -124,6 +125,7 @@ TEST(Threads, ConcurrentDrawsEqualSingleThreadedDraws)
     }
     for (std::thread &t : threads)
         t.join();
+    printf("%ld draws on %zu threads\n", draws.load(), threads.size());
     EXPECT_EQ(mismatches.load(), 0) << "of " << draws.load() << " draws";
     EXPECT_GE(draws.load(), long(minimumRounds * 2 * kSceneCount));
 }
