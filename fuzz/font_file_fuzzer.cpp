@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ struct Workspace {
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
         for (const char *path : kFonts)
             originals.push_back(ReadFile(path));
+    }
+    ~Workspace()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
     }
 };
 
