@@ -272,8 +272,9 @@ std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMod
                 metrics.width += 1 << 6;
         }
         // Glyphs beyond the font's ascent and descent are clipped to them.
-        FT_Pos top = std::min<FT_Pos>(metrics.horiBearingY, FT_Pos(base.ascent) << 6);
-        FT_Pos bottom = std::max<FT_Pos>(metrics.horiBearingY - metrics.height, -(FT_Pos(base.descent) << 6));
+        // (Multiplied, not shifted: a damaged font may give negative values.)
+        FT_Pos top = std::min<FT_Pos>(metrics.horiBearingY, FT_Pos(base.ascent) * 64);
+        FT_Pos bottom = std::max<FT_Pos>(metrics.horiBearingY - metrics.height, -(FT_Pos(base.descent) * 64));
         metrics.horiBearingY = top;
         metrics.height = top - bottom;
         out->metrics = metrics;
