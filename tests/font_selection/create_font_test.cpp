@@ -9,24 +9,6 @@
 
 namespace {
 
-// A context with a frame buffer bound, hence a memory DC of its own.
-struct FrameContext {
-    uint32_t pixels[16 * 16] = {};
-    ZNV_BitmapTarget target{};
-    ZNV_Context *context = ZNV_Initialize();
-
-    FrameContext()
-    {
-        target.format = ZNV_FORMAT_32BPP;
-        target.width = 15;
-        target.height = 16;
-        target.stride = 16;
-        target.pixels = pixels;
-        ZNV_SetDevice(context, nullptr, 0, &target, 0);
-    }
-    ~FrameContext() { ZNV_Release(context); }
-};
-
 LOGFONTA FontRecord(HFONT font)
 {
     LOGFONTA record;

@@ -94,22 +94,6 @@ void ExpectSameFonts(const Seen &seen, const std::vector<LOGFONTA> &platform)
     }
 }
 
-struct FrameContext {
-    uint32_t pixels[4] = {};
-    ZNV_BitmapTarget target{};
-    ZNV_Context *context = ZNV_Initialize();
-    FrameContext()
-    {
-        target.format = ZNV_FORMAT_32BPP;
-        target.width = 1;
-        target.height = 2;
-        target.stride = 2;
-        target.pixels = pixels;
-        ZNV_SetDevice(context, nullptr, 0, &target, 0);
-    }
-    ~FrameContext() { ZNV_Release(context); }
-};
-
 const LPARAM kUserValue = LPARAM(0x7BCD1234);
 
 TEST(FontEnumeration, OneFaceReportsWhatThePlatformReports)

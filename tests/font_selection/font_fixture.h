@@ -27,6 +27,24 @@ inline EntryList ListEntries(const FontEntry *first)
     return list;
 }
 
+// A context with a small frame buffer bound, hence a memory DC of its own.
+struct FrameContext {
+    uint32_t pixels[16 * 16] = {};
+    ZNV_BitmapTarget target{};
+    ZNV_Context *context = ZNV_Initialize();
+
+    FrameContext()
+    {
+        target.format = ZNV_FORMAT_32BPP;
+        target.width = 15;
+        target.height = 16;
+        target.stride = 16;
+        target.pixels = pixels;
+        ZNV_SetDevice(context, nullptr, 0, &target, 0);
+    }
+    ~FrameContext() { ZNV_Release(context); }
+};
+
 // Replaces the context's catalogue with the given entries.
 inline void UseCatalogue(ZNV_Context *context, const std::vector<FixtureFont> &fonts)
 {
