@@ -524,19 +524,30 @@ char *_strlwr(char *string)
     return string;
 }
 
+// The checks both conversions share: buffers that make sense and a known
+// code page. On success *table is that page's table, or null for UTF-8.
+static bool CheckConversion(UINT codePage, const void *source, int sourceCount, const void *destination,
+                     int destinationCount, const CodePageTable **table)
+{
+    if (!source || sourceCount == 0 || destinationCount < 0 || (!destination && destinationCount) ||
+        (destination && destinationCount && source == destination)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    *table = codePage == CP_UTF8 ? nullptr : TableFor(codePage);
+    if (codePage != CP_UTF8 && !*table) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceCount, LPWSTR destination,
                                int destinationCount)
 {
-    if (!source || sourceCount == 0 || destinationCount < 0 || (!destination && destinationCount) ||
-        (destination && destinationCount && static_cast<const void *>(source) == destination)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    const CodePageTable *table = nullptr;
+    if (!CheckConversion(codePage, source, sourceCount, destination, destinationCount, &table))
         return 0;
-    }
-    const CodePageTable *table = codePage == CP_UTF8 ? nullptr : TableFor(codePage);
-    if (codePage != CP_UTF8 && !table) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
     if (flags & ~kMbFlags) {
         SetLastError(kErrorInvalidFlags);
         return 0;
@@ -556,16 +567,9 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int so
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCount, LPSTR destination,
                                int destinationCount, LPCSTR defaultChar, LPBOOL usedDefaultChar)
 {
-    if (!source || sourceCount == 0 || destinationCount < 0 || (!destination && destinationCount) ||
-        (destination && destinationCount && static_cast<const void *>(source) == destination)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    const CodePageTable *table = nullptr;
+    if (!CheckConversion(codePage, source, sourceCount, destination, destinationCount, &table))
         return 0;
-    }
-    const CodePageTable *table = codePage == CP_UTF8 ? nullptr : TableFor(codePage);
-    if (codePage != CP_UTF8 && !table) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
     // For UTF-8 a default character and its flag are ignored, as in wine.
     if (flags & ~kWcFlags) {
         SetLastError(kErrorInvalidFlags);
