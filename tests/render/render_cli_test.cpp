@@ -4,8 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -116,7 +118,7 @@ int CALLBACK AppendFont(ZNV_FontDesc *font, LPARAM user)
 {
     *reinterpret_cast<std::string *>(user) += std::string(font->faceName) + "/" +
                                               std::to_string(font->weight) + "/" +
-                                              std::to_string(font->italic) + ";";
+                                              std::to_string(font->italic ? 1 : 0) + ";";
     return 1;
 }
 
@@ -360,9 +362,9 @@ TEST_F(RenderCli, AFailedRunLeavesTheOldOutputAndNoTemporary)
             << entry.path();
 }
 
-TEST_F(RenderCli, ListFontsGivesWhatEnumFontsReports)
+TEST_F(RenderCli, ListFontsGivesEachFontTheLibraryReportsOnce)
 {
-    for (const char *face : {"", "Liberation Mono", "No Such Face"}) {
+    for (const char *face : {"", "Liberation Mono"}) {
         std::vector<std::string> args = {"--list-fonts"};
         if (*face)
             args.push_back(face);
@@ -370,23 +372,64 @@ TEST_F(RenderCli, ListFontsGivesWhatEnumFontsReports)
         const RunResult r = RunProgram(kRender, args);
         ASSERT_EQ(r.status, 0) << r.err;
 
-        std::string expected;
+        // The library reports a font once for each script it covers: the
+        // list has each of them once, in the order first reported.
+        std::string reported;
         Library library;
         ZNV_EnumFonts(library.context, *face ? face : nullptr, AppendFont,
-                      reinterpret_cast<LPARAM>(&expected));
+                      reinterpret_cast<LPARAM>(&reported));
+        std::string expected;
+        std::vector<std::string> seen;
+        for (size_t at = 0, end; (end = reported.find(';', at)) != std::string::npos; at = end + 1) {
+            const std::string font = reported.substr(at, end - at + 1);
+            if (std::find(seen.begin(), seen.end(), font) == seen.end()) {
+                seen.push_back(font);
+                expected += font;
+            }
+        }
 
         std::string listed;
-        const std::regex entry("\"face\": \"([^\"]*)\", \"height\": -?[0-9]+, \"width\": -?[0-9]+, "
-                               "\"weight\": ([0-9]+), \"italic\": ([0-9]+)");
+        const std::regex entry("\"face\": \"([^\"]*)\", \"style\": \"[^\"]*\", \"weight\": "
+                               "([0-9]+), \"italic\": (true|false), \"charset\": [0-9]+, "
+                               "\"charsets\": \\[[0-9, ]+\\], \"pitch\": \"(fixed|variable)\"");
         for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), entry);
              it != std::sregex_iterator(); ++it)
-            listed += (*it)[1].str() + "/" + (*it)[2].str() + "/" + (*it)[3].str() + ";";
-        EXPECT_TRUE(listed == expected) << face << ": listed " << listed.size()
-                                        << " bytes, the library reported " << expected.size();
-        if (*face == 'N')
-            EXPECT_EQ(listed, "");
-        else
-            EXPECT_TRUE(std::regex_search(listed, std::regex("/700/[1-9][0-9]*;"))) << face;
+            listed += (*it)[1].str() + "/" + (*it)[2].str() + "/" +
+                      ((*it)[3].str() == "true" ? "1" : "0") + ";";
+        EXPECT_EQ(listed, expected) << face;
+        EXPECT_TRUE(std::regex_search(listed, std::regex("/700/1;"))) << face;
+        if (*face) {
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '{'), 4) << r.out;
+        }
+    }
+}
+
+TEST_F(RenderCli, ListFontsMatchesFacesAsTheFontOptionDoes)
+{
+    // Words in any order and case, joined by hyphens or underscores; a
+    // style word narrows the styles; nothing matching is an error.
+    const struct { const char *face; int status; const char *has; const char *lacks; } cases[] = {
+        {"dejavu-sans", 0, "DejaVu Sans Mono ", "Liberation"},
+        {"MONO_liberation", 0, "Liberation Mono ", "DejaVu"},
+        {"liberation serif bold", 0, "Bold Italic", "Regular"},
+        {"no such face", 2, "", "DejaVu"},
+    };
+    for (const auto &c : cases) {
+        const RunResult r = RunProgram(kRender, {"--list-fonts", c.face});
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.has), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(c.lacks), std::string::npos) << r.out;
+        if (c.status) {
+            EXPECT_NE(r.err.find("no installed TrueType font matches"), std::string::npos) << r.err;
+        }
+        // One line a font: no line comes twice.
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << r.out;
     }
 }
 
@@ -399,7 +442,9 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
     const RunResult r = RunProgram(
         kRender, {"--measure", "--json", "-F", "liberation-serif", "-s", "40", "Hi\nthere"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"face\": \"" + face + "\", \"installed\": true"), std::string::npos)
+    EXPECT_NE(r.out.find("\"requested\": \"liberation-serif\", \"face\": \"" + face +
+                         "\", \"matched\": \"" + face + "\", \"asked\": true"),
+              std::string::npos)
         << r.out;
     EXPECT_EQ(JsonInt(r.out, "width"), extent.cx);
     EXPECT_EQ(JsonInt(r.out, "height"), extent.cy);  // the first "height" is the extent's
@@ -409,10 +454,12 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
     EXPECT_EQ(JsonInt(r.out, "aveCharWidth"), tm.tmAveCharWidth);
     EXPECT_EQ(JsonInt(r.out, "maxCharWidth"), tm.tmMaxCharWidth);
 
-    // A face that nothing matches keeps its text and says so.
+    // A face that nothing matches: the fallback the platform drew is named.
     const RunResult none = RunProgram(kRender, {"--measure", "--json", "-F", "no such face", "x"});
     ASSERT_EQ(none.status, 0) << none.err;
-    EXPECT_NE(none.out.find("\"face\": \"no such face\", \"installed\": false"), std::string::npos)
+    EXPECT_NE(none.out.find("\"requested\": \"no such face\", \"face\": \"Liberation Sans\", "
+                            "\"matched\": null, \"asked\": false"),
+              std::string::npos)
         << none.out;
 }
 

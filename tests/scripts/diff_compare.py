@@ -65,6 +65,8 @@ def main():
                    help="percent of glyph bitmaps that must agree (default 95)")
     p.add_argument("--strict-enum", action="store_true",
                    help="enumeration entries must agree too")
+    p.add_argument("--strict", action="append", default=[], metavar="CATEGORY",
+                   help="this category must agree in every case too (repeatable)")
     p.add_argument("--list", type=int, default=25,
                    help="disagreeing cases listed per category (0: all)")
     args = p.parse_args()
@@ -115,7 +117,7 @@ def main():
         elif cat == BITMAP_CATEGORY:
             target = ">= %.0f%%" % args.bitmap_target
             ok = pct >= args.bitmap_target
-        elif cat in ENUM_CATEGORIES and args.strict_enum:
+        elif (cat in ENUM_CATEGORIES and args.strict_enum) or cat in args.strict:
             target = "all"
             ok = agree == total
         else:

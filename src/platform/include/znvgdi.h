@@ -343,11 +343,13 @@ typedef OLDFONTENUMPROCA FONTENUMPROCA;
 #define ERROR_SUCCESS 0
 #define ERROR_INVALID_FUNCTION 1
 #define ERROR_FILE_NOT_FOUND 2
+#define ERROR_PATH_NOT_FOUND 3
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_OUTOFMEMORY 14
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_INVALID_NAME 123
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 #define ERROR_CAN_NOT_COMPLETE 1003
 
@@ -385,6 +387,14 @@ ZNVGDI_API int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA logFont, FONTENUMP
                                           LPARAM lParam, DWORD flags);
 ZNVGDI_API int WINAPI EnumFontsA(HDC hdc, LPCSTR face, FONTENUMPROCA proc, LPARAM lParam);
 ZNVGDI_API int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR face);
+/* Font files of the process's own: every font created or enumerated after
+ * the call sees the file's faces (a face already installed is not added
+ * twice). Adding a file again counts; it is gone after as many removals
+ * with the same flags. */
+#define FR_PRIVATE 0x10
+#define FR_NOT_ENUM 0x20
+ZNVGDI_API int WINAPI AddFontResourceExA(LPCSTR name, DWORD flags, LPVOID reserved);
+ZNVGDI_API BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD flags, LPVOID reserved);
 ZNVGDI_API BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics);
 ZNVGDI_API BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR string, int count, LPSIZE size);
 ZNVGDI_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR string, int count, LPSIZE size);
