@@ -286,9 +286,9 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
                face.installed ? JsonString(face.matched).c_str() : "null",
                face.Asked() ? "true" : "false", options.weight, options.italic ? "true" : "false",
                options.weightFromFace ? "true" : "false", options.italicFromFace ? "true" : "false",
-               extent.cx, extent.cy, tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading,
-               tm.tmExternalLeading, tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight,
-               tm.tmItalic, tm.tmUnderlined, tm.tmStruckOut, tm.tmCharSet);
+               int(extent.cx), int(extent.cy), int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading),
+               int(tm.tmExternalLeading), int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight),
+               int(tm.tmItalic), int(tm.tmUnderlined), int(tm.tmStruckOut), int(tm.tmCharSet));
         return true;
     }
     printf("face      %s%s\n", face.used.c_str(),
@@ -296,10 +296,10 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
     printf("request   '%s', weight %d%s%s\n", face.requested.c_str(), options.weight,
            options.italic ? ", italic" : "",
            options.weightFromFace || options.italicFromFace ? " (style from the face words)" : "");
-    printf("extent    %d x %d\n", extent.cx, extent.cy);
+    printf("extent    %d x %d\n", int(extent.cx), int(extent.cy));
     printf("metrics   height %d, ascent %d, descent %d, internal leading %d, external "
            "leading %d\n          average width %d, maximum width %d, weight %d%s\n",
-           tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading,
-           tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight, tm.tmItalic ? ", italic" : "");
+           int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading), int(tm.tmExternalLeading),
+           int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight), int(tm.tmItalic) ? ", italic" : "");
     return true;
 }

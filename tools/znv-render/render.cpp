@@ -26,9 +26,10 @@ bool WritePicture(const Options &options, const Canvas &canvas, const std::strin
     if (options.raw) {
         static bool told = false;
         if (!told) {
-            const int bits = canvas.format == ZNV_FORMAT_8BPP    ? 8
+            const int bits = canvas.format == ZNV_FORMAT_1BPP    ? 1
+                             : canvas.format == ZNV_FORMAT_8BPP  ? 8
                              : canvas.format == ZNV_FORMAT_24BPP ? 24
-                                                                 : canvas.format;
+                                                                 : 32;
             fprintf(stderr, "znv-render: raw format=%d bits=%d width=%d height=%d stride=%zu\n",
                     canvas.format, bits, canvas.width, canvas.height, canvas.rowBytes);
             told = true;
