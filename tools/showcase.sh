@@ -80,4 +80,9 @@ draw rotation-45.png -F "Liberation Serif" -s 36 -a 45 -c "#3e2723" $'Forty-five
 draw device-context.png -F "DejaVu Sans" -s 30 --target dc -c "#880e4f" -b "#fce4ec" \
   "Drawn on a device context"
 
+# The two pictures for choosing a font and size: a chart of the printable
+# ASCII codes, and one line at each height from 8 to 24 pixels.
+draw chart-dejavu-sans-mono-16.png --chart 0x20-0x7E -F "DejaVu Sans Mono" -s 16 -c "#1b5e20"
+draw waterfall-liberation-sans-8-24.png --waterfall 8-24 -F "Liberation Sans" -c "#263238"
+
 printf '%s\n' "${made[@]}"
