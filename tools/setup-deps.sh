@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ g++-multilib pkg-config python3
-  libfreetype-dev libfontconfig-dev libpng-dev libgtest-dev googletest libbenchmark-dev
+  libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libgtest-dev googletest libbenchmark-dev
   libfreetype-dev:i386 libfontconfig-dev:i386 libgtest-dev:i386 libpng-dev:i386
-  mingw-w64 wine wine32 wine64
+  mingw-w64 libz-mingw-w64-dev wine wine32 wine64
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-ttf fonts-croscore
   libcairo2-dev libsdl2-ttf-dev libstb-dev
   clang libclang-rt-14-dev valgrind
