@@ -148,11 +148,18 @@ TEST_F(RenderCli, OutputGoesToStandardOutputLinksFifosAndFiles)
     RunResult r = RunProgram(kRender, args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, bytes);
+    // The same through the kernel's link to the open standard output.
+    args.back() = "/dev/stdout";
+    r = RunProgram(kRender, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, bytes);
 
     // A link, relative to its folder, is followed: the file it names is
     // written, and a link that names no file yet makes it.
     fs::create_directory(Path("pictures"));
     std::ofstream(Path("pictures/target.png")) << "old";
+    fs::permissions(Path("pictures/target.png"), fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read);
     fs::create_symlink("pictures/target.png", Path("link.png"));
     fs::create_symlink("new.png", Path("pictures/dangling.png"));
     for (const char *link : {"link.png", "pictures/dangling.png"}) {
@@ -163,6 +170,8 @@ TEST_F(RenderCli, OutputGoesToStandardOutputLinksFifosAndFiles)
         EXPECT_TRUE(fs::is_symlink(Path(link))) << link;
     }
     EXPECT_EQ(Slurp(Path("pictures/target.png")), bytes);
+    EXPECT_EQ(fs::status(Path("pictures/target.png")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Slurp(Path("pictures/new.png")), bytes);
 
     // A FIFO is written straight into, not replaced.

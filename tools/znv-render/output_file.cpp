@@ -76,7 +76,8 @@ void RemoveFile(const std::string &path) { _unlink(path.c_str()); }
 #else
 
 // The file a chain of symbolic links ends at (the path itself if it is no
-// link, or if the chain is too long or broken, which the write reports).
+// link, or if the chain is too long or broken, which the write reports);
+// empty for a link into /proc.
 std::string Resolve(std::string path)
 {
     for (int hop = 0; hop < 40; ++hop) {
@@ -88,6 +89,10 @@ std::string Resolve(std::string path)
         if (n <= 0 || static_cast<size_t>(n) >= target.size())
             return path;
         target.resize(static_cast<size_t>(n));
+        // The kernel's own links (/dev/stdout to /proc/self/fd/1, and on)
+        // name open files, which only writing through the link reaches.
+        if (target.compare(0, 6, "/proc/") == 0)
+            return std::string();
         path = target[0] == '/' ? target : Directory(path) + "/" + target;
     }
     return path;
@@ -105,10 +110,16 @@ int CreateTemporary(const std::string &path, std::string &temporary)
     const int fd = mkstemp(&pattern[0]);
     temporary = pattern;
     if (fd >= 0) {
-        // mkstemp makes the file private; give it the usual permissions.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
+        // mkstemp makes the file private: keep the permissions of the file
+        // replaced, or give a new one the usual permissions.
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) {
+            fchmod(fd, st.st_mode & 07777);
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+        }
     }
     return fd;
 }
@@ -139,12 +150,13 @@ bool WriteOutput(const std::string &path, const std::string &bytes, std::string 
         }
         return true;
     }
-    const std::string file = Resolve(path);
-    if (IsStream(file)) {
+    // A stream is opened by its own name, which also serves the links
+    // that only the kernel can follow (/dev/stdout and its kind).
+    if (IsStream(path)) {
 #ifdef _WIN32
         const int fd = -1;
 #else
-        const int fd = open(file.c_str(), O_WRONLY);
+        const int fd = open(path.c_str(), O_WRONLY);
 #endif
         if (fd < 0 || !WriteAll(fd, bytes)) {
             error = where + ": cannot write: " + strerror(errno);
@@ -158,6 +170,18 @@ bool WriteOutput(const std::string &path, const std::string &bytes, std::string 
 
     // The temporary lies beside the file so that the rename stays on one
     // file system and replaces the file in one step.
+    const std::string file = Resolve(path);
+    if (file.empty()) {
+#ifndef _WIN32
+        const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+        const bool ok = fd >= 0 && WriteAll(fd, bytes);
+        if (!ok)
+            error = where + ": cannot write: " + strerror(errno);
+        if (fd >= 0)
+            CloseFile(fd);
+        return ok;
+#endif
+    }
     std::string temporary;
     const int fd = CreateTemporary(file, temporary);
     if (fd < 0) {
