@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing.h"
+#include "face_words.h"
 #include "json.h"
 
 namespace {
@@ -140,34 +141,15 @@ int CALLBACK CollectStyle(const LOGFONTA *font, const TEXTMETRICA *, DWORD type,
 // (italic).
 bool Matches(const std::string &request, const FontRow &row)
 {
-    std::string text = Lower(request.substr(0, 63));
-    std::replace(text.begin(), text.end(), '-', ' ');
-    std::replace(text.begin(), text.end(), '_', ' ');
-    std::vector<std::string> words;
-    for (size_t at = 0; words.size() < 10;) {
-        at = text.find_first_not_of(' ', at);
-        if (at == std::string::npos)
-            break;
-        const size_t end = std::min(text.find(' ', at), text.size());
-        words.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    int boldWord = -1, italicWord = -1, obliqueWord = -1;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i].compare(0, 4, "bold") == 0)
-            boldWord = static_cast<int>(i);
-        if (words[i].compare(0, 6, "italic") == 0)
-            italicWord = static_cast<int>(i);
-        if (words[i].compare(0, 7, "oblique") == 0)
-            obliqueWord = static_cast<int>(i);
-    }
-    const std::string face = Lower(row.face), style = Lower(row.style);
-    const bool bold = style.find("bold") != std::string::npos;
-    const bool italic = style.find("italic") != std::string::npos;
+    const std::vector<std::string> words = FaceWords(request);
+    const StyleWords style = FindStyleWords(words);
+    const std::string face = Lower(row.face), name = Lower(row.style);
+    const bool bold = name.find("bold") != std::string::npos;
+    const bool italic = name.find("italic") != std::string::npos;
     for (size_t i = 0; i < words.size(); ++i) {
         const int at = static_cast<int>(i);
-        if (face.find(words[i]) == std::string::npos && !(at == boldWord && bold) &&
-            !((at == italicWord || at == obliqueWord) && italic))
+        if (face.find(words[i]) == std::string::npos && !(at == style.bold && bold) &&
+            !((at == style.italic || at == style.oblique) && italic))
             return false;
     }
     return true;

@@ -6,9 +6,8 @@
 #include <string.h>
 #include <ctype.h>
 
-#include <algorithm>
-
 #include "colour.h"
+#include "face_words.h"
 
 namespace {
 
@@ -377,12 +376,13 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
                 return false;
         }
     }
-    const StyleWords words = FindStyleWords(options.face);
-    if (words.bold && !options.weightGiven) {
+    // Style words in the face do what they say unless an option does.
+    const StyleWords words = FindStyleWords(FaceWords(options.face));
+    if (words.bold >= 0 && !options.weightGiven) {
         options.weight = 700;
         options.weightFromFace = true;
     }
-    if (words.italic && !options.italicGiven) {
+    if ((words.italic >= 0 || words.oblique >= 0) && !options.italicGiven) {
         options.italic = true;
         options.italicFromFace = true;
     }
@@ -406,26 +406,6 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
     if (options.target == TargetKind::DeviceContext && options.format != 32)
         return p.Fail("--target dc", "draws into a 32-bit DIB section; leave --format out");
     return true;
-}
-
-StyleWords FindStyleWords(const std::string &face)
-{
-    StyleWords words;
-    std::string text = face.substr(0, 63);
-    for (char &c : text)
-        c = (c == '-' || c == '_') ? ' ' : static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    size_t at = 0;
-    for (int count = 0; count < 10; ++count) {
-        at = text.find_first_not_of(' ', at);
-        if (at == std::string::npos)
-            break;
-        const size_t end = std::min(text.find(' ', at), text.size());
-        const std::string word = text.substr(at, end - at);
-        words.bold |= word.compare(0, 4, "bold") == 0;
-        words.italic |= word.compare(0, 6, "italic") == 0 || word.compare(0, 7, "oblique") == 0;
-        at = end;
-    }
-    return words;
 }
 
 const char *HelpText()

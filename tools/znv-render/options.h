@@ -71,14 +71,6 @@ struct Options {
     int32_t waterfallTo = 32;
 };
 
-// The style words of a face description, read as the library's matching
-// reads them: words split at spaces, hyphens and underscores, the first ten
-// only, a word beginning with "bold", "italic" or "oblique" counting.
-struct StyleWords {
-    bool bold = false;
-    bool italic = false;           // italic or oblique
-};
-StyleWords FindStyleWords(const std::string &face);
 
 // Fills `options` from the arguments. On a bad command line returns false
 // with `error` set to one line saying what is wrong and where.
