@@ -129,10 +129,14 @@ TEST_F(RenderCli, FontFileIsAddedForTheRunOnly)
 
     // Files that hold no font stop the run before anything is drawn.
     std::ofstream(Path("not-a-font.ttf")) << "text";
-    for (const std::string &file : {Path("not-a-font.ttf"), Path("missing.ttf")}) {
-        r = RunProgram(kRender, {"--font-file", file, "-o", Path("out.png"), "Hi"});
+    const struct { std::string file; const char *says; } failures[] = {
+        {Path("not-a-font.ttf"), "not a font file the platform can load"},
+        {Path("missing.ttf"), "no such file"},
+    };
+    for (const auto &f : failures) {
+        r = RunProgram(kRender, {"--font-file", f.file, "-o", Path("out.png"), "Hi"});
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("--font-file '" + file + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--font-file '" + f.file + "': " + f.says), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(Path("out.png")));
     }
 }

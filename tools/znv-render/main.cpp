@@ -28,8 +28,13 @@ struct FontFiles {
     bool Add(const std::vector<std::string> &paths, std::string &error)
     {
         for (const std::string &path : paths) {
+            SetLastError(0);
             if (AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr) == 0) {
-                error = "--font-file '" + path + "': not a font file the platform can load";
+                const DWORD code = GetLastError();
+                error = "--font-file '" + path + "': " +
+                        (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                             ? "no such file"
+                             : "not a font file the platform can load");
                 return false;
             }
             added.push_back(path);
