@@ -30,8 +30,9 @@ bool WritePicture(const Options &options, const Canvas &canvas, const std::strin
                              : canvas.format == ZNV_FORMAT_8BPP  ? 8
                              : canvas.format == ZNV_FORMAT_24BPP ? 24
                                                                  : 32;
-            fprintf(stderr, "znv-render: raw format=%d bits=%d width=%d height=%d stride=%zu\n",
-                    canvas.format, bits, canvas.width, canvas.height, canvas.rowBytes);
+            fprintf(stderr, "znv-render: raw format=%d bits=%d width=%d height=%d stride=%lu\n",
+                    canvas.format, bits, canvas.width, canvas.height,
+                    static_cast<unsigned long>(canvas.rowBytes));
             told = true;
         }
         bytes.assign(reinterpret_cast<const char *>(canvas.pixels),
