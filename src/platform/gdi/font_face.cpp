@@ -231,10 +231,10 @@ void ReloadCatalog()
     gCatalog.reset(LoadCatalog());
 }
 
-void RebuildCatalog()
+void ForgetCatalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
-    gCatalog.reset(LoadCatalog());
+    gCatalog.reset();
 }
 
 const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const

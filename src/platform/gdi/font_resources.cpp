@@ -120,7 +120,7 @@ extern "C" ZNVGDI_API int WINAPI AddFontResourceExA(LPCSTR name, DWORD flags, LP
     lock.lock();
     gResources.push_back(Resource{path, flags, count, 1});
     lock.unlock();
-    RebuildCatalog();
+    ForgetCatalog();
     return count;
 }
 
@@ -136,7 +136,7 @@ extern "C" ZNVGDI_API BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD flags
         if (--it->references == 0) {
             gResources.erase(it);
             lock.unlock();
-            RebuildCatalog();
+            ForgetCatalog();
         }
         return TRUE;
     }
