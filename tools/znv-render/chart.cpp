@@ -50,14 +50,18 @@ struct Sheet {
         DestroyCanvas(canvas);
     }
 
-    ZNV_FontDesc Font(const char *face, int32_t height, bool label) const
+    // The chosen font at `height`, and the labels' font.
+    ZNV_FontDesc Font(int32_t height) const
     {
         Options o = options;
-        if (label) {
-            o = Options{};
-            o.face = face;
-        }
         o.height = height;
+        return MakeFontDesc(o);
+    }
+    static ZNV_FontDesc LabelFont()
+    {
+        Options o;
+        o.face = kLabelFace;
+        o.height = kLabelHeight;
         return MakeFontDesc(o);
     }
 
@@ -152,16 +156,16 @@ bool RenderChart(const Options &options, std::string &error)
         error = "library: ZNV_Initialize failed";
         return false;
     }
-    const ZNV_FontDesc font = sheet.Font(nullptr, options.height, false);
-    const ZNV_FontDesc label = sheet.Font(kLabelFace, kLabelHeight, true);
+    const ZNV_FontDesc font = sheet.Font(options.height);
+    const ZNV_FontDesc label = Sheet::LabelFont();
     Metrics glyphs, labels;
     if (!sheet.Measure(font, "0", glyphs) || !sheet.Measure(label, "F_", labels)) {
         error = "font '" + options.face + "': the library could not create or measure it";
         return false;
     }
-    const char title[] = "%s, height %d, code page %u";
     char heading[160];
-    snprintf(heading, sizeof heading, title, used.used.c_str(), options.height, GetACP());
+    snprintf(heading, sizeof heading, "%s, height %d, code page %u", used.used.c_str(),
+             static_cast<int>(options.height), static_cast<unsigned>(GetACP()));
     Metrics headingSize;
     sheet.Measure(label, heading, headingSize);
 
@@ -223,7 +227,7 @@ bool RenderWaterfall(const Options &options, const std::string &ansi, std::strin
         error = "library: ZNV_Initialize failed";
         return false;
     }
-    const ZNV_FontDesc label = sheet.Font(kLabelFace, kLabelHeight, true);
+    const ZNV_FontDesc label = Sheet::LabelFont();
     Metrics labels;
     if (!sheet.Measure(label, "000", labels)) {
         error = "font '" + std::string(kLabelFace) + "': the library could not measure labels";
@@ -233,7 +237,7 @@ bool RenderWaterfall(const Options &options, const std::string &ansi, std::strin
     int64_t width = 0, height = kPad;
     for (int32_t size = options.waterfallFrom; size <= options.waterfallTo; ++size) {
         Metrics m;
-        if (!sheet.Measure(sheet.Font(nullptr, size, false), ansi, m)) {
+        if (!sheet.Measure(sheet.Font(size), ansi, m)) {
             error = "font '" + options.face + "': the library could not create or measure it";
             return false;
         }
@@ -249,7 +253,7 @@ bool RenderWaterfall(const Options &options, const std::string &ansi, std::strin
         const Metrics &m = lines[static_cast<size_t>(size - options.waterfallFrom)];
         const int32_t baseline = top + std::max<int32_t>(m.tm.tmAscent, labels.tm.tmAscent);
         if (!sheet.Draw(label, std::to_string(size), kPad, baseline, error) ||
-            !sheet.Draw(sheet.Font(nullptr, size, false), ansi, column, baseline, error))
+            !sheet.Draw(sheet.Font(size), ansi, column, baseline, error))
             return false;
         top += LineHeight(m, labels) + kPad;
     }
