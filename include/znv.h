@@ -17,13 +17,87 @@
 #ifndef ZNV_H
 #define ZNV_H
 
+#include <stddef.h>
+#include <stdint.h>
+
+/* Library version. */
+#define ZNV_VERSION_MAJOR 0
+#define ZNV_VERSION_MINOR 2
+#define ZNV_VERSION_PATCH 0
+
+/*
+ * The Windows types that the exports take, and nothing else of the Windows
+ * API, so the header sits beside any other (X11's Xmd.h has its own BOOL
+ * and BYTE). Hosts that call the platform themselves include <windows.h>
+ * (Windows) or <znvgdi.h> (Linux), before or after this header.
+ */
 #ifdef _WIN32
-#include <windows.h>
+#ifndef _WINDEF_
+/* Declared as <windows.h> declares them, so that it may still follow. The
+ * two records stay incomplete until it does: a Windows host reads SIZE and
+ * TEXTMETRICA fields with <windows.h> included. */
+#ifdef NO_STRICT
+typedef void *HDC;
 #else
-#include <znvgdi.h>
+struct HDC__;
+typedef struct HDC__ *HDC;
+#endif
+typedef unsigned long COLORREF;
+#ifdef _WIN64
+typedef long long LPARAM;
+#else
+typedef long LPARAM;
+#endif
+typedef struct tagSIZE SIZE;
+typedef struct tagTEXTMETRICA TEXTMETRICA;
+#ifndef CALLBACK
+#define CALLBACK __stdcall
+#endif
+#endif /* _WINDEF_ */
+#else
+/* Shared with znvgdi.h, which defines the same types under the same guard. */
+#ifndef ZNV_GDI_BASE_TYPES
+#define ZNV_GDI_BASE_TYPES
+#if defined(__i386__)
+#define CALLBACK __attribute__((stdcall))
+#else
+#define CALLBACK
+#endif
+typedef struct HDC__ { int unused; } *HDC;
+typedef uint32_t COLORREF;
+typedef intptr_t LPARAM;
+typedef struct tagSIZE { int32_t cx; int32_t cy; } SIZE;
+typedef struct tagTEXTMETRICA {
+    int32_t tmHeight;
+    int32_t tmAscent;
+    int32_t tmDescent;
+    int32_t tmInternalLeading;
+    int32_t tmExternalLeading;
+    int32_t tmAveCharWidth;
+    int32_t tmMaxCharWidth;
+    int32_t tmWeight;
+    int32_t tmOverhang;
+    int32_t tmDigitizedAspectX;
+    int32_t tmDigitizedAspectY;
+    unsigned char tmFirstChar;
+    unsigned char tmLastChar;
+    unsigned char tmDefaultChar;
+    unsigned char tmBreakChar;
+    unsigned char tmItalic;
+    unsigned char tmUnderlined;
+    unsigned char tmStruckOut;
+    unsigned char tmPitchAndFamily;
+    unsigned char tmCharSet;
+} TEXTMETRICA;
+#endif /* ZNV_GDI_BASE_TYPES */
 #endif
 
-#include <stdint.h>
+/* A COLORREF (0x00BBGGRR) from red, green and blue, and the two background
+ * modes, for hosts that use nothing else of the Windows API. */
+#define ZNV_RGB(r, g, b) \
+    ((COLORREF)((uint32_t)(uint8_t)(r) | ((uint32_t)(uint8_t)(g) << 8) | ((uint32_t)(uint8_t)(b) << 16)))
+#define ZNV_TRANSPARENT 1
+#define ZNV_OPAQUE 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -204,7 +278,6 @@ ZNV_API int32_t ZNV_DrwRestrictedText(const ZNV_TextRequest *request,
 #else
 #define ZNV_STATIC_ASSERT(c, m) _Static_assert(c, m)
 #endif
-#include <stddef.h>
 
 ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, hdc) == 0, "hdc");
 ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, angle) == 8, "angle");
@@ -251,5 +324,6 @@ ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, textColor) == 20, "textColor");
 ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, direction) == 24, "direction");
 ZNV_STATIC_ASSERT(sizeof(ZNV_TextRequest) == 32, "ZNV_TextRequest size");
 #endif
+#undef ZNV_STATIC_ASSERT
 
 #endif /* ZNV_H */
