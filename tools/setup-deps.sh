@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-ttf fonts-croscore
   libcairo2-dev libsdl2-ttf-dev libstb-dev
   clang libclang-rt-14-dev valgrind
-  x11proto-dev
+  x11proto-dev llvm lld
 )
 
 missing=()

@@ -28,7 +28,8 @@ int main(int argc, char **argv)
     ZNV_FontDesc font;
     memset(&font, 0, sizeof font);
     font.height = 32;
-    font.weight = 400;
+    /* The style word picks the bold face; the weight makes the glyphs bold. */
+    font.weight = 700;
     strcpy(font.faceName, "dejavu-sans bold");
 
     ZNV_TextRequest request;
