@@ -27,6 +27,8 @@ else()
   set(ZNV_PC_LIBS "-lznv -lznvgdi")
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/include/znv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT znvTargets NAMESPACE znv:: DESTINATION ${ZNV_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/install/znvConfig.cmake.in
