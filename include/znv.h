@@ -165,6 +165,25 @@ typedef struct ZNV_BitmapTarget {
     void *pixels;            /* 48: row 0; row r starts r * stride units on */
 } ZNV_BitmapTarget;
 
+/* Describes a buffer of W x H pixels, `rowStride` units a row (bytes for
+ * formats 1, 2 and 4; 32-bit pixels for 16 and 32). The library writes
+ * columns 0 to `width` and rows 0 to `height` - 2, so such a buffer is
+ * width = W - 1 and height = H + 1. Sets these five fields only: clear the
+ * record first (angle, step and orientation).
+ *
+ *     uint32_t pixels[240 * 320];
+ *     ZNV_BitmapTarget target = {0};
+ *     ZNV_TARGET_FOR_BUFFER(target, ZNV_FORMAT_32BPP, pixels, 320, 240, 320);
+ */
+#define ZNV_TARGET_FOR_BUFFER(target, pixelFormat, buffer, W, H, rowStride) \
+    do {                                                                     \
+        (target).format = (pixelFormat);                                     \
+        (target).width = (int32_t)(W) - 1;                                   \
+        (target).height = (int32_t)(H) + 1;                                  \
+        (target).stride = (int32_t)(rowStride);                              \
+        (target).pixels = (buffer);                                          \
+    } while (0)
+
 /* A font request, and the record handed to a ZNV_EnumFonts callback. */
 typedef struct ZNV_FontDesc {
     int32_t height;          /* 0: CreateFontA height */
