@@ -6,9 +6,25 @@
  * at a point. Every glyph is a one-bit bitmap drawn in the text colour; no
  * background is ever painted.
  *
+ * What catches hosts out, each said again where it applies below:
+ *   - A frame buffer of W x H pixels is described as width = W - 1 and
+ *     height = H + 1 (ZNV_TARGET_FOR_BUFFER does it).
+ *   - Format 1 only sets bits, and no format paints a background: clear the
+ *     buffer yourself before drawing.
+ *   - Formats 16 and 32 store the COLORREF word as it is, 0x00BBGGRR: give
+ *     the colour in the buffer's own channel order (for an SDL surface,
+ *     SDL_MapRGB's value).
+ *   - A negative font height stacks the later lines of a text upwards.
+ *   - A step that carries the angle past 180 degrees comes back reflected
+ *     (210 becomes -30), and a negative step does not simply turn back.
+ *   - ZNV_EnumFonts reports nothing until a target is bound, and reports a
+ *     font once for every script it has.
+ *   - Text is in the process's ANSI code page, not UTF-8.
+ *
  * Record layouts are part of the interface. On 32-bit targets (Windows i686,
  * Linux i386) pointers and handles are 4 bytes and the layouts below are
- * exact. On 64-bit Linux pointers and handles are 8 bytes:
+ * exact. On 64-bit targets (Linux x86-64, Windows x64) pointers and handles
+ * are 8 bytes:
  *   - ZNV_DeviceTarget keeps every offset and its 32 bytes (hdc fills 0..7);
  *   - ZNV_BitmapTarget keeps its named offsets (pixels at 48, 8 bytes);
  *   - ZNV_TextRequest grows to 32 bytes (text is 8 bytes, the rest moves by 4).
@@ -128,16 +144,32 @@ enum {
     ZNV_DIR_VERTICAL_REVERSED = 3
 };
 
-/* Pixel format codes of ZNV_BitmapTarget.format. */
+/* Pixel format codes of ZNV_BitmapTarget.format. Only ink is written: no
+ * format clears a pixel, so the host clears its buffer between frames. */
 enum {
-    ZNV_FORMAT_1BPP = 1,   /* 1 bit a pixel, most significant bit leftmost */
-    ZNV_FORMAT_8BPP = 2,   /* 1 byte a pixel: colour bits 0-7 */
+    ZNV_FORMAT_1BPP = 1,   /* 1 bit a pixel, most significant bit leftmost;
+                              ink sets its bit, whatever the colour, and
+                              other bits are never cleared */
+    ZNV_FORMAT_8BPP = 2,   /* 1 byte a pixel: colour bits 0-7 (the red byte),
+                              so an 8-bit palette index is ZNV_RGB(index, 0, 0) */
     ZNV_FORMAT_24BPP = 4,  /* 3 bytes a pixel: blue, green, red */
     ZNV_FORMAT_32BPP_ALT = 16, /* written exactly as code 32 */
-    ZNV_FORMAT_32BPP = 32  /* one native 32-bit COLORREF word a pixel */
+    ZNV_FORMAT_32BPP = 32  /* the COLORREF word as it is (0x00BBGGRR) a pixel:
+                              for an ARGB or XRGB buffer pass the colour in
+                              that order, e.g. 0x00RRGGBB, not ZNV_RGB */
 };
 
-/* A device context of the host's own; pixels go to it through SetPixel. */
+/* A device context of the host's own; pixels go to it through SetPixel.
+ *
+ * angle and rotationStep (both targets): before every draw a nonzero step
+ * is added to the angle in degrees. A negative angle -u counts as 180 + u
+ * degrees, 360 is taken off a sum of 360 or more, and a sum past 180
+ * degrees comes back reflected: 180 + x degrees becomes -x. So a step of
+ * 30 degrees from 0 gives 30, 60, ... 180, then -30, -60, ... -180, then
+ * 30 again: past 180 the text jumps and turns the other way. A negative step -u
+ * steps by 180 + u degrees (-0.1 gives -0.1, 0.2, -0.3, 0.4, ...). The
+ * stepped angle is written back into the target at every draw. A step of
+ * exactly 0.0 leaves the angle as it is. */
 typedef struct ZNV_DeviceTarget {
     HDC hdc;                 /* 0 */
 #if UINTPTR_MAX == 0xFFFFFFFFu
@@ -150,7 +182,9 @@ typedef struct ZNV_DeviceTarget {
 } ZNV_DeviceTarget;
 
 /* A block of the host's pixel memory. The library reads bytes 0..51 (0..55
- * on 64-bit) and writes only the pixels and angle. */
+ * on 64-bit) and writes only the pixels and angle. width and height are
+ * bounds, not sizes: a W x H buffer is width = W - 1, height = H + 1
+ * (ZNV_TARGET_FOR_BUFFER below). */
 typedef struct ZNV_BitmapTarget {
     int32_t format;          /* 0: pixel format code */
     int32_t width;           /* 4: columns 0..width (inclusive) receive pixels */
@@ -184,9 +218,14 @@ typedef struct ZNV_BitmapTarget {
         (target).pixels = (buffer);                                          \
     } while (0)
 
-/* A font request, and the record handed to a ZNV_EnumFonts callback. */
+/* A font request, and the record handed to a ZNV_EnumFonts callback.
+ * height > 0 is the cell height, < 0 the em height (both in pixels), and
+ * its sign is also the line pitch: with a negative height the second line
+ * of a text goes above the first, not below it. Style words in faceName
+ * ("bold", "italic") choose among a family's faces; the glyphs are bold or
+ * slanted only with weight 700 or italic set. */
 typedef struct ZNV_FontDesc {
-    int32_t height;          /* 0: CreateFontA height */
+    int32_t height;          /* 0: CreateFontA height; see above */
     int32_t width;           /* 4: average character width */
     int32_t weight;          /* 8 */
     int32_t escapement;      /* 12: tenths of a degree */
@@ -198,12 +237,15 @@ typedef struct ZNV_FontDesc {
     char faceName[64];       /* 40: face text with optional style words */
 } ZNV_FontDesc;
 
-/* One text to draw. `length` is the byte count of `text` before its NUL. */
+/* One text to draw. `length` is the byte count of `text` before its NUL.
+ * The text is in the process's ANSI code page (GetACP(): 1252 in Western
+ * and UTF-8 locales), not UTF-8: convert UTF-8 first, as docs/api.md shows
+ * (MultiByteToWideChar with CP_UTF8, then WideCharToMultiByte with CP_ACP). */
 typedef struct ZNV_TextRequest {
     const char *text;        /* 0: ANSI code page text; CR and LF break lines */
     int32_t length;          /* 4 (8 on 64-bit) */
     COLORREF bkColor;        /* 8: set by ZNV_DrwText only */
-    int32_t bkMode;          /* 12: TRANSPARENT 1, OPAQUE 2; ZNV_DrwText only */
+    int32_t bkMode;          /* 12: ZNV_TRANSPARENT 1, ZNV_OPAQUE 2; ZNV_DrwText only */
     COLORREF textColor;      /* 16: set by ZNV_DrwText only */
     int32_t direction;       /* 20: text direction code 0..3 */
 } ZNV_TextRequest;
@@ -233,7 +275,8 @@ ZNV_API int32_t ZNV_SetBkColor(ZNV_Context *context, COLORREF color);
 /* Sets the background colour; returns the previous one (0 on failure). */
 
 ZNV_API int32_t ZNV_GetBkMode(ZNV_Context *context);
-/* Background mode of the active DC (TRANSPARENT 1, OPAQUE 2), 0 on failure. */
+/* Background mode of the active DC (ZNV_TRANSPARENT 1, ZNV_OPAQUE 2), 0 on
+ * failure. */
 
 ZNV_API int32_t ZNV_SetBkMode(ZNV_Context *context, int32_t mode);
 /* Sets the background mode; returns the previous one (0 on failure). */
@@ -267,7 +310,11 @@ ZNV_API int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description);
 ZNV_API int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
                               ZNV_FontEnumProc callback, LPARAM userValue);
 /* Reports every installed TrueType font (face null) or the fonts of one
- * face to the callback. 0, or -1 for a null context. */
+ * face to the callback. A font comes once for every script (charset) it
+ * has, so the same description arrives several times: keep the distinct
+ * ones for a font list. Nothing is
+ * reported until a target is bound (the platform enumerates on the active
+ * DC). 0, or -1 for a null context. */
 
 ZNV_API int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
                                const ZNV_TextRequest *request,
