@@ -338,11 +338,16 @@ ZNV_API int32_t ZNV_DrwRestrictedText(const ZNV_TextRequest *request,
 }
 #endif
 
-/* Layout checks. */
+/* Layout checks. Before C11 (and in MSVC's default C) a negative array
+ * size stands in for _Static_assert. */
 #if defined(__cplusplus)
 #define ZNV_STATIC_ASSERT(c, m) static_assert(c, m)
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define ZNV_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#else
+#define ZNV_STATIC_ASSERT_NAME2(line) znv_layout_check_##line
+#define ZNV_STATIC_ASSERT_NAME(line) ZNV_STATIC_ASSERT_NAME2(line)
+#define ZNV_STATIC_ASSERT(c, m) typedef char ZNV_STATIC_ASSERT_NAME(__LINE__)[(c) ? 1 : -1]
 #endif
 
 ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, hdc) == 0, "hdc");
@@ -391,5 +396,7 @@ ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, direction) == 24, "direction");
 ZNV_STATIC_ASSERT(sizeof(ZNV_TextRequest) == 32, "ZNV_TextRequest size");
 #endif
 #undef ZNV_STATIC_ASSERT
+#undef ZNV_STATIC_ASSERT_NAME
+#undef ZNV_STATIC_ASSERT_NAME2
 
 #endif /* ZNV_H */

@@ -65,6 +65,7 @@ TEST(Header, ColoursAndModesMatchThePlatform)
         EXPECT_EQ(ZNV_RGB(c[0], c[1], c[2]), RGB(c[0], c[1], c[2]));
     }
     EXPECT_TRUE(PlatformModesMatch());
+    EXPECT_EQ(FontDescSizeInC99(), 104);
 }
 
 // A W x H buffer described with ZNV_TARGET_FOR_BUFFER: text that runs past

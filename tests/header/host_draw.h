@@ -27,6 +27,8 @@ unsigned PlatformRgb(int r, int g, int b);
 unsigned ZnvRgb(int r, int g, int b);
 int PlatformModesMatch(void);
 
+int FontDescSizeInC99(void);
+
 #ifdef __cplusplus
 }
 #endif
