@@ -13,7 +13,7 @@ bash tools/setup-deps.sh fuzz
 build=${ZNV_BUILD_DIR:-build}/linux-x64-fuzz
 case $build in /*) ;; *) build="$PWD/$build" ;; esac
 cmake --preset linux-x64-fuzz -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target api_fuzzer font_file_fuzzer
+cmake --build "$build" -j "${ZNV_JOBS:-$(nproc)}" --target api_fuzzer font_file_fuzzer
 
 export FONTCONFIG_FILE="$build/fontsets/standard/fonts.conf"
 status=0
