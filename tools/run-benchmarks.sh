@@ -14,6 +14,7 @@
 #   ZNV_BENCH_MIN_TIME=0.05 ZNV_BENCH_REPETITIONS=1 bash tools/run-benchmarks.sh
 #                                           # quicker, noisier
 #   ZNV_BENCH_NO_WINE=1 bash tools/run-benchmarks.sh      # skip the wine row
+#   ZNV_JOBS=4 bash tools/run-benchmarks.sh               # build with 4 jobs
 #
 # A part that does not build or run is reported and left out of the table;
 # the script still prints what the other parts measured.
@@ -27,7 +28,7 @@ case $builds in /*) ;; *) builds="$root/$builds" ;; esac
 linux=$builds/bench-x64
 windows=$builds/bench-windows-i686
 results=$linux/results
-jobs=$(nproc)
+jobs=${ZNV_JOBS:-$(nproc)}
 
 bash tools/setup-deps.sh bench || echo "note: setup-deps failed; trying with what is installed" >&2
 
