@@ -33,7 +33,7 @@ tests=(
 case "${1:-all}" in
   showcase) packages=("${build[@]}" "${fonts[@]}") ;;
   fuzz) packages=("${build[@]}" "${fonts[@]}" "${fuzz[@]}") ;;
-  bench) packages=("${build[@]}" "${fonts[@]}" "${bench[@]}" mingw-w64 wine wine32) ;;
+  bench) packages=("${build[@]}" "${fonts[@]}" "${bench[@]}" mingw-w64 llvm wine wine32) ;;
   all) packages=("${build[@]}" "${fonts[@]}" "${fuzz[@]}" "${bench[@]}" "${tests[@]}") ;;
   *) echo "usage: tools/setup-deps.sh [showcase|fuzz|bench|all]" >&2; exit 2 ;;
 esac
