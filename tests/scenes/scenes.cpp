@@ -6,6 +6,12 @@
 //   znv_scenes            all scenes
 //   znv_scenes NAME       one scene, with its pixels drawn as text art
 #include <znv.h>
+// Device contexts and DIB sections of the host's own.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <znvgdi.h>
+#endif
 
 #include <math.h>
 #include <stdint.h>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <znv.h>
+#include "platform_api.h"
 
 #include "options.h"
 #include "png_writer.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <znv.h>
+#include "platform_api.h"
 
 #include "options.h"
 
