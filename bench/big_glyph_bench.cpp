@@ -1,7 +1,7 @@
 // Cost of very large glyphs: one glyph of a 32,000-px and of a 2,000-px
 // DejaVu Sans onto a 1,000 x 1,000 32-bit frame buffer (a new matrix at
 // every draw, so each draw rasterises), with the peak resident memory the
-// draws reached; and a 2,000-px glyph onto a memory DC holding a DIB
+// draws reached; and a 1,000-px glyph onto a memory DC holding a DIB
 // section, given per set pixel (one SetPixel each).
 //
 //   build/<dir>/bench/big_glyph_bench [--benchmark_filter=...]
@@ -116,8 +116,8 @@ void FrameBufferGlyph(benchmark::State &state)
     }
     ZNV_SetTextColor(context, 0x00FFFFFF);
     const ZNV_TextRequest request = Request("H");
-    // The bar of the H runs through the frame; the left stem starts on it.
-    const int x = -px / 20;
+    // The left stem of the H covers the frame, its bar crosses it.
+    const int x = -px * 5 / 32;
     const int y = px * 35 / 100;
     long before = ResidentKiB();
     ResetPeak();
@@ -128,16 +128,17 @@ void FrameBufferGlyph(benchmark::State &state)
 }
 BENCHMARK(FrameBufferGlyph)->Arg(2000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
-// A 2,000-px "H" onto a DIB section through a memory DC: the cost of a
-// device draw divided by its set bits, each one SetPixel.
+// A 1,000-px "H" onto a DIB section through a memory DC: the cost of a
+// device draw divided by its set bits, each one SetPixel (the glyph itself
+// comes from the glyph cache).
 void DeviceGlyphPerPixel(benchmark::State &state)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info;
     memset(&info, 0, sizeof info);
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 2048;
-    info.bmiHeader.biHeight = -2048;
+    info.bmiHeader.biWidth = 1024;
+    info.bmiHeader.biHeight = -1024;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void *bits = nullptr;
@@ -148,7 +149,7 @@ void DeviceGlyphPerPixel(benchmark::State &state)
     target.hdc = dc;
     ZNV_Context *context = ZNV_Initialize();
     ZNV_SetDevice(context, &target, 0, nullptr, 0);
-    ZNV_FontDesc font = Font(2000);
+    ZNV_FontDesc font = Font(1000);
     ZNV_CreateFont(context, &font);
     ZNV_SetTextColor(context, 0x00FFFFFF);
     const ZNV_TextRequest request = Request("H");
@@ -165,7 +166,7 @@ void DeviceGlyphPerPixel(benchmark::State &state)
     if (setBits == 0)
         state.SkipWithError("no glyph");
     for (auto _ : state)
-        ZNV_ExtTextOut(context, 0, 1800, &request, &font);
+        ZNV_ExtTextOut(context, 0, 900, &request, &font);
     state.counters["per_pixel"] = benchmark::Counter(double(state.iterations()) * setBits,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ZNV_Release(context);

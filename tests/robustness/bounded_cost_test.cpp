@@ -385,6 +385,70 @@ std::string TruncatedFont()
     return failures;
 }
 
+// A glyph too large to keep, drawn into a small frame buffer (the platform
+// rasterises only the part that can land there), gives the pixels of the
+// same draw into a frame buffer that holds all of it.
+TEST(FramePart, ClippedDrawsMatchWholeOnes)
+{
+    // At 3,000 pixels the glyph's bitmap is far beyond what is kept whole.
+    const int side = 6400, pen = 3200, w = 200, h = 150;
+    auto bit = [](const Canvas &c, int x, int y) {
+        return (c.pixels[size_t(y) * size_t(c.target.stride) + size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+    };
+    // Ink in the whole frame's rectangle of a part at (ox, oy).
+    auto inkAt = [&](const Canvas &c, int ox, int oy) {
+        int ink = 0;
+        for (int y = 0; y <= h - 2; ++y)
+            for (int x = 0; x <= w; ++x)
+                ink += bit(c, x + ox, y + oy);
+        return ink;
+    };
+    for (double angle : {0.0, 0.3, 2.5}) {
+        for (int32_t orientation = 0; orientation < 4; ++orientation) {
+            SCOPED_TRACE("angle " + std::to_string(angle) + " orientation " + std::to_string(orientation));
+            Canvas whole(side, side, ZNV_FORMAT_1BPP);
+            whole.target.angle = angle;
+            whole.target.orientation = orientation;
+            ZNV_Context *context = ZNV_Initialize();
+            ZNV_SetDevice(context, nullptr, 0, &whole.target, 0);
+            ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+            std::string text = "@";
+            ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+            ASSERT_EQ(ZNV_DrwText(&request, pen, pen, context, &font), 0);
+            // Parts that hold an edge of the glyph, where a fault would
+            // show: eight, spread over all that the grid finds.
+            std::vector<std::pair<int, int>> edges;
+            for (int oy = 7; oy + h < side; oy += 331)
+                for (int ox = 3; ox + w < side; ox += 397) {
+                    int expected = inkAt(whole, ox, oy);
+                    if (expected > 0 && expected < (w + 1) * (h - 1))
+                        edges.emplace_back(ox, oy);
+                }
+            ASSERT_GE(edges.size(), 8u);
+            int compared = 0;
+            for (size_t k = 0; k < 8; ++k) {
+                const int ox = edges[k * (edges.size() - 1) / 7].first, oy = edges[k * (edges.size() - 1) / 7].second;
+                {
+                    Canvas part(w, h, ZNV_FORMAT_1BPP);
+                    part.target.angle = angle;
+                    part.target.orientation = orientation;
+                    ZNV_SetDevice(context, nullptr, 0, &part.target, 0);
+                    ZNV_DrwText(&request, pen - ox, pen - oy, context, &font);
+                    int differ = 0;
+                    for (int y = 0; y <= h - 2; ++y)
+                        for (int x = 0; x <= w; ++x)
+                            differ += bit(part, x, y) != bit(whole, x + ox, y + oy);
+                    EXPECT_EQ(differ, 0) << "part at " << ox << ", " << oy;
+                    ++compared;
+                    ZNV_SetDevice(context, nullptr, 0, &whole.target, 0);
+                }
+            }
+            EXPECT_EQ(compared, 8);
+            ZNV_Release(context);
+        }
+    }
+}
+
 struct HostileCase {
     const char *name;
     std::string (*run)();

@@ -62,6 +62,9 @@ def build(family, units_per_em, glyphs, advance, ascent, descent, extreme=False)
 
 
 def save(font, path, recalc=True):
+    # The same bytes at every run: fixed dates.
+    font.recalcTimestamp = False
+    font["head"].created = font["head"].modified = 0x7C259DC0
     font.recalcBBoxes = recalc
     font.save(path)
 
@@ -85,8 +88,7 @@ def point_loca_past_glyf(path):
     open(path, "wb").write(bytes(data))
 
 
-def main():
-    out = sys.argv[1]
+def write_fonts(out):
     os.makedirs(out, exist_ok=True)
     # The ascent covers the tall glyph, so that it is not clipped to the
     # font's ascent and descent on the way.
@@ -102,4 +104,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    write_fonts(sys.argv[1])

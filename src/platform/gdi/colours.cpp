@@ -193,7 +193,7 @@ thread_local PixelRun tPixelRun;
 
 extern "C" {
 
-ZNVGDI_API void WINAPI znvgdi_EndPixelRun(void)
+ZNVGDI_API void znvgdi_EndPixelRun(void)
 {
     PixelRun &run = tPixelRun;
     if (run.dc)
@@ -204,7 +204,7 @@ ZNVGDI_API void WINAPI znvgdi_EndPixelRun(void)
     run.resolvedKnown = false;
 }
 
-ZNVGDI_API void WINAPI znvgdi_BeginPixelRun(HDC hdc)
+ZNVGDI_API void znvgdi_BeginPixelRun(HDC hdc)
 {
     znvgdi_EndPixelRun();
     // The run leaves the last-error code as the SetPixel calls alone would.

@@ -225,7 +225,6 @@ GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &mat
     return key;
 }
 
-
 // The record of a GGO_BITMAP glyph: from this thread's recent table, the
 // shared cache, or made now.
 std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &matrix)
@@ -250,8 +249,8 @@ DWORD OutOfMemory()
     return GDI_ERROR;
 }
 
-// The clear bits of a row outside columns [from, to) (bit 0 of the row is
-// bit 7 of its first byte).
+// Clears the bits of a row outside columns [from, to) (column 0 is bit 7
+// of the row's first byte).
 void ClearOutside(uint8_t *row, unsigned bits, unsigned from, unsigned to)
 {
     for (unsigned x = 0; x < bits;) {
