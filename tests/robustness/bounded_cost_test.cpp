@@ -298,12 +298,18 @@ std::string SixteenHugeGlyphs()
     DeleteObject(font);
     DeleteDC(dc);
     failures += Expect(fetched > 0, "no 45,000-pixel bitmap fetched");
+#if defined(__SANITIZE_ADDRESS__)
+    // Freed blocks wait in the sanitizer's quarantine: no bound to check.
+    (void)before;
+    return failures.empty() ? "skip: resident memory under AddressSanitizer" : failures;
+#else
     long grown = StatusKiB("VmRSS:") - before;
     ZNVGDI_GlyphCacheStats stats;
     znvgdi_GetGlyphCacheStats(&stats);
     long bound = long(stats.capacity / 1024) + 64 * 1024;
     failures += Expect(grown < bound, "resident memory grew by " + std::to_string(grown) + " KiB");
     return failures;
+#endif
 }
 
 // The address space limited to a little more than is in use: a text too
@@ -312,7 +318,7 @@ std::string SixteenHugeGlyphs()
 std::string AllocationLimit()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return "";  // the sanitizers reserve address space of their own
+    return "skip: the sanitizers reserve address space of their own";
 #else
     std::string failures;
     Frame frame(200, 100);
@@ -458,7 +464,10 @@ class HostileDraws : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileDraws, FinishAndSurvive)
 {
-    EXPECT_EQ(InChild(GetParam().run), "");
+    std::string result = InChild(GetParam().run);
+    if (result.compare(0, 6, "skip: ") == 0)
+        GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ(result, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BoundedCost, HostileDraws,
