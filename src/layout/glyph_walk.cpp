@@ -219,12 +219,16 @@ bool FramePart(const Walk *walk, const GLYPHMETRICS &metrics, RECT *part)
     return true;
 }
 
+// Below this bitmap size the platform keeps glyphs whole and serves them
+// from its cache: asking for a part would only cost the walk time.
+const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
+
 // A glyph on a frame buffer that reaches past it: the platform rasterises
 // only the part that can land. True when this path handled the glyph.
-bool DrawGlyphPart(Walk *walk, const Character &c, int32_t *dx, int32_t *dy)
+bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
-    if (!walk->context->bitmap || !walk->pixels || !c.hasCode)
+    if (wholeSize <= GLYPH_PART_MIN_SIZE || !walk->context->bitmap || !walk->pixels || !c.hasCode)
         return false;
     HDC dc = ActiveDC(walk->context);
     if (!dc || walk->orientation < 0 || walk->orientation > 3)
@@ -270,7 +274,7 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     *dy = metrics->gmCellIncY;
 
 #ifndef _WIN32
-    if (DrawGlyphPart(walk, c, dx, dy))
+    if (DrawGlyphPart(walk, c, size, dx, dy))
         return;
 #endif
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
