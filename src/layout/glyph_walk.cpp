@@ -13,7 +13,7 @@
 #include "layout/pen.h"
 #include "layout/rotation.h"
 #include "raster/device_writer.h"
-#include "raster/row_writers.h"
+#include "raster/glyph_writer.h"
 
 namespace {
 
@@ -27,10 +27,7 @@ struct Walk {
     const MAT2 *matrix;
     int32_t orientation;
     COLORREF color;
-    uint8_t green;
-    uint8_t blue;
-    uint8_t *pixels;
-    int32_t stride;
+    struct RasterState raster; // the frame buffer's, when one is bound
     bool family9x;        // GetVersion bit 31: cell increment y runs the other way
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
@@ -114,26 +111,8 @@ void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32
     const int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
 
     if (context->bitmap) {
-        // No pixel memory (a format outside the five codes, or none given):
-        // nothing to write into.
-        if (!walk->pixels)
-            return;
-        const ZNV_BitmapTarget *target = context->bitmap;
-        // Rows 0 to height - 2 take pixels.
-        const int64_t lastRow = (int64_t)target->height - 2;
-        for (int32_t i = 1; i <= height; ++i, row = WrapAdd(row, rowStep)) {
-            if (row < 0 || row > lastRow)
-                continue;
-            const uint8_t *source = bits + (size_t)(height - i) * (size_t)rowBytes;
-            int32_t cursor = column;
-            int32_t offset = WrapMul(row, walk->stride);
-            if (mirrored)
-                WriteRowMirrored(target, source, walk->pixels, &cursor, offset, rowBytes,
-                                 walk->color, walk->color, walk->green, walk->blue);
-            else
-                WriteRowForward(target, source, walk->pixels, &cursor, offset, rowBytes,
-                                walk->color, walk->color, walk->green, walk->blue);
-        }
+        const GlyphImage glyph = {bits, height, rowBytes, row, rowStep, column};
+        WriteGlyph(&walk->raster, &glyph);
     } else if (context->device) {
         const ZNV_DeviceTarget *target = context->device;
         for (int32_t i = 1; i <= height; ++i, row = WrapAdd(row, rowStep)) {
@@ -222,8 +201,6 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     // The colour is read once: the platform's value as it stands, 0 with no
     // active DC.
     walk.color = QueryTextColor(context);
-    walk.green = (uint8_t)(walk.color >> 8);
-    walk.blue = (uint8_t)(walk.color >> 16);
     walk.orientation = BoundOrientation(context);
     walk.pen.x = x;
     walk.pen.y = y;
@@ -257,10 +234,9 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     SIZE extent = {0, 0};
     PrepareLayout(context, &extent, length, direction, textCopy, layout, &walk.pen.x,
                   &walk.pen.y);
-    struct RotationResult rotation = SetupRotation(context, &matrix);
+    SetupRotation(context, &matrix);
     walk.matrix = &matrix;
-    walk.pixels = rotation.pixels;
-    walk.stride = rotation.stride;
+    walk.raster = PrepareRaster(context->bitmap, walk.orientation, walk.color);
     // Later lines start from the pen as the preparation left it, so that the
     // reversed directions keep their moved start on every line.
     walk.lineBase = walk.pen;

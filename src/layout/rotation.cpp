@@ -54,7 +54,7 @@ FIXED FixedFromDouble(double value)
     return fixed;
 }
 
-struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix)
+void SetupRotation(ZNV_Context *context, MAT2 *matrix)
 {
     ZNV_BitmapTarget *bitmap = context->bitmap;
     ZNV_DeviceTarget *device = bitmap ? nullptr : context->device;
@@ -79,16 +79,11 @@ struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix)
     matrix->eM21 = FixedFromDouble(-s);
     matrix->eM22 = FixedFromDouble(c);
 
-    struct RotationResult result = {nullptr, 0};
     if (bitmap) {
-        result.stride = bitmap->stride;
         // An unknown format draws nothing, and its angle is not advanced.
-        if (IsPixelFormat(bitmap->format)) {
-            result.pixels = static_cast<unsigned char *>(bitmap->pixels);
+        if (IsPixelFormat(bitmap->format))
             bitmap->angle = angle;
-        }
     } else if (device) {
         device->angle = angle;
     }
-    return result;
 }

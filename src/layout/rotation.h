@@ -13,14 +13,8 @@ double DegreesFromRadians(double radians);
 double RadiansFromDegrees(double degrees);
 FIXED FixedFromDouble(double value);
 
-/* What the setup hands the walk: the frame buffer's stride, and its pixel
- * memory when its format is one of the five codes (else null). */
-struct RotationResult {
-    unsigned char *pixels;
-    int32_t stride;
-};
-
-/* Steps the bound target's angle, fills the matrix, writes the angle back. */
-struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix);
+/* Steps the bound target's angle, fills the matrix, writes the angle back
+ * (a frame buffer of an unknown format keeps its angle). */
+void SetupRotation(ZNV_Context *context, MAT2 *matrix);
 
 #endif /* ZNV_ROTATION_H */
