@@ -29,6 +29,7 @@ struct Walk {
     COLORREF color;
     struct RasterState raster; // the frame buffer's, when one is bound
     bool family9x;        // GetVersion bit 31: cell increment y runs the other way
+    bool leadBytes;       // the ANSI code page has double-byte characters
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
@@ -43,11 +44,18 @@ struct Character {
     int32_t bytes; // the step: as _mbsinc, but never past the NUL
 };
 
-Character ReadCharacter(const char *position)
+// Whether the process's ANSI code page has lead bytes at all: in the
+// single-byte code pages none is, and the walk asks no byte.
+bool HasLeadBytes(UINT codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+Character ReadCharacter(const char *position, bool leadBytes)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
     Character c = {p[0], true, 1};
-    if (IsDBCSLeadByte(p[0])) {
+    if (leadBytes && IsDBCSLeadByte(p[0])) {
         if (p[1] == 0) {
             c.hasCode = false;
         } else {
@@ -89,7 +97,7 @@ int32_t QueryGlyphSize(Walk *walk, const char **cursor, Character *c)
         BreakLine(walk, cursor);
         return LINE_BREAK_MARKER;
     }
-    *c = ReadCharacter(*cursor);
+    *c = ReadCharacter(*cursor, walk->leadBytes);
     int32_t r = FetchGlyph(walk->context, *c, 0, nullptr, walk->matrix);
     if (walk->family9x) {
         GLYPHMETRICS *metrics = walk->context->glyphMetrics;
@@ -206,6 +214,7 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     walk.pen.y = y;
     walk.lineCount = 0;
     walk.family9x = (GetVersion() & 0x80000000u) != 0;
+    walk.leadBytes = HasLeadBytes(GetACP());
 
     // The line pitch is the font's height; with no font to read there is
     // no pitch.

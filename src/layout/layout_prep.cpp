@@ -73,9 +73,15 @@ void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     // A failed measurement leaves the extent at 0 by 0, so no pen moves.
     extent->cx = 0;
     extent->cy = 0;
-    MeasureTextExtent(context, textCopy, extent);
-
     const int quadrant = ExactQuadrant(degrees);
+    // Only the pen moves of the reversed directions read the extent. Without
+    // an active DC the measurement fails and leaves its error code, so it is
+    // made then too.
+    const bool moves = length > 0 && quadrant >= 0 &&
+                       (direction == 3 || (direction == 1 && orientation >= 0 && orientation <= 3));
+    if (moves || !ActiveDC(context))
+        MeasureTextExtent(context, textCopy, extent);
+
     switch (direction) {
     case 0:
         memcpy(layout, textCopy, strlen(textCopy) + 1);

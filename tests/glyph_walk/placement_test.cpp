@@ -304,6 +304,40 @@ TEST(GlyphWalk, NullContextAndNoTarget)
     ZNV_Release(context);
 }
 
+// A draw leaves the last-error code as its measurement of the text does:
+// with no active DC the measurement fails and its code stands; with a font
+// every step succeeds and the code is the one from before, in every
+// direction.
+TEST(GlyphWalk, LastErrorIsTheMeasurementsOne)
+{
+    ZNV_Context *unbound = ZNV_Initialize();
+    ASSERT_NE(unbound, nullptr);
+    SIZE extent;
+    for (int32_t direction = 0; direction < 4; ++direction) {
+        SCOPED_TRACE(direction);
+        ZNV_TextRequest request;
+        memset(&request, 0, sizeof request);
+        request.text = "AB";
+        request.length = 2;
+        request.direction = direction;
+        SetLastError(0x1234);
+        const int32_t measured = ZNV_GetTextExtent(unbound, request.text, &extent);
+        ASSERT_NE(measured, 0);
+        SetLastError(0x1234);
+        EXPECT_EQ(ZNV_ExtTextOut(unbound, 10, 10, &request, nullptr), 0);
+        EXPECT_EQ(GetLastError(), (DWORD)measured);
+
+        Canvas canvas(100, 100);
+        Session s(canvas, 16);
+        ASSERT_TRUE(s.Ready());
+        SetLastError(0x1234);
+        EXPECT_EQ(ZNV_ExtTextOut(s.context, 10, 50, &request, &s.font), 0);
+        EXPECT_EQ(GetLastError(), 0x1234u);
+        EXPECT_GT(InkCount(canvas), 0);
+    }
+    ZNV_Release(unbound);
+}
+
 // The request and its text come back as they went in, even in the
 // directions that reverse the text.
 TEST(GlyphWalk, RequestIsNeverWritten)
