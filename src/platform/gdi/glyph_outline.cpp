@@ -91,16 +91,51 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 }
 
 // Each thread keeps its most recent glyphs in a small direct-mapped table
-// in front of the shared cache: the fetch that follows a size query, and
-// text drawn again, are served without a lock. The table holds at most
-// kRecent glyphs a thread, beyond the shared cache's bound.
+// in front of the shared cache, with the DC and realised font it last drew
+// with: a glyph drawn again is served with no lock, no reference count and
+// no key built twice. The table holds at most kRecent glyphs a thread,
+// beyond the shared cache's bound.
 constexpr size_t kRecent = 256;
 struct RecentGlyph {
     GlyphKey key;
     uint32_t generation = 0;
     std::shared_ptr<const CachedGlyph> glyph;
 };
-thread_local RecentGlyph tRecent[kRecent];
+
+struct ThreadGlyphs {
+    // The DC of the last bitmap query, kept alive here; its handle word and
+    // its font handle tell with two loads that it still draws in the font
+    // whose instance is `fontId`.
+    HDC hdc = nullptr;
+    std::shared_ptr<DCObject> dc;
+    const std::atomic<uintptr_t> *handleWord = nullptr;
+    HGDIOBJ fontHandle = nullptr;
+    uint64_t fontId = 0;
+    // The last glyph asked for: the fetch after a size query finds it here.
+    const RecentGlyph *last = nullptr;
+    RecentGlyph recent[kRecent];
+};
+
+// One pointer a thread, in the initial-exec model so that reaching it is a
+// single load instead of a call; the owner below frees it at thread exit.
+thread_local ThreadGlyphs *tGlyphs __attribute__((tls_model("initial-exec"))) = nullptr;
+
+struct ThreadGlyphsOwner {
+    ~ThreadGlyphsOwner()
+    {
+        delete tGlyphs;
+        tGlyphs = nullptr;
+    }
+};
+
+ThreadGlyphs *MakeThreadGlyphs()
+{
+    thread_local ThreadGlyphsOwner owner;
+    (void)owner;
+    if (!tGlyphs)
+        tGlyphs = new (std::nothrow) ThreadGlyphs;
+    return tGlyphs;
+}
 
 size_t RecentSlot(const GlyphKey &k)
 {
@@ -108,6 +143,47 @@ size_t RecentSlot(const GlyphKey &k)
                  uint64_t(uint32_t(k.m[0]) ^ (uint32_t(k.m[1]) << 7) ^ (uint32_t(k.m[2]) << 13) ^
                           (uint32_t(k.m[3]) << 19));
     return size_t((h ^ (h >> 32)) % kRecent);
+}
+
+// The MAT2's four values as the key holds them (a FIXED is its 32 bits).
+void MatrixWords(const MAT2 &m, int32_t out[4])
+{
+    out[0] = int32_t(FixedOf(m.eM11));
+    out[1] = int32_t(FixedOf(m.eM12));
+    out[2] = int32_t(FixedOf(m.eM21));
+    out[3] = int32_t(FixedOf(m.eM22));
+}
+
+// Field by field, so that no wide load meets two narrow stores.
+bool SameKey(const GlyphKey &k, uint64_t font, uint32_t code, const int32_t m[4])
+{
+    return k.code == code && k.m[0] == m[0] && k.m[1] == m[1] && k.m[2] == m[2] && k.m[3] == m[3] &&
+           k.font == font;
+}
+
+// The thread's record of a glyph of the DC's font, if it has a current one.
+const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code, const MAT2 &matrix)
+{
+    if (!hdc || hdc != t.hdc || t.handleWord->load(std::memory_order_acquire) != reinterpret_cast<uintptr_t>(hdc) ||
+        t.dc->fontHandle.load(std::memory_order_acquire) != t.fontHandle)
+        return nullptr;
+    int32_t m[4];
+    MatrixWords(matrix, m);
+    const uint32_t generation = GlyphCacheGeneration();
+    const RecentGlyph *r = t.last;
+    if (!(r && SameKey(r->key, t.fontId, code, m))) {
+        GlyphKey key;
+        key.font = t.fontId;
+        key.code = code;
+        std::memcpy(key.m, m, sizeof m);
+        r = &t.recent[RecentSlot(key)];
+        if (!SameKey(r->key, t.fontId, code, m))
+            return nullptr;
+    }
+    if (!r->glyph || r->generation != generation)
+        return nullptr;
+    t.last = r;
+    return r;
 }
 
 }  // namespace
@@ -156,28 +232,23 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     if (!matrix)
         return GDI_ERROR;
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
+    const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
+    if (kind == GGO_BITMAP) {
+        if (ThreadGlyphs *t = tGlyphs)
+            if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
+                return Deliver(*r->glyph, metrics, size, buffer);  // the record is this thread's
+    }
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
     std::shared_ptr<FontObject> font;
-    if (dc && kind == GGO_BITMAP) {
-        // A glyph this thread drew lately is served under the DC's lock,
-        // without taking a count on the font (threads drawing in one font
-        // would otherwise fight over it).
-        std::unique_lock<std::mutex> lock(dc->mutex);
+    HGDIOBJ fontHandle = nullptr;
+    if (dc) {
+        std::lock_guard<std::mutex> lock(dc->mutex);
         GdiObject *selected = dc->font.get();
         if (selected && selected->kind == ObjectKind::Font) {
-            const FontObject *object = static_cast<const FontObject *>(selected);
-            if (object->instance) {
-                GlyphKey key = KeyOf(*object->instance, code, format, *matrix);
-                const RecentGlyph &recent = tRecent[RecentSlot(key)];
-                if (recent.glyph && recent.key == key && recent.generation == GlyphCacheGeneration()) {
-                    lock.unlock();
-                    return Deliver(*recent.glyph, metrics, size, buffer);  // the record is this thread's
-                }
-            }
             font = std::static_pointer_cast<FontObject>(dc->font);
+            fontHandle = dc->fontHandle.load(std::memory_order_relaxed);
         }
-    } else if (dc)
-        font = SelectedFont(hdc);
+    }
     if (!font || !font->instance) {
         SetLastError(ERROR_INVALID_HANDLE);
         return GDI_ERROR;
@@ -196,16 +267,31 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
 
     GlyphKey key = KeyOf(*font->instance, code, format, *matrix);
     uint32_t generation = GlyphCacheGeneration();
-    RecentGlyph &recent = tRecent[RecentSlot(key)];
-    if (!(recent.glyph && recent.key == key && recent.generation == generation)) {
+    ThreadGlyphs *t = MakeThreadGlyphs();
+    std::shared_ptr<const CachedGlyph> local;  // without a thread record
+    RecentGlyph *recent = t ? &t->recent[RecentSlot(key)] : nullptr;
+    if (!(recent && recent->glyph && recent->key == key && recent->generation == generation)) {
         std::shared_ptr<const CachedGlyph> found = FindGlyph(key);
         if (!found) {
             found = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Mono, true);
             StoreGlyph(key, found);
         }
-        recent.key = key;
-        recent.generation = generation;
-        recent.glyph = std::move(found);
+        if (!recent) {
+            local = std::move(found);
+            return Deliver(*local, metrics, size, buffer);
+        }
+        recent->key = key;
+        recent->generation = generation;
+        recent->glyph = std::move(found);
     }
-    return Deliver(*recent.glyph, metrics, size, buffer);
+    // Later queries on this DC in this font find the glyph without a lock.
+    if (t->hdc != hdc || t->dc != dc) {
+        t->dc = dc;
+        t->hdc = hdc;
+        t->handleWord = HandleWord(hdc);
+    }
+    t->fontHandle = fontHandle;
+    t->fontId = font->instance->id;
+    t->last = recent;
+    return Deliver(*recent->glyph, metrics, size, buffer);
 }
