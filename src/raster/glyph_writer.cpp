@@ -1,8 +1,9 @@
 // A glyph into a frame buffer. Inside the target every set bit is a pixel,
-// so the rows are read a 32-bit word at a time, clear words skipped, and the
-// set bits found by counting zeros: four at a time for small glyphs, whose
-// rows hold few pixels, run by run for large ones. Rows go bottom first as
-// in the row-by-row path, so rows that share bytes end the same way.
+// so the rows are read a 32-bit word at a time, clear words skipped, and
+// each set bit found by counting trailing zeros: no test per clear bit and
+// no clip test at all. (Storing runs of set bits as runs measured no faster:
+// the stores wait for the frame's memory either way.) Rows go bottom first
+// as in the row-by-row path, so rows that share bytes end the same way.
 #include <string.h>
 
 #include "raster/glyph_writer.h"
@@ -55,80 +56,19 @@ struct Pixel32Bit {
     }
 };
 
-// Glyphs taller than this have strokes wide enough to store as runs.
-const int32_t kRunRows = 24;
-
-// Room for the stores that a group of set bits has fewer bits than.
-struct Sink {
-    uint8_t bytes[4];
-};
-
-// The set bits of one row, four at a time: a bit beyond the last goes to
-// the sink instead of a branch, so that a row of up to four set bits costs
-// one predictable pass.
+// The set bits of one row, lowest first: the order of stores within a row
+// is free, as no two bits share a pixel.
 template <int Step, class Pixel>
 inline void RowBits(const uint8_t *source, int32_t words, int32_t column, uint8_t *line,
-                    Sink *sink, Pixel pixel)
+                    Pixel pixel)
 {
     for (int32_t w = 0; w < words; ++w) {
         uint32_t bits = LoadBits(source + 4 * w);
         // Bit b (0 the last pixel of the word) lands at first - Step * b.
         const uint32_t first = static_cast<uint32_t>(column + Step * (32 * w + 31));
         while (bits) {
-            for (int k = 0; k < 4; ++k) {
-                const bool any = bits != 0;
-                const uint32_t b = static_cast<uint32_t>(__builtin_ctz(bits | 0x80000000u));
-                uint8_t *at = any ? line : sink->bytes;
-                const uint32_t where = any ? first - static_cast<uint32_t>(Step) * b : 0;
-                pixel(at, where);
-                bits &= bits - 1;
-            }
-        }
-    }
-}
-
-struct Run32Bit {
-    uint32_t value;
-    // `count` words from `p`, in stores of fixed size that may overlap
-    // within the run (the run's words all take the same value).
-    void operator()(uint8_t *p, uint32_t count) const
-    {
-        const uint64_t two = (uint64_t)value << 32 | value;
-        if (count == 1) {
-            memcpy(p, &value, 4);
-        } else if (count < 4) {
-            memcpy(p, &two, 8);
-            memcpy(p + 4 * (count - 2), &two, 8);
-        } else {
-            uint8_t *end = p + 4 * (size_t)count - 16;
-            for (;;) {
-                memcpy(p, &two, 8);
-                memcpy(p + 8, &two, 8);
-                p += 16;
-                if (p >= end)
-                    break;
-            }
-            memcpy(end, &two, 8);
-            memcpy(end + 8, &two, 8);
-        }
-    }
-};
-
-template <int Step>
-inline void RowRuns32(const uint8_t *source, int32_t words, int32_t column, uint8_t *line,
-                      Run32Bit run)
-{
-    for (int32_t w = 0; w < words; ++w) {
-        uint32_t bits = LoadBits(source + 4 * w);
-        const uint32_t base = static_cast<uint32_t>(column + Step * 32 * w);
-        while (bits) {
-            const uint32_t at = static_cast<uint32_t>(__builtin_clz(bits));
-            const uint32_t rest = ~(bits << at);
-            const uint32_t count = rest ? static_cast<uint32_t>(__builtin_clz(rest)) : 32;
-            const uint32_t start = Step > 0 ? base + at : base - at - count + 1;
-            run(line + 4 * (size_t)start, count);
-            const uint32_t end = at + count;
-            bits = end >= 32 ? 0 : bits & (0xFFFFFFFFu >> end);
+            pixel(line, first - static_cast<uint32_t>(Step) * static_cast<uint32_t>(__builtin_ctz(bits)));
+            bits &= bits - 1;
         }
     }
 }
@@ -140,25 +80,9 @@ void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit,
     const int32_t words = glyph->rowBytes / 4;
     const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1) * (size_t)glyph->rowBytes;
     int32_t row = glyph->bottomRow;
-    Sink sink;
     for (int32_t i = 0; i < glyph->rows; ++i, row += glyph->rowStep, source -= glyph->rowBytes) {
         uint8_t *line = state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride);
-        RowBits<Step>(source, words, glyph->column, line, &sink, pixel);
-    }
-}
-
-// Large glyphs in the 32-bit formats: their strokes are runs of several
-// pixels, cheaper stored a run at a time than a bit at a time.
-template <int Step>
-void WriteInsideRuns32(const RasterState *state, const GlyphImage *glyph)
-{
-    const int32_t words = glyph->rowBytes / 4;
-    const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1) * (size_t)glyph->rowBytes;
-    int32_t row = glyph->bottomRow;
-    const Run32Bit run{state->ink};
-    for (int32_t i = 0; i < glyph->rows; ++i, row += glyph->rowStep, source -= glyph->rowBytes) {
-        uint8_t *line = state->pixels + 4 * (ptrdiff_t)RowOffset(row, state->stride);
-        RowRuns32<Step>(source, words, glyph->column, line, run);
+        RowBits<Step>(source, words, glyph->column, line, pixel);
     }
 }
 
@@ -179,10 +103,7 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
                                      static_cast<uint8_t>(ink >> 16)});
         break;
     default: // 16 and 32
-        if (glyph->rows > kRunRows)
-            WriteInsideRuns32<Step>(state, glyph);
-        else
-            WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink});
+        WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink});
         break;
     }
 }
