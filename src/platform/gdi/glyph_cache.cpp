@@ -42,7 +42,6 @@ struct Shard {
 
 Shard gShards[kShards];
 std::atomic<size_t> gCapacity{kDefaultCapacity};
-std::atomic<uint32_t> gGeneration{0};
 std::atomic<uint64_t> gRasterised{0}, gEvicted{0};
 
 size_t Weight(const CachedGlyph &g) { return g.bits.size() + kEntryOverhead; }
@@ -55,6 +54,8 @@ Shard &ShardOf(const GlyphKey &key)
 }
 
 }  // namespace
+
+std::atomic<uint32_t> gGlyphCacheGeneration{0};
 
 std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key)
 {
@@ -94,7 +95,6 @@ void StoreGlyph(const GlyphKey &key, std::shared_ptr<const CachedGlyph> glyph)
 }
 
 void CountRasterised() { gRasterised.fetch_add(1, std::memory_order_relaxed); }
-uint32_t GlyphCacheGeneration() { return gGeneration.load(std::memory_order_acquire); }
 
 GlyphCacheStats GlyphCacheStatistics()
 {
@@ -115,7 +115,7 @@ GlyphCacheStats GlyphCacheStatistics()
 void SetGlyphCacheCapacity(size_t bytes)
 {
     gCapacity.store(bytes ? bytes : kDefaultCapacity);
-    gGeneration.fetch_add(1, std::memory_order_acq_rel);
+    gGlyphCacheGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (Shard &shard : gShards) {
         std::lock_guard<std::mutex> lock(shard.mutex);
         shard.glyphs.clear();

@@ -6,6 +6,7 @@
 
 #include <znvgdi.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,9 @@ GlyphCacheStats GlyphCacheStatistics();
 void SetGlyphCacheCapacity(size_t bytes);  // also empties the cache
 void CountRasterised();
 // Changes whenever the cache is emptied, so that copies held elsewhere expire.
-uint32_t GlyphCacheGeneration();
+// Inline: every cached glyph query reads it.
+extern std::atomic<uint32_t> gGlyphCacheGeneration;
+inline uint32_t GlyphCacheGeneration() { return gGlyphCacheGeneration.load(std::memory_order_acquire); }
 
 }  // namespace znvgdi
 

@@ -109,6 +109,7 @@ struct ThreadGlyphs {
     HDC hdc = nullptr;
     std::shared_ptr<DCObject> dc;
     const std::atomic<uintptr_t> *handleWord = nullptr;
+    const std::atomic<HGDIOBJ> *fontWord = nullptr;  // the DC's font handle
     HGDIOBJ fontHandle = nullptr;
     uint64_t fontId = 0;
     // The last glyph asked for: the fetch after a size query finds it here.
@@ -165,7 +166,7 @@ bool SameKey(const GlyphKey &k, uint64_t font, uint32_t code, const int32_t m[4]
 const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code, const MAT2 &matrix)
 {
     if (!hdc || hdc != t.hdc || t.handleWord->load(std::memory_order_acquire) != reinterpret_cast<uintptr_t>(hdc) ||
-        t.dc->fontHandle.load(std::memory_order_acquire) != t.fontHandle)
+        t.fontWord->load(std::memory_order_acquire) != t.fontHandle)
         return nullptr;
     int32_t m[4];
     MatrixWords(matrix, m);
@@ -194,6 +195,22 @@ using namespace znvgdi;
 
 namespace {
 
+// A glyph's bitmap into the caller's buffer. Most are a few rows of 4
+// bytes: up to 64 bytes go in overlapping 16-byte copies, inline.
+void CopyBits(uint8_t *to, const uint8_t *from, size_t n)
+{
+    if (n < 16 || n > 64) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+    if (n > 32) {
+        std::memcpy(to + 16, from + 16, 16);
+        std::memcpy(to + n - 32, from + n - 32, 16);
+    }
+}
+
 // What the size query and the fetch return for a glyph record.
 DWORD Deliver(const CachedGlyph &glyph, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
 {
@@ -208,7 +225,7 @@ DWORD Deliver(const CachedGlyph &glyph, LPGLYPHMETRICS metrics, DWORD size, LPVO
         return GDI_ERROR;
     if (metrics)
         *metrics = glyph.metrics;
-    std::memcpy(buffer, glyph.bits.data(), glyph.result);
+    CopyBits(static_cast<uint8_t *>(buffer), glyph.bits.data(), glyph.result);
     return glyph.result;
 }
 
@@ -289,6 +306,7 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
         t->dc = dc;
         t->hdc = hdc;
         t->handleWord = HandleWord(hdc);
+        t->fontWord = &dc->fontHandle;
     }
     t->fontHandle = fontHandle;
     t->fontId = font->instance->id;
