@@ -299,7 +299,7 @@ void RegisterAll()
             (std::string("znv-format/16px_unrotated_format") + std::to_string(format)).c_str(),
             PixelFormat, format);
     benchmark::RegisterBenchmark("znv/memory_long_run", LongRunMemory)
-        ->Arg(4000)
+        ->Arg(5300)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }

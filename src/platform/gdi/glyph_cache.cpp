@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t kShards = 16;
 constexpr size_t kDefaultCapacity = 4u << 20;
-constexpr size_t kEntryOverhead = 96;  // map node, queue slot and record, roughly
 
 struct KeyHash {
     static uint64_t Mix(uint64_t h)
@@ -44,7 +43,24 @@ Shard gShards[kShards];
 std::atomic<size_t> gCapacity{kDefaultCapacity};
 std::atomic<uint64_t> gRasterised{0}, gEvicted{0};
 
-size_t Weight(const CachedGlyph &g) { return g.bits.size() + kEntryOverhead; }
+// What the heap takes for a block of n bytes: glibc adds its size word and
+// rounds up to two pointers, with a floor of four.
+constexpr size_t HeapBlock(size_t n)
+{
+    return n + sizeof(void *) <= 4 * sizeof(void *)
+               ? 4 * sizeof(void *)
+               : (n + sizeof(void *) + 2 * sizeof(void *) - 1) & ~(2 * sizeof(void *) - 1);
+}
+
+// The heap an entry really holds: its map node (next pointer, key, record
+// pointer and the cached hash), its bucket, its queue slot, the record with
+// its shared count (one block, from make_shared) and the bitmap's block.
+// The bitmap has exactly result bytes (resized once, never grown).
+constexpr size_t kEntryOverhead =
+    HeapBlock(sizeof(void *) + sizeof(GlyphKey) + sizeof(std::shared_ptr<const CachedGlyph>) + sizeof(size_t)) +
+    sizeof(void *) + sizeof(GlyphKey) + HeapBlock(sizeof(CachedGlyph) + 2 * sizeof(void *));
+
+size_t Weight(const CachedGlyph &g) { return kEntryOverhead + (g.bits.empty() ? 0 : HeapBlock(g.bits.capacity())); }
 
 // The shard from the hash's top four bits (of a 32-bit size_t too, where a
 // fixed shift by 60 put every glyph in shard 0); the table uses all bits.
