@@ -24,6 +24,7 @@ const int32_t GLYPH_FAILED = -1; // GDI_ERROR as a signed result
 // line count and the glyph buffer.
 struct Walk {
     ZNV_Context *context;
+    HDC dc; // the active DC: nothing in a draw changes what it is
     const MAT2 *matrix;
     int32_t orientation;
     COLORREF color;
@@ -68,16 +69,12 @@ Character ReadCharacter(const char *position, bool leadBytes)
 
 // GetGlyphOutlineA for one character (size 0 and no buffer ask for the
 // size). A character without a code asks for nothing.
-int32_t FetchGlyph(const ZNV_Context *context, const Character &c, DWORD size, void *buffer,
-                   const MAT2 *matrix)
+int32_t FetchGlyph(const Walk *walk, const Character &c, DWORD size, void *buffer)
 {
-    if (!c.hasCode)
+    if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
-    HDC dc = ActiveDC(context);
-    if (!dc)
-        return GLYPH_FAILED;
-    return (int32_t)GetGlyphOutlineA(dc, c.code & 0xFFFF, GGO_BITMAP, context->glyphMetrics,
-                                     size, buffer, matrix);
+    return (int32_t)GetGlyphOutlineA(walk->dc, c.code & 0xFFFF, GGO_BITMAP,
+                                     walk->context->glyphMetrics, size, buffer, walk->matrix);
 }
 
 void BreakLine(Walk *walk, const char **cursor)
@@ -98,7 +95,7 @@ int32_t QueryGlyphSize(Walk *walk, const char **cursor, Character *c)
         return LINE_BREAK_MARKER;
     }
     *c = ReadCharacter(*cursor, walk->leadBytes);
-    int32_t r = FetchGlyph(walk->context, *c, 0, nullptr, walk->matrix);
+    int32_t r = FetchGlyph(walk, *c, 0, nullptr);
     if (walk->family9x) {
         GLYPHMETRICS *metrics = walk->context->glyphMetrics;
         metrics->gmCellIncY = (SHORT)(-(int32_t)metrics->gmCellIncY);
@@ -146,7 +143,7 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!bits)
         return;
-    int32_t r = FetchGlyph(walk->context, c, (DWORD)size, bits, walk->matrix);
+    int32_t r = FetchGlyph(walk, c, (DWORD)size, bits);
     if (r < 0)
         return;
     *dx = metrics->gmCellIncX;
@@ -206,6 +203,7 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
 
     Walk walk;
     walk.context = context;
+    walk.dc = ActiveDC(context);
     // The colour is read once: the platform's value as it stands, 0 with no
     // active DC.
     walk.color = QueryTextColor(context);

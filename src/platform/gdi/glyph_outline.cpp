@@ -96,10 +96,15 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 // no key built twice. The table holds at most kRecent glyphs a thread,
 // beyond the shared cache's bound.
 constexpr size_t kRecent = 256;
-struct RecentGlyph {
+// What a query reads first sits in the entry's first cache line: the key,
+// the generation and the size query's answer.
+struct alignas(64) RecentGlyph {
     GlyphKey key;
     uint32_t generation = 0;
-    std::shared_ptr<const CachedGlyph> glyph;
+    DWORD result = 0;
+    GLYPHMETRICS metrics{};
+    const uint8_t *bits = nullptr;
+    std::shared_ptr<const CachedGlyph> glyph;  // keeps `bits` alive
 };
 
 struct ThreadGlyphs {
@@ -211,22 +216,34 @@ void CopyBits(uint8_t *to, const uint8_t *from, size_t n)
     }
 }
 
-// What the size query and the fetch return for a glyph record.
-DWORD Deliver(const CachedGlyph &glyph, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
+// What the size query and the fetch return for a glyph record: the
+// result, the metrics and the bitmap of `result` bytes.
+DWORD Deliver(DWORD result, const GLYPHMETRICS &glyphMetrics, const uint8_t *bits, LPGLYPHMETRICS metrics,
+              DWORD size, LPVOID buffer)
 {
-    if (glyph.result == GDI_ERROR)
+    if (result == GDI_ERROR)
         return GDI_ERROR;
     if (!buffer || !size) {
         if (metrics)
-            *metrics = glyph.metrics;
-        return glyph.result;
+            *metrics = glyphMetrics;
+        return result;
     }
-    if (!glyph.result || glyph.result > size)
+    if (!result || result > size)
         return GDI_ERROR;
     if (metrics)
-        *metrics = glyph.metrics;
-    CopyBits(static_cast<uint8_t *>(buffer), glyph.bits.data(), glyph.result);
-    return glyph.result;
+        *metrics = glyphMetrics;
+    CopyBits(static_cast<uint8_t *>(buffer), bits, result);
+    return result;
+}
+
+DWORD Deliver(const CachedGlyph &glyph, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
+{
+    return Deliver(glyph.result, glyph.metrics, glyph.bits.data(), metrics, size, buffer);
+}
+
+DWORD Deliver(const RecentGlyph &recent, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
+{
+    return Deliver(recent.result, recent.metrics, recent.bits, metrics, size, buffer);
 }
 
 GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &matrix)
@@ -253,7 +270,7 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     if (kind == GGO_BITMAP) {
         if (ThreadGlyphs *t = tGlyphs)
             if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
-                return Deliver(*r->glyph, metrics, size, buffer);  // the record is this thread's
+                return Deliver(*r, metrics, size, buffer);  // the record is this thread's
     }
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
     std::shared_ptr<FontObject> font;
@@ -299,6 +316,9 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
         }
         recent->key = key;
         recent->generation = generation;
+        recent->result = found->result;
+        recent->metrics = found->metrics;
+        recent->bits = found->bits.data();
         recent->glyph = std::move(found);
     }
     // Later queries on this DC in this font find the glyph without a lock.
@@ -311,5 +331,5 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     t->fontHandle = fontHandle;
     t->fontId = font->instance->id;
     t->last = recent;
-    return Deliver(*recent->glyph, metrics, size, buffer);
+    return Deliver(*recent, metrics, size, buffer);
 }
