@@ -3,7 +3,8 @@
 # and runs each for a bounded time: tools/fuzz.sh [seconds-per-run, default 60].
 # The API fuzzer runs twice, in the Western code page and in code page 932
 # (double-byte characters). The tree's seed corpora are copied, so a run
-# never changes them; a failing input is left in BUILD/artifacts.
+# never changes them; a failing input is left in BUILD/artifacts. An input
+# that takes over 10 s or 1 GiB fails the run.
 # ZNV_FUZZ_BUILD builds elsewhere than build/linux-x64-fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +25,7 @@ run() {
   echo "=== $name: $seconds s ==="
   local rc=0
   LC_ALL=$locale "$build/fuzz/$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-    -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/$name-" \
+    -timeout=10 -rss_limit_mb=1024 -artifact_prefix="$build/artifacts/$name-" \
     "$corpus" 2>"$log" || rc=$?
   if [ $rc != 0 ]; then
     status=1

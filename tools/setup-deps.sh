@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ g++-multilib pkg-config python3
+  cmake ninja-build g++ g++-multilib pkg-config python3 python3-fonttools
   libfreetype-dev libfontconfig-dev libpng-dev libgtest-dev googletest libbenchmark-dev
   libfreetype-dev:i386 libfontconfig-dev:i386 libgtest-dev:i386 libpng-dev:i386
   mingw-w64 wine wine32 wine64

@@ -54,6 +54,13 @@ FIXED FixedFromDouble(double value)
     return fixed;
 }
 
+bool IsFiniteMatrix(const MAT2 *matrix)
+{
+    const FIXED cosine = matrix->eM11;
+    const FIXED sine = matrix->eM12;
+    return !(cosine.value == -32768 && cosine.fract == 0) && !(sine.value == -32768 && sine.fract == 0);
+}
+
 void SetupRotation(ZNV_Context *context, MAT2 *matrix)
 {
     ZNV_BitmapTarget *bitmap = context->bitmap;

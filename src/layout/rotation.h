@@ -17,4 +17,10 @@ FIXED FixedFromDouble(double value);
  * (a frame buffer of an unknown format keeps its angle). */
 void SetupRotation(ZNV_Context *context, MAT2 *matrix);
 
+/* Whether the matrix came from a finite angle. A NaN or infinite angle
+ * gives entries of no 16.16 value (each -32768.0), a matrix that would blow
+ * each glyph up to tens of thousands of pixels a side; such a draw writes no
+ * glyph. A finite angle's entries lie within -1.0..1.0. */
+bool IsFiniteMatrix(const MAT2 *matrix);
+
 #endif /* ZNV_ROTATION_H */

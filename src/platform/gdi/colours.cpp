@@ -2,6 +2,8 @@
 // the bitmap selected into it.
 #include "objects.h"
 
+#include <znvgdi_private.h>
+
 using namespace znvgdi;
 
 namespace {
@@ -175,9 +177,53 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
     return AccessPixel(*bitmap, x, y, write, write ? Resolve(*bitmap, color) : 0);
 }
 
+// The run of SetPixel calls that a thread has open (znvgdi_BeginPixelRun):
+// the DC stays locked and its bitmap is reached directly. Only bitmaps of
+// one DC take part; the stock bitmap, shared by every new DC, does not.
+struct PixelRun {
+    HDC hdc = nullptr;
+    std::shared_ptr<DCObject> dc;
+    BitmapObject *bitmap = nullptr;
+    COLORREF asked = 0, resolved = 0;  // the last colour and what it resolved to
+    bool resolvedKnown = false;
+};
+thread_local PixelRun tPixelRun;
+
 }  // namespace
 
 extern "C" {
+
+ZNVGDI_API void znvgdi_EndPixelRun(void)
+{
+    PixelRun &run = tPixelRun;
+    if (run.dc)
+        run.dc->mutex.unlock();
+    run.hdc = nullptr;
+    run.dc.reset();
+    run.bitmap = nullptr;
+    run.resolvedKnown = false;
+}
+
+ZNVGDI_API void znvgdi_BeginPixelRun(HDC hdc)
+{
+    znvgdi_EndPixelRun();
+    // The run leaves the last-error code as the SetPixel calls alone would.
+    DWORD error = GetLastError();
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    SetLastError(error);
+    if (!dc)
+        return;
+    dc->mutex.lock();
+    BitmapObject *bitmap = dc->bitmap.get();
+    if (!bitmap || !bitmap->bits || bitmap->stock) {
+        dc->mutex.unlock();
+        return;
+    }
+    PixelRun &run = tPixelRun;
+    run.hdc = hdc;
+    run.dc = std::move(dc);
+    run.bitmap = bitmap;
+}
 
 COLORREF WINAPI GetBkColor(HDC hdc) { return Read(hdc, &DCObject::bkColor, CLR_INVALID); }
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return Swap(hdc, &DCObject::bkColor, color); }
@@ -209,7 +255,21 @@ int WINAPI SetBkMode(HDC hdc, int mode)
     return previous;
 }
 
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) { return Pixel(hdc, x, y, true, color); }
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    PixelRun &run = tPixelRun;
+    if (hdc != run.hdc || !run.bitmap)
+        return Pixel(hdc, x, y, true, color);
+    BitmapObject &bitmap = *run.bitmap;
+    if (x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height)
+        return CLR_INVALID;
+    if (!run.resolvedKnown || color != run.asked) {
+        run.asked = color;
+        run.resolved = Resolve(bitmap, color);
+        run.resolvedKnown = true;
+    }
+    return AccessPixel(bitmap, x, y, true, run.resolved);
+}
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) { return Pixel(hdc, x, y, false, 0); }
 
 }  // extern "C"
