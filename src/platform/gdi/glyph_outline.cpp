@@ -284,20 +284,18 @@ using namespace znvgdi;
 
 namespace {
 
-// A glyph's bitmap into the caller's buffer. Most are a few rows of 4
-// bytes: up to 64 bytes go in overlapping 16-byte copies, inline.
+// A glyph's bitmap into the caller's buffer. Most are a few dozen rows of
+// 4 or 8 bytes: up to 256 bytes go in 16-byte copies, inline, the last one
+// overlapping the one before.
 void CopyBits(uint8_t *to, const uint8_t *from, size_t n)
 {
-    if (n < 16 || n > 64) {
+    if (n < 16 || n > 256) {
         std::memcpy(to, from, n);
         return;
     }
-    std::memcpy(to, from, 16);
+    for (size_t i = 0; i + 16 < n; i += 16)
+        std::memcpy(to + i, from + i, 16);
     std::memcpy(to + n - 16, from + n - 16, 16);
-    if (n > 32) {
-        std::memcpy(to + 16, from + 16, 16);
-        std::memcpy(to + n - 32, from + n - 32, 16);
-    }
 }
 
 // What the size query and the fetch return for a glyph record: the
