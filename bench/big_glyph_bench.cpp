@@ -2,7 +2,8 @@
 // DejaVu Sans onto a 1,000 x 1,000 32-bit frame buffer (a new matrix at
 // every draw, so each draw rasterises), with the peak resident memory the
 // draws reached; and a 1,000-px glyph onto a memory DC holding a DIB
-// section, given per set pixel (one SetPixel each).
+// section, given per set pixel (one SetPixel each), and SetPixel alone as
+// the device row writer calls it.
 //
 //   build/<dir>/bench/big_glyph_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -16,6 +17,9 @@
 #include <vector>
 
 #include "context/context.h"
+#ifndef _WIN32
+#include <znvgdi_private.h>
+#endif
 
 namespace {
 
@@ -175,6 +179,39 @@ void DeviceGlyphPerPixel(benchmark::State &state)
     DeleteDC(dc);
 }
 BENCHMARK(DeviceGlyphPerPixel)->Unit(benchmark::kMillisecond);
+
+#ifndef _WIN32
+// SetPixel as the device row writer calls it: within a pixel run on a
+// memory DC holding a 32-bit DIB section, one run per 64 pixels (a row).
+void SetPixelInRun(benchmark::State &state)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info;
+    memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 64;
+    info.bmiHeader.biHeight = -64;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void *bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, dib);
+    int y = 0;
+    for (auto _ : state) {
+        znvgdi_BeginPixelRun(dc);
+        for (int x = 0; x < 64; ++x)
+            benchmark::DoNotOptimize(SetPixel(dc, x, y, 0x123456));
+        znvgdi_EndPixelRun();
+        y = (y + 1) & 63;
+    }
+    state.counters["per_pixel"] = benchmark::Counter(double(state.iterations()) * 64,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SelectObject(dc, old);
+    DeleteObject(dib);
+    DeleteDC(dc);
+}
+BENCHMARK(SetPixelInRun);
+#endif
 
 } // namespace
 

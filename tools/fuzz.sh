@@ -15,6 +15,8 @@ cmake --preset linux-x64-fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target api_fuzzer font_file_fuzzer
 
 export FONTCONFIG_FILE="$build/fontsets/standard/fonts.conf"
+# A fault inside fontconfig itself is not ours to report (see the file).
+export ASAN_OPTIONS="suppressions=$PWD/fuzz/asan_suppressions.txt${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 status=0
 summary=()
 run() {

@@ -203,35 +203,16 @@ bool FramePart(const Walk *walk, const GLYPHMETRICS &metrics, RECT *part)
     return true;
 }
 
-// Whether every row and column of the black box lands in the frame
-// buffer: the common case, told with a few comparisons before the span
-// arithmetic below.
-bool WholeGlyphLands(const Walk *walk, const GLYPHMETRICS &metrics)
-{
-    const ZNV_BitmapTarget *target = walk->context->bitmap;
-    const int32_t width = (int32_t)metrics.gmBlackBoxX;
-    const int32_t height = (int32_t)metrics.gmBlackBoxY;
-    if (!target || width <= 0 || height <= 0)
-        return false;
-    const bool flipped = walk->orientation >= 2;
-    const bool mirrored = walk->orientation & 1;
-    const int32_t start = flipped ? WrapSub(WrapAdd(walk->pen.y, metrics.gmptGlyphOrigin.y), height)
-                                  : WrapSub(WrapAdd(walk->pen.y, height), metrics.gmptGlyphOrigin.y);
-    const int64_t end = flipped ? (int64_t)start + (height - 1) : (int64_t)start - (height - 1);
-    if ((start < end ? start : end) < 0 || (start < end ? end : start) > (int64_t)target->height - 2)
-        return false;
-    const int32_t column = mirrored ? WrapSub(walk->pen.x, metrics.gmptGlyphOrigin.x)
-                                    : WrapAdd(walk->pen.x, metrics.gmptGlyphOrigin.x);
-    const int64_t last = mirrored ? (int64_t)column - (width - 1) : (int64_t)column + (width - 1);
-    return (column < last ? column : last) >= 0 && (column < last ? last : column) <= target->width;
-}
+// Below this bitmap size the platform keeps glyphs whole and serves them
+// from its cache: asking for a part would only cost the walk time.
+const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
 
 // A glyph on a frame buffer that reaches past it: the platform rasterises
 // only the part that can land. True when this path handled the glyph.
-bool DrawGlyphPart(Walk *walk, const Character &c, int32_t *dx, int32_t *dy)
+bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
-    if (!walk->context->bitmap || !walk->raster.pixels || !c.hasCode)
+    if (wholeSize <= GLYPH_PART_MIN_SIZE || !walk->context->bitmap || !walk->raster.pixels || !c.hasCode)
         return false;
     HDC dc = walk->dc;
     if (!dc || walk->orientation < 0 || walk->orientation > 3)
@@ -277,7 +258,7 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     *dy = metrics->gmCellIncY;
 
 #ifndef _WIN32
-    if (!WholeGlyphLands(walk, *metrics) && DrawGlyphPart(walk, c, dx, dy))
+    if (DrawGlyphPart(walk, c, size, dx, dy))
         return;
 #endif
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);

@@ -205,7 +205,7 @@ bool FontInstance::OpenFace()
     {
         std::lock_guard<std::mutex> lock(LibraryMutex());
         if (!FontLibrary() ||
-            FT_New_Memory_Face(FontLibrary(), file->bytes.get(), FT_Long(file->size), key.face->index, &made))
+            FT_New_Memory_Face(FontLibrary(), file->bytes, FT_Long(file->size), key.face->index, &made))
             return false;
     }
     FT_Set_Pixel_Sizes(made, 0, FT_UInt(key.ppem));

@@ -60,6 +60,12 @@ std::shared_ptr<MappedFile> MapFontFile(const std::string &path)
     return file;
 }
 
+FontFileData::~FontFileData()
+{
+    if (bytes)
+        munmap(const_cast<unsigned char *>(bytes), size);
+}
+
 std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
 {
     static std::mutex mutex;
@@ -75,20 +81,27 @@ std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
     struct stat st;
     if (fstat(fd, &st) == 0 && st.st_size > 0 && uint64_t(st.st_size) <= SIZE_MAX / 2) {
         size_t size = size_t(st.st_size);
-        std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[size]);
+        // Anonymous pages made present at once: one call instead of a page
+        // fault for every page the copy touches.
+        void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        unsigned char *bytes = memory == MAP_FAILED ? nullptr : static_cast<unsigned char *>(memory);
         size_t done = 0;
         while (bytes && done < size) {
-            ssize_t n = pread(fd, bytes.get() + done, size - done, off_t(done));
+            ssize_t n = pread(fd, bytes + done, size - done, off_t(done));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 break;  // cut short while read: refused
             done += size_t(n);
         }
-        if (bytes && done == size) {
-            file = std::make_shared<FontFileData>();
-            file->bytes = std::move(bytes);
+        if (bytes && done == size)
+            file = std::shared_ptr<FontFileData>(new (std::nothrow) FontFileData);
+        if (file) {
+            mprotect(bytes, size, PROT_READ);
+            file->bytes = bytes;
             file->size = size;
+        } else if (bytes) {
+            munmap(bytes, size);
         }
     }
     close(fd);

@@ -31,8 +31,9 @@ std::shared_ptr<MappedFile> MapFontFile(const std::string &path);
 // changes nothing for those faces (a mapping would fault). Null when the
 // file cannot be read whole or memory runs short.
 struct FontFileData {
-    std::unique_ptr<unsigned char[]> bytes;
+    const unsigned char *bytes = nullptr;  // memory of our own, not the file's
     size_t size = 0;
+    ~FontFileData();
 };
 std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path);
 
