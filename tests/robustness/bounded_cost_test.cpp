@@ -43,7 +43,12 @@ std::string InChild(const std::function<std::string()> &check)
         return "no fork";
     if (pid == 0) {
         close(fds[0]);
-        std::string result = check();
+        std::string result;
+        try {
+            result = check();
+        } catch (...) {
+            result = "an exception left the library";
+        }
         if (write(fds[1], result.data(), result.size()) < 0)
             _exit(3);
         _exit(0);
@@ -252,9 +257,27 @@ std::string DamagedTables()
 // Fonts of 32,000 to 65,000 pixels on a 1,000 x 1,000 frame buffer: those
 // whose bitmaps exceed 32,767 pixels a side draw nothing, the others draw
 // their part of the frame.
+// The size query of a glyph: GDI_ERROR when the platform refuses it.
+DWORD GlyphSize(const char *face, int32_t height, bool italic, UINT code)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(height, 0, 0, 0, 400, italic, 0, 0, 0, 0, 0, 0, 0, face);
+    HGDIOBJ old = SelectObject(dc, font);
+    GLYPHMETRICS gm;
+    MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, 0, nullptr, &identity);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return size;
+}
+
 std::string HugeFonts()
 {
     std::string failures;
+    failures += Expect(GlyphSize("DejaVu Sans", -65460, true, 'p') == GDI_ERROR, "65,460-pixel p not refused");
+    failures += Expect(GlyphSize("DejaVu Sans", -40000, false, '/') == GDI_ERROR, "40,000-pixel slash not refused");
+    failures += Expect(GlyphSize("DejaVu Sans", -32000, false, 'H') != GDI_ERROR, "32,000-pixel H refused");
     Frame italic(1000, 1000);
     italic.Draw("DejaVu Sans", -65460, "p", -20000, 20000, true);
     failures += Expect(italic.canvas.ink() == 0, "65,460-pixel italic p drew");
