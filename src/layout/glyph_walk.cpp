@@ -12,6 +12,7 @@
 #include "layout/line_break.h"
 #include "layout/pen.h"
 #include "layout/rotation.h"
+#include "layout/text_extent.h"
 #include "raster/device_writer.h"
 #include "raster/glyph_writer.h"
 #ifndef _WIN32
@@ -34,6 +35,8 @@ struct Walk {
     struct RasterState raster; // the frame buffer's, when one is bound
     bool family9x;        // GetVersion bit 31: cell increment y runs the other way
     bool leadBytes;       // the ANSI code page has double-byte characters
+    bool singleByte;      // the ANSI code page is one of the single-byte ones
+    bool queryFailed;     // a glyph size query failed
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
@@ -53,6 +56,13 @@ struct Character {
 bool HasLeadBytes(UINT codePage)
 {
     return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// The Windows ANSI code pages of one byte a character, where a character
+// decodes alone as it does within its line.
+bool IsSingleByte(UINT codePage)
+{
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
 }
 
 Character ReadCharacter(const char *position, bool leadBytes)
@@ -297,6 +307,8 @@ void GlyphStep(Walk *walk, const char **cursor)
         // A blank glyph (a space) still has its cell.
         dx = walk->context->glyphMetrics->gmCellIncX;
         dy = walk->context->glyphMetrics->gmCellIncY;
+    } else {
+        walk->queryFailed = true;
     }
     // A failed query advances by nothing: its metrics are stale.
     *cursor += c.bytes;
@@ -313,6 +325,56 @@ int32_t UsableLength(const ZNV_TextRequest *request)
     if (nul)
         return (int32_t)(static_cast<const char *>(nul) - request->text);
     return request->length;
+}
+
+// An error code that no system call sets (bit 29 marks the codes of
+// applications): still there after the walk, it shows that no call in the
+// walk set one.
+const DWORD WALK_LEFT_NO_ERROR = 0x20A5E7C1u;
+
+// Whether measuring `text` would ask the platform only for characters the
+// walk asked for: no empty line (measured as "l") and, outside the
+// single-byte code pages, no byte that a multibyte character could begin
+// with, so that each character decodes as the walk decoded it.
+bool MeasuresOnlyWalkedCharacters(const char *text, bool singleByte)
+{
+    if (!singleByte)
+        for (const char *p = text; *p; ++p)
+            if ((unsigned char)*p >= 0x80)
+                return false;
+    // Lines split as the measurement splits them; each must have a byte.
+    const char *p = text;
+    for (;;) {
+        size_t count = strcspn(p, "\r\n");
+        if (count == 0)
+            return false;
+        p += count;
+        if (!*p)
+            return true;
+        p += LineBreakLength(p);
+    }
+}
+
+// The layout preparation measured the text only where a pen move reads the
+// extent, but the measurement leaves its error code when it fails, and that
+// code is what the host sees unless a later call sets another. So: a code
+// set in the walk stands; otherwise the code from before is put back and,
+// unless the walk proved that the measurement succeeds, it is made now, on
+// the text as the request gave it. The proof: every character was asked
+// for with success, so the DC and its font answer for them, and the
+// measurement asks for no other.
+void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t direction,
+                     char *textCopy)
+{
+    if (GetLastError() != WALK_LEFT_NO_ERROR)
+        return;
+    SetLastError(before);
+    if (walkedAll && !walk->queryFailed && MeasuresOnlyWalkedCharacters(textCopy, walk->singleByte))
+        return;
+    if (direction == 1 || direction == 3)
+        _strrev(textCopy); // back to the request's order
+    SIZE extent;
+    MeasureTextExtent(walk->context, textCopy, &extent);
 }
 
 } // namespace
@@ -334,7 +396,10 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     walk.pen.y = y;
     walk.lineCount = 0;
     walk.family9x = (GetVersion() & 0x80000000u) != 0;
-    walk.leadBytes = HasLeadBytes(GetACP());
+    const UINT codePage = GetACP();
+    walk.leadBytes = HasLeadBytes(codePage);
+    walk.singleByte = IsSingleByte(codePage);
+    walk.queryFailed = false;
 
     // The line pitch is the font's height; with no font to read there is
     // no pitch.
@@ -361,8 +426,13 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
 
     MAT2 matrix;
     SIZE extent = {0, 0};
-    PrepareLayout(context, &extent, length, direction, textCopy, layout, &walk.pen.x,
-                  &walk.pen.y);
+    const bool measured = PrepareLayout(context, &extent, length, direction, textCopy, layout,
+                                        &walk.pen.x, &walk.pen.y);
+    DWORD before = 0;
+    if (!measured) {
+        before = GetLastError();
+        SetLastError(WALK_LEFT_NO_ERROR);
+    }
     SetupRotation(context, &matrix);
     walk.matrix = &matrix;
     walk.raster = PrepareRaster(context->bitmap, walk.orientation, walk.color);
@@ -372,11 +442,15 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
 
     InitGlyphBuffer(&walk.glyph);
     const char *cursor = layout;
-    if (!IsFiniteMatrix(&matrix))
+    const bool finite = IsFiniteMatrix(&matrix);
+    if (!finite)
         cursor = layout + strlen(layout); // no glyph under a non-finite matrix
     while (*cursor)
         GlyphStep(&walk, &cursor);
     FreeGlyphBuffer(&walk.glyph);
+    if (!measured)
+        SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction,
+                        textCopy);
 
     free(textCopy);
     return 0;

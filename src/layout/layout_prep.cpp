@@ -64,7 +64,7 @@ void OneCharacterPerLine(const char *text, int32_t length, char *layout)
 
 } // namespace
 
-void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction,
+bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction,
                    char *textCopy, char *layout, int32_t *penX, int32_t *penY)
 {
     const double degrees = DegreesFromRadians(BoundAngle(context));
@@ -79,7 +79,8 @@ void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     // made then too.
     const bool moves = length > 0 && quadrant >= 0 &&
                        (direction == 3 || (direction == 1 && orientation >= 0 && orientation <= 3));
-    if (moves || !ActiveDC(context))
+    const bool measured = moves || !ActiveDC(context);
+    if (measured)
         MeasureTextExtent(context, textCopy, extent);
 
     switch (direction) {
@@ -112,4 +113,5 @@ void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
         layout[0] = '\0';
         break;
     }
+    return measured;
 }
