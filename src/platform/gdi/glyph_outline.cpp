@@ -354,10 +354,11 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
         *slot = recent;
     if (recent && Recent(*recent, key, generation))
         return recent->glyph;
-    std::shared_ptr<const CachedGlyph> found = FindGlyph(key);
+    const size_t hash = GlyphKeyHash(key);
+    std::shared_ptr<const CachedGlyph> found = FindGlyph(key, hash);
     if (!found) {
         found = MakeGlyph(font, code, format, matrix, HintMode::Mono, true);
-        StoreGlyph(key, found);
+        StoreGlyph(key, hash, found);
     }
     if (recent)
         KeepRecent(*t, *recent, key, generation, found);
