@@ -21,7 +21,7 @@
 
 #include "context/context.h"
 #include "paragraph.h"
-#include "raster/row_writers.h"
+#include "raster/glyph_writer.h"
 
 namespace {
 
@@ -200,17 +200,11 @@ void Floor(benchmark::State &state, Job job)
     }
     const std::vector<Placed> glyphs = Prerasterise(s.context, job);
     const ZNV_BitmapTarget &target = s.frame.target;
-    uint8_t *pixels = static_cast<uint8_t *>(target.pixels);
+    const RasterState raster = PrepareRaster(&target, 0, INK);
     auto blit = [&] {
         for (const Placed &g : glyphs) {
-            int32_t row = g.startRow;
-            for (int32_t i = 1; i <= g.rows; ++i, --row) {
-                if (row < 0 || row > target.height - 2)
-                    continue;
-                int32_t cursor = g.column;
-                WriteRowForward(&target, g.bits.data() + (size_t)(g.rows - i) * g.rowBytes, pixels,
-                                &cursor, row * target.stride, g.rowBytes, INK, INK, 0xFF, 0xFF);
-            }
+            const GlyphImage image = {g.bits.data(), g.rows, g.rowBytes, g.startRow, -1, g.column};
+            WriteGlyph(&raster, &image);
         }
     };
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 #include <znvgdi_testing.h>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +176,43 @@ void BM_NewMatrixGlyph(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_NewMatrixGlyph)->ThreadRange(1, 4);
+
+// What the glyph cache's entries really take from the heap, against what
+// its accounting counts: one character under 2000 matrices never seen
+// before (its outline loaded once), in a cache large enough to keep all.
+void BM_CacheEntryMemory(benchmark::State &state)
+{
+    Drawing d;
+    unsigned char buffer[4096];
+    GLYPHMETRICS gm;
+    double real = 0, counted = 0;
+    int round = 0;
+    for (auto _ : state) {
+        znvgdi_SetGlyphCacheCapacity(size_t(64) << 20);
+        MAT2 first = Rotation(0.25);
+        GetGlyphOutlineA(d.dc, 'e', GGO_BITMAP, &gm, 0, nullptr, &first);
+        ZNVGDI_GlyphCacheStats before = {};
+        znvgdi_GetGlyphCacheStats(&before);
+        const size_t heapBefore = mallinfo2().uordblks;
+        for (int i = 0; i < 2000; i++) {
+            MAT2 m = Rotation(1.0 + 0.01 * i + 0.001 * round);
+            DWORD size = GetGlyphOutlineA(d.dc, 'e', GGO_BITMAP, &gm, 0, nullptr, &m);
+            if (size != GDI_ERROR && size > 0)
+                GetGlyphOutlineA(d.dc, 'e', GGO_BITMAP, &gm, size, buffer, &m);
+        }
+        const size_t heapAfter = mallinfo2().uordblks;
+        ZNVGDI_GlyphCacheStats after = {};
+        znvgdi_GetGlyphCacheStats(&after);
+        const double glyphs = double(after.glyphs - before.glyphs);
+        real = double(heapAfter - heapBefore) / glyphs;
+        counted = double(after.bytes - before.bytes) / glyphs;
+        ++round;
+    }
+    znvgdi_SetGlyphCacheCapacity(0);
+    state.counters["heap_bytes_per_entry"] = real;
+    state.counters["counted_bytes_per_entry"] = counted;
+}
+BENCHMARK(BM_CacheEntryMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int CALLBACK Nothing(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM) { return 1; }
 

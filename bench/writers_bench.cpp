@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "raster/glyph_writer.h"
 #include "raster/row_writers.h"
 
 namespace {
@@ -108,14 +109,39 @@ void BM_Writer(benchmark::State &state)
     target.stride = StrideUnits(format);
     target.pixels = frame.data();
     auto writer = mirrored ? WriteRowMirrored : WriteRowForward;
+    const RasterState raster = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
     const int32_t start = kColumns / 2;
     for (auto _ : state) {
         for (int r = 0; r < kRows; ++r) {
             int32_t cursor = start;
-            writer(&target, &glyph.bits[r * kRowBytes], frame.data(), &cursor, r * target.stride,
-                   kRowBytes, kColor, kColor, (kColor >> 8) & 0xFF, (kColor >> 16) & 0xFF);
+            writer(&raster, &glyph.bits[r * kRowBytes], &cursor, r * target.stride, kRowBytes);
             benchmark::DoNotOptimize(cursor);
         }
+        benchmark::ClobberMemory();
+    }
+    Report(state, format, glyph);
+}
+
+// The glyph writer on the whole glyph, wholly inside the target: the path
+// that unclipped glyphs take.
+void BM_Glyph(benchmark::State &state)
+{
+    const int32_t format = static_cast<int32_t>(state.range(0));
+    const bool mirrored = state.range(1) != 0;
+    const Glyph &glyph = SyntheticGlyph(static_cast<int>(state.range(2)));
+    std::vector<uint8_t> frame(FrameBytes(format), 0);
+    ZNV_BitmapTarget target;
+    memset(&target, 0, sizeof target);
+    target.format = format;
+    target.width = kColumns - 1;
+    target.height = kRows + 1;
+    target.stride = StrideUnits(format);
+    target.pixels = frame.data();
+    const RasterState raster = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
+    // Bottom row to row kRows - 1, upwards, as orientation 0 places it.
+    const GlyphImage image = {glyph.bits.data(), kRows, kRowBytes, kRows - 1, -1, kColumns / 2};
+    for (auto _ : state) {
+        WriteGlyph(&raster, &image);
         benchmark::ClobberMemory();
     }
     Report(state, format, glyph);
@@ -179,6 +205,9 @@ void Formats(benchmark::internal::Benchmark *b, bool directions)
 }
 
 BENCHMARK(BM_Writer)
+    ->Apply([](benchmark::internal::Benchmark *b) { Formats(b, true); })
+    ->ArgNames({"format", "mirrored", "noise"});
+BENCHMARK(BM_Glyph)
     ->Apply([](benchmark::internal::Benchmark *b) { Formats(b, true); })
     ->ArgNames({"format", "mirrored", "noise"});
 BENCHMARK(BM_Floor)

@@ -230,7 +230,23 @@ void FreeTypeCache(benchmark::State &state, Case c)
     job::Report(state, frame.Ink());
 }
 
+// Threads that each draw the 16 px job through a cache and a frame of their
+// own: glyphs a second over all threads.
+void FreeTypeCacheThreads(benchmark::State &state)
+{
+    const Case c = job::CaseNamed("16px_unrotated");
+    Cache cache(c.px);
+    Frame frame;
+    for (auto _ : state)
+        DrawCached(cache, c, frame);
+    state.SetItemsProcessed(state.iterations() * ParagraphInkGlyphs());
+}
+
 const bool registered = [] {
+    benchmark::RegisterBenchmark("freetype-cache-threads/16px_unrotated", FreeTypeCacheThreads)
+        ->Threads(1)
+        ->Threads(8)
+        ->UseRealTime();
     for (const Case &c : job::Cases()) {
         benchmark::RegisterBenchmark((std::string("floor/") + c.name).c_str(), Floor, c);
         benchmark::RegisterBenchmark((std::string("freetype/") + c.name).c_str(),

@@ -43,11 +43,23 @@ struct Case {
 inline const std::vector<Case> &Cases()
 {
     static const std::vector<Case> cases = {
-        {16, Turn::Unrotated, "16px_unrotated"}, {16, Turn::Rotated, "16px_rotated30"},
-        {16, Turn::Turning, "16px_turning"},     {48, Turn::Unrotated, "48px_unrotated"},
+        {12, Turn::Unrotated, "12px_unrotated"}, {12, Turn::Rotated, "12px_rotated30"},
+        {12, Turn::Turning, "12px_turning"},     {16, Turn::Unrotated, "16px_unrotated"},
+        {16, Turn::Rotated, "16px_rotated30"},   {16, Turn::Turning, "16px_turning"},
+        {24, Turn::Unrotated, "24px_unrotated"}, {24, Turn::Rotated, "24px_rotated30"},
+        {24, Turn::Turning, "24px_turning"},     {48, Turn::Unrotated, "48px_unrotated"},
         {48, Turn::Rotated, "48px_rotated30"},   {48, Turn::Turning, "48px_turning"},
     };
     return cases;
+}
+
+// The case of that name (the first when none is).
+inline const Case &CaseNamed(const std::string &name)
+{
+    for (const Case &c : Cases())
+        if (name == c.name)
+            return c;
+    return Cases().front();
 }
 
 struct Point {

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "job.h"
 #include "report.h"
@@ -101,6 +103,33 @@ void ExtTextOut(benchmark::State &state, Case c)
     job::Report(state, frame.Ink());
 }
 
+// Threads that each draw the 16 px job with their own context, target and
+// frame: glyphs a second over all threads. Font creation shares the
+// process's saved object, so the set-up runs one thread at a time.
+void ThreadsExtTextOut(benchmark::State &state)
+{
+    static std::mutex setup;
+    const Case c = job::CaseNamed("16px_unrotated");
+    Frame frame;
+    ZNV_BitmapTarget target = Target(frame, c);
+    ZNV_FontDesc font = DejaVuSans(c.px);
+    std::unique_ptr<Session> session;
+    {
+        std::lock_guard<std::mutex> lock(setup);
+        session.reset(new Session);
+        ZNV_SetDevice(session->context, nullptr, 0, &target, 0);
+        if (ZNV_CreateFont(session->context, &font) != 0)
+            state.SkipWithError("ZNV_CreateFont failed");
+        ZNV_SetTextColor(session->context, job::kInk);
+    }
+    const ZNV_TextRequest request = Paragraph();
+    for (auto _ : state)
+        ZNV_ExtTextOut(session->context, StartX(c), StartY(c), &request, &font);
+    state.SetItemsProcessed(state.iterations() * ParagraphInkGlyphs());
+    std::lock_guard<std::mutex> lock(setup);
+    session.reset();
+}
+
 int CALLBACK CountFont(ZNV_FontDesc *, LPARAM count)
 {
     ++*reinterpret_cast<long *>(count);
@@ -116,7 +145,7 @@ void InitializeRelease(benchmark::State &state)
     }
     // Enumeration goes through the active DC, so count with a target bound.
     Frame frame;
-    ZNV_BitmapTarget target = Target(frame, job::Cases()[0]);
+    ZNV_BitmapTarget target = Target(frame, job::CaseNamed("16px_unrotated"));
     Session session;
     ZNV_SetDevice(session.context, nullptr, 0, &target, 0);
     long fonts = 0;
@@ -127,7 +156,7 @@ void InitializeRelease(benchmark::State &state)
 void TextExtent(benchmark::State &state, int px)
 {
     Frame frame;
-    ZNV_BitmapTarget target = Target(frame, job::Cases()[0]);
+    ZNV_BitmapTarget target = Target(frame, job::CaseNamed("16px_unrotated"));
     Session session;
     ZNV_SetDevice(session.context, nullptr, 0, &target, 0);
     ZNV_FontDesc font = DejaVuSans(px);
@@ -157,7 +186,7 @@ void PixelFormat(benchmark::State &state, int format)
     default: stride = side; bytes = size_t(stride) * side * 4; break;
     }
     std::vector<uint32_t> memory((bytes + 3) / 4, 0u);
-    const Case c = job::Cases()[0];
+    const Case c = job::CaseNamed("16px_unrotated");
     ZNV_BitmapTarget target = {};
     target.format = format;
     target.width = side - 1;
@@ -213,7 +242,7 @@ void LongRunMemory(benchmark::State &state)
         if (code < 0x7F || code > 0xA0)
             text += char(code);
     Frame frame;
-    ZNV_BitmapTarget target = Target(frame, job::Cases()[2]);
+    ZNV_BitmapTarget target = Target(frame, job::CaseNamed("16px_turning"));
     target.rotationStep = 0.0137;
     ZNV_TextRequest request = Paragraph();
     request.text = text.c_str();
@@ -257,6 +286,10 @@ void RegisterAll()
         benchmark::RegisterBenchmark((std::string("znv-DrwText/") + c.name).c_str(), DrwText,
                                      c);
     }
+    benchmark::RegisterBenchmark("znv-threads/16px_unrotated", ThreadsExtTextOut)
+        ->Threads(1)
+        ->Threads(8)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("znv/initialize_release", InitializeRelease)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("znv/text_extent_16px", TextExtent, 16);
@@ -266,7 +299,7 @@ void RegisterAll()
             (std::string("znv-format/16px_unrotated_format") + std::to_string(format)).c_str(),
             PixelFormat, format);
     benchmark::RegisterBenchmark("znv/memory_long_run", LongRunMemory)
-        ->Arg(4000)
+        ->Arg(5300)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }

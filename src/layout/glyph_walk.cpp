@@ -12,8 +12,9 @@
 #include "layout/line_break.h"
 #include "layout/pen.h"
 #include "layout/rotation.h"
+#include "layout/text_extent.h"
 #include "raster/device_writer.h"
-#include "raster/row_writers.h"
+#include "raster/glyph_writer.h"
 #ifndef _WIN32
 #include <znvgdi_private.h>
 #endif
@@ -27,14 +28,15 @@ const int32_t GLYPH_FAILED = -1; // GDI_ERROR as a signed result
 // line count and the glyph buffer.
 struct Walk {
     ZNV_Context *context;
+    HDC dc; // the active DC: nothing in a draw changes what it is
     const MAT2 *matrix;
     int32_t orientation;
     COLORREF color;
-    uint8_t green;
-    uint8_t blue;
-    uint8_t *pixels;
-    int32_t stride;
+    struct RasterState raster; // the frame buffer's, when one is bound
     bool family9x;        // GetVersion bit 31: cell increment y runs the other way
+    bool leadBytes;       // the ANSI code page has double-byte characters
+    bool singleByte;      // the ANSI code page is one of the single-byte ones
+    bool queryFailed;     // a glyph size query failed
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
@@ -49,11 +51,25 @@ struct Character {
     int32_t bytes; // the step: as _mbsinc, but never past the NUL
 };
 
-Character ReadCharacter(const char *position)
+// Whether the process's ANSI code page has lead bytes at all: in the
+// single-byte code pages none is, and the walk asks no byte.
+bool HasLeadBytes(UINT codePage)
+{
+    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// The Windows ANSI code pages of one byte a character, where a character
+// decodes alone as it does within its line.
+bool IsSingleByte(UINT codePage)
+{
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+}
+
+Character ReadCharacter(const char *position, bool leadBytes)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
     Character c = {p[0], true, 1};
-    if (IsDBCSLeadByte(p[0])) {
+    if (leadBytes && IsDBCSLeadByte(p[0])) {
         if (p[1] == 0) {
             c.hasCode = false;
         } else {
@@ -66,16 +82,12 @@ Character ReadCharacter(const char *position)
 
 // GetGlyphOutlineA for one character (size 0 and no buffer ask for the
 // size). A character without a code asks for nothing.
-int32_t FetchGlyph(const ZNV_Context *context, const Character &c, DWORD size, void *buffer,
-                   const MAT2 *matrix)
+int32_t FetchGlyph(const Walk *walk, const Character &c, DWORD size, void *buffer)
 {
-    if (!c.hasCode)
+    if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
-    HDC dc = ActiveDC(context);
-    if (!dc)
-        return GLYPH_FAILED;
-    return (int32_t)GetGlyphOutlineA(dc, c.code & 0xFFFF, GGO_BITMAP, context->glyphMetrics,
-                                     size, buffer, matrix);
+    return (int32_t)GetGlyphOutlineA(walk->dc, c.code & 0xFFFF, GGO_BITMAP,
+                                     walk->context->glyphMetrics, size, buffer, walk->matrix);
 }
 
 void BreakLine(Walk *walk, const char **cursor)
@@ -95,8 +107,8 @@ int32_t QueryGlyphSize(Walk *walk, const char **cursor, Character *c)
         BreakLine(walk, cursor);
         return LINE_BREAK_MARKER;
     }
-    *c = ReadCharacter(*cursor);
-    int32_t r = FetchGlyph(walk->context, *c, 0, nullptr, walk->matrix);
+    *c = ReadCharacter(*cursor, walk->leadBytes);
+    int32_t r = FetchGlyph(walk, *c, 0, nullptr);
     if (walk->family9x) {
         GLYPHMETRICS *metrics = walk->context->glyphMetrics;
         metrics->gmCellIncY = (SHORT)(-(int32_t)metrics->gmCellIncY);
@@ -131,26 +143,8 @@ void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int
     const int32_t rowBytes = rows.rowBytes;
 
     if (context->bitmap) {
-        // No pixel memory (a format outside the five codes, or none given):
-        // nothing to write into.
-        if (!walk->pixels)
-            return;
-        const ZNV_BitmapTarget *target = context->bitmap;
-        // Rows 0 to height - 2 take pixels.
-        const int64_t lastRow = (int64_t)target->height - 2;
-        for (int32_t i = 1; i <= rows.count; ++i, row = WrapAdd(row, rowStep)) {
-            if (row < 0 || row > lastRow)
-                continue;
-            const uint8_t *source = rows.bits + (size_t)(rows.count - i) * (size_t)rowBytes;
-            int32_t cursor = column;
-            int32_t offset = WrapMul(row, walk->stride);
-            if (mirrored)
-                WriteRowMirrored(target, source, walk->pixels, &cursor, offset, rowBytes,
-                                 walk->color, walk->color, walk->green, walk->blue);
-            else
-                WriteRowForward(target, source, walk->pixels, &cursor, offset, rowBytes,
-                                walk->color, walk->color, walk->green, walk->blue);
-        }
+        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column};
+        WriteGlyph(&walk->raster, &glyph);
     } else if (context->device) {
         const ZNV_DeviceTarget *target = context->device;
         for (int32_t i = 1; i <= rows.count; ++i, row = WrapAdd(row, rowStep)) {
@@ -228,9 +222,9 @@ const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
 bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
-    if (wholeSize <= GLYPH_PART_MIN_SIZE || !walk->context->bitmap || !walk->pixels || !c.hasCode)
+    if (wholeSize <= GLYPH_PART_MIN_SIZE || !walk->context->bitmap || !walk->raster.pixels || !c.hasCode)
         return false;
-    HDC dc = ActiveDC(walk->context);
+    HDC dc = walk->dc;
     if (!dc || walk->orientation < 0 || walk->orientation > 3)
         return false;
     const int32_t height = (int32_t)metrics->gmBlackBoxY;
@@ -280,7 +274,7 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!bits)
         return;
-    int32_t r = FetchGlyph(walk->context, c, (DWORD)size, bits, walk->matrix);
+    int32_t r = FetchGlyph(walk, c, (DWORD)size, bits);
     if (r < 0)
         return;
     *dx = metrics->gmCellIncX;
@@ -313,6 +307,8 @@ void GlyphStep(Walk *walk, const char **cursor)
         // A blank glyph (a space) still has its cell.
         dx = walk->context->glyphMetrics->gmCellIncX;
         dy = walk->context->glyphMetrics->gmCellIncY;
+    } else {
+        walk->queryFailed = true;
     }
     // A failed query advances by nothing: its metrics are stale.
     *cursor += c.bytes;
@@ -331,6 +327,56 @@ int32_t UsableLength(const ZNV_TextRequest *request)
     return request->length;
 }
 
+// An error code that no system call sets (bit 29 marks the codes of
+// applications): still there after the walk, it shows that no call in the
+// walk set one.
+const DWORD WALK_LEFT_NO_ERROR = 0x20A5E7C1u;
+
+// Whether measuring `text` would ask the platform only for characters the
+// walk asked for: no empty line (measured as "l") and, outside the
+// single-byte code pages, no byte that a multibyte character could begin
+// with, so that each character decodes as the walk decoded it.
+bool MeasuresOnlyWalkedCharacters(const char *text, bool singleByte)
+{
+    if (!singleByte)
+        for (const char *p = text; *p; ++p)
+            if ((unsigned char)*p >= 0x80)
+                return false;
+    // Lines split as the measurement splits them; each must have a byte.
+    const char *p = text;
+    for (;;) {
+        size_t count = strcspn(p, "\r\n");
+        if (count == 0)
+            return false;
+        p += count;
+        if (!*p)
+            return true;
+        p += LineBreakLength(p);
+    }
+}
+
+// The layout preparation measured the text only where a pen move reads the
+// extent, but the measurement leaves its error code when it fails, and that
+// code is what the host sees unless a later call sets another. So: a code
+// set in the walk stands; otherwise the code from before is put back and,
+// unless the walk proved that the measurement succeeds, it is made now, on
+// the text as the request gave it. The proof: every character was asked
+// for with success, so the DC and its font answer for them, and the
+// measurement asks for no other.
+void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t direction,
+                     char *textCopy)
+{
+    if (GetLastError() != WALK_LEFT_NO_ERROR)
+        return;
+    SetLastError(before);
+    if (walkedAll && !walk->queryFailed && MeasuresOnlyWalkedCharacters(textCopy, walk->singleByte))
+        return;
+    if (direction == 1 || direction == 3)
+        _strrev(textCopy); // back to the request's order
+    SIZE extent;
+    MeasureTextExtent(walk->context, textCopy, &extent);
+}
+
 } // namespace
 
 extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
@@ -341,16 +387,19 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
 
     Walk walk;
     walk.context = context;
+    walk.dc = ActiveDC(context);
     // The colour is read once: the platform's value as it stands, 0 with no
     // active DC.
     walk.color = QueryTextColor(context);
-    walk.green = (uint8_t)(walk.color >> 8);
-    walk.blue = (uint8_t)(walk.color >> 16);
     walk.orientation = BoundOrientation(context);
     walk.pen.x = x;
     walk.pen.y = y;
     walk.lineCount = 0;
     walk.family9x = (GetVersion() & 0x80000000u) != 0;
+    const UINT codePage = GetACP();
+    walk.leadBytes = HasLeadBytes(codePage);
+    walk.singleByte = IsSingleByte(codePage);
+    walk.queryFailed = false;
 
     // The line pitch is the font's height; with no font to read there is
     // no pitch.
@@ -377,23 +426,31 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
 
     MAT2 matrix;
     SIZE extent = {0, 0};
-    PrepareLayout(context, &extent, length, direction, textCopy, layout, &walk.pen.x,
-                  &walk.pen.y);
-    struct RotationResult rotation = SetupRotation(context, &matrix);
+    const bool measured = PrepareLayout(context, &extent, length, direction, textCopy, layout,
+                                        &walk.pen.x, &walk.pen.y);
+    DWORD before = 0;
+    if (!measured) {
+        before = GetLastError();
+        SetLastError(WALK_LEFT_NO_ERROR);
+    }
+    SetupRotation(context, &matrix);
     walk.matrix = &matrix;
-    walk.pixels = rotation.pixels;
-    walk.stride = rotation.stride;
+    walk.raster = PrepareRaster(context->bitmap, walk.orientation, walk.color);
     // Later lines start from the pen as the preparation left it, so that the
     // reversed directions keep their moved start on every line.
     walk.lineBase = walk.pen;
 
     InitGlyphBuffer(&walk.glyph);
     const char *cursor = layout;
-    if (!rotation.finite)
+    const bool finite = IsFiniteMatrix(&matrix);
+    if (!finite)
         cursor = layout + strlen(layout); // no glyph under a non-finite matrix
     while (*cursor)
         GlyphStep(&walk, &cursor);
     FreeGlyphBuffer(&walk.glyph);
+    if (!measured)
+        SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction,
+                        textCopy);
 
     free(textCopy);
     return 0;

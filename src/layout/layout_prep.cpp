@@ -64,7 +64,7 @@ void OneCharacterPerLine(const char *text, int32_t length, char *layout)
 
 } // namespace
 
-void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction,
+bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction,
                    char *textCopy, char *layout, int32_t *penX, int32_t *penY)
 {
     const double degrees = DegreesFromRadians(BoundAngle(context));
@@ -73,9 +73,16 @@ void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     // A failed measurement leaves the extent at 0 by 0, so no pen moves.
     extent->cx = 0;
     extent->cy = 0;
-    MeasureTextExtent(context, textCopy, extent);
-
     const int quadrant = ExactQuadrant(degrees);
+    // Only the pen moves of the reversed directions read the extent. Without
+    // an active DC the measurement fails and leaves its error code, so it is
+    // made then too.
+    const bool moves = length > 0 && quadrant >= 0 &&
+                       (direction == 3 || (direction == 1 && orientation >= 0 && orientation <= 3));
+    const bool measured = moves || !ActiveDC(context);
+    if (measured)
+        MeasureTextExtent(context, textCopy, extent);
+
     switch (direction) {
     case 0:
         memcpy(layout, textCopy, strlen(textCopy) + 1);
@@ -106,4 +113,5 @@ void PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
         layout[0] = '\0';
         break;
     }
+    return measured;
 }

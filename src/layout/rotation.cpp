@@ -54,7 +54,14 @@ FIXED FixedFromDouble(double value)
     return fixed;
 }
 
-struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix)
+bool IsFiniteMatrix(const MAT2 *matrix)
+{
+    const FIXED cosine = matrix->eM11;
+    const FIXED sine = matrix->eM12;
+    return !(cosine.value == -32768 && cosine.fract == 0) && !(sine.value == -32768 && sine.fract == 0);
+}
+
+void SetupRotation(ZNV_Context *context, MAT2 *matrix)
 {
     ZNV_BitmapTarget *bitmap = context->bitmap;
     ZNV_DeviceTarget *device = bitmap ? nullptr : context->device;
@@ -79,19 +86,11 @@ struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix)
     matrix->eM21 = FixedFromDouble(-s);
     matrix->eM22 = FixedFromDouble(c);
 
-    // A NaN or infinite angle gives entries of no 16.16 value: every entry
-    // would become -32768.0, a matrix that blows each glyph up to tens of
-    // thousands of pixels a side. Such a draw writes no glyph.
-    struct RotationResult result = {nullptr, 0, isfinite(c) && isfinite(s)};
     if (bitmap) {
-        result.stride = bitmap->stride;
         // An unknown format draws nothing, and its angle is not advanced.
-        if (IsPixelFormat(bitmap->format)) {
-            result.pixels = static_cast<unsigned char *>(bitmap->pixels);
+        if (IsPixelFormat(bitmap->format))
             bitmap->angle = angle;
-        }
     } else if (device) {
         device->angle = angle;
     }
-    return result;
 }

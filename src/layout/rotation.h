@@ -13,16 +13,14 @@ double DegreesFromRadians(double radians);
 double RadiansFromDegrees(double degrees);
 FIXED FixedFromDouble(double value);
 
-/* What the setup hands the walk: the frame buffer's stride, its pixel
- * memory when its format is one of the five codes (else null), and whether
- * the matrix came from finite values (else no glyph is drawn). */
-struct RotationResult {
-    unsigned char *pixels;
-    int32_t stride;
-    bool finite;
-};
+/* Steps the bound target's angle, fills the matrix, writes the angle back
+ * (a frame buffer of an unknown format keeps its angle). */
+void SetupRotation(ZNV_Context *context, MAT2 *matrix);
 
-/* Steps the bound target's angle, fills the matrix, writes the angle back. */
-struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix);
+/* Whether the matrix came from a finite angle. A NaN or infinite angle
+ * gives entries of no 16.16 value (each -32768.0), a matrix that would blow
+ * each glyph up to tens of thousands of pixels a side; such a draw writes no
+ * glyph. A finite angle's entries lie within -1.0..1.0. */
+bool IsFiniteMatrix(const MAT2 *matrix);
 
 #endif /* ZNV_ROTATION_H */

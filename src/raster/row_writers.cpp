@@ -99,84 +99,51 @@ inline uint8_t *WordRow(uint8_t *pixels, int32_t rowOffset)
     return pixels + 4 * static_cast<ptrdiff_t>(rowOffset);
 }
 
-// The per-format writers, in both directions.
 template <int Step>
-void WriteRow1Bit(int32_t width, const uint8_t *row, uint8_t *pixels, int32_t *cursor,
-                  int32_t rowOffset, int32_t rowBytes)
+void WriteRow(const RasterState *state, const uint8_t *row, int32_t *cursor, int32_t rowOffset,
+              int32_t rowBytes)
 {
-    WriteBits<Step>(width, row, cursor, rowBytes, Store1Bit{ByteRow(pixels, rowOffset)});
-}
-
-template <int Step>
-void WriteRow8Bit(int32_t width, const uint8_t *row, uint8_t *pixels, int32_t *cursor,
-                  int32_t rowOffset, int32_t rowBytes, COLORREF color)
-{
-    WriteBits<Step>(width, row, cursor, rowBytes,
-                    Store8Bit{ByteRow(pixels, rowOffset), static_cast<uint8_t>(color)});
-}
-
-template <int Step>
-void WriteRow24Bit(int32_t width, const uint8_t *row, uint8_t *pixels, int32_t *cursor,
-                   int32_t rowOffset, int32_t rowBytes, uint32_t redSource, uint8_t green,
-                   uint8_t blue)
-{
-    WriteBits<Step>(width, row, cursor, rowBytes,
-                    Store24Bit{ByteRow(pixels, rowOffset), blue, green,
-                               static_cast<uint8_t>(redSource)});
-}
-
-template <int Step>
-void WriteRow32Bit(int32_t width, const uint8_t *row, uint8_t *pixels, int32_t *cursor,
-                   int32_t rowOffset, int32_t rowBytes, COLORREF color)
-{
-    WriteBits<Step>(width, row, cursor, rowBytes,
-                    Store32Bit{WordRow(pixels, rowOffset), static_cast<uint32_t>(color)});
-}
-
-template <int Step>
-void WriteRow(const ZNV_BitmapTarget *target, const uint8_t *row, uint8_t *pixels,
-              int32_t *cursor, int32_t rowOffset, int32_t rowBytes, COLORREF color,
-              uint32_t redSource, uint8_t green, uint8_t blue)
-{
-    const int32_t format = target->format; // read once a row
-    const int32_t width = target->width;
+    const int32_t format = state->format;
+    const int32_t width = state->width;
     if (format != 1 && format != 2 && format != 4 && format != 16 && format != 32)
         return; // unknown format: nothing written, cursor untouched
+    uint8_t *pixels = state->pixels;
     if (!pixels) {
         // No memory to write to: every bit behaves as clipped.
         WriteBits<Step>(-1, row, cursor, rowBytes, Store8Bit{nullptr, 0});
         return;
     }
+    const uint32_t ink = state->ink;
     switch (format) {
     case 1:
-        WriteRow1Bit<Step>(width, row, pixels, cursor, rowOffset, rowBytes);
+        WriteBits<Step>(width, row, cursor, rowBytes, Store1Bit{ByteRow(pixels, rowOffset)});
         break;
     case 2:
-        WriteRow8Bit<Step>(width, row, pixels, cursor, rowOffset, rowBytes, color);
+        WriteBits<Step>(width, row, cursor, rowBytes,
+                        Store8Bit{ByteRow(pixels, rowOffset), static_cast<uint8_t>(ink)});
         break;
     case 4:
-        WriteRow24Bit<Step>(width, row, pixels, cursor, rowOffset, rowBytes, redSource, green,
-                            blue);
+        WriteBits<Step>(width, row, cursor, rowBytes,
+                        Store24Bit{ByteRow(pixels, rowOffset), static_cast<uint8_t>(ink),
+                                   static_cast<uint8_t>(ink >> 8),
+                                   static_cast<uint8_t>(ink >> 16)});
         break;
     default: // 16 and 32 are the same 32-bit format
-        WriteRow32Bit<Step>(width, row, pixels, cursor, rowOffset, rowBytes, color);
+        WriteBits<Step>(width, row, cursor, rowBytes, Store32Bit{WordRow(pixels, rowOffset), ink});
         break;
     }
 }
 
 } // namespace
 
-void WriteRowForward(const ZNV_BitmapTarget *target, const uint8_t *row, uint8_t *pixels,
-                     int32_t *cursor, int32_t rowOffset, int32_t rowBytes, COLORREF color,
-                     uint32_t redSource, uint8_t green, uint8_t blue)
+void WriteRowForward(const RasterState *state, const uint8_t *row, int32_t *cursor,
+                     int32_t rowOffset, int32_t rowBytes)
 {
-    WriteRow<1>(target, row, pixels, cursor, rowOffset, rowBytes, color, redSource, green, blue);
+    WriteRow<1>(state, row, cursor, rowOffset, rowBytes);
 }
 
-void WriteRowMirrored(const ZNV_BitmapTarget *target, const uint8_t *row, uint8_t *pixels,
-                      int32_t *cursor, int32_t rowOffset, int32_t rowBytes, COLORREF color,
-                      uint32_t redSource, uint8_t green, uint8_t blue)
+void WriteRowMirrored(const RasterState *state, const uint8_t *row, int32_t *cursor,
+                      int32_t rowOffset, int32_t rowBytes)
 {
-    WriteRow<-1>(target, row, pixels, cursor, rowOffset, rowBytes, color, redSource, green,
-                 blue);
+    WriteRow<-1>(state, row, cursor, rowOffset, rowBytes);
 }

@@ -4,6 +4,7 @@
 #include "walk_fixture.h"
 
 #include <math.h>
+#include <stdlib.h>
 
 using namespace walk_test;
 
@@ -331,6 +332,127 @@ TEST(GlyphWalk, NullContextAndNoTarget)
     EXPECT_NEAR(canvas.target.angle, 0.1, 1e-9);
     EXPECT_EQ(InkCount(canvas), 0);
     ZNV_Release(context);
+}
+
+// The code the platform calls of a draw leave, in the order the draw makes
+// them: the colour and font queries, the measurement of the text, then a
+// size query (and a fetch when there is a bitmap) for each character of
+// `walked` (single-byte text, in the order the direction walks it).
+DWORD LastErrorOfTheCalls(ZNV_Context *context, const char *text, const std::string &walked,
+                          double angle)
+{
+    SetLastError(0x1234);
+    HDC dc = ActiveDC(context);
+    if (dc)
+        GetTextColor(dc);
+    LOGFONTA font;
+    GetObjectA(context->font, (int)sizeof font, &font);
+    SIZE extent;
+    ZNV_GetTextExtent(context, text, &extent);
+    const MAT2 matrix = Rotation(angle);
+    for (char c : walked) {
+        if (c == '\r' || c == '\n' || !dc)
+            continue;
+        GLYPHMETRICS metrics;
+        std::vector<uint8_t> bits;
+        DWORD size = GetGlyphOutlineA(dc, (unsigned char)c, GGO_BITMAP, &metrics, 0, nullptr, &matrix);
+        if (size != GDI_ERROR && size > 0) {
+            bits.resize(size);
+            GetGlyphOutlineA(dc, (unsigned char)c, GGO_BITMAP, &metrics, size, bits.data(), &matrix);
+        }
+    }
+    return GetLastError();
+}
+
+// After a draw the last-error code is the one its platform calls leave in
+// the order the draw makes them, above all the measurement's when it fails
+// and no later call sets one: with no active DC, a DC deleted behind the
+// context's back, a font with no realised instance (no font installed) and
+// a glyph the font cannot load, also for empty and break-only text, where
+// no glyph is asked for. Where every call succeeds the code is the one
+// from before. Every direction, at an exact angle (where the reversed
+// directions read the extent) and at another. The program runs again in
+// the empty font set and in the one with the hostile fonts.
+TEST(GlyphWalk, LastErrorIsTheMeasurementsOne)
+{
+    const char *setName = getenv("ZNV_TEST_FONTSET");
+    const std::string set = setName ? setName : "";
+    enum Target { UNBOUND, STALE_DC, FONT, NO_INSTANCE, BROKEN_FONT };
+    struct Case {
+        Target target;
+        const char *text;
+        bool fails; // the measurement fails
+    };
+    const Case cases[] = {
+        {UNBOUND, "AB", true},       {UNBOUND, "", true},        {STALE_DC, "AB", true},
+        {STALE_DC, "", true},        {STALE_DC, "\r\n", true},   {STALE_DC, "A\n\nB", true},
+        {FONT, "AB", false},         {FONT, "\r\nA\n", false},  {FONT, "", false},
+        {NO_INSTANCE, "AB", true},   {NO_INSTANCE, "\n", true},  {NO_INSTANCE, "", true},
+        // "W" cannot be loaded (the hostile fonts' "Hostile Glyph").
+        {BROKEN_FONT, "AW", true},   {BROKEN_FONT, "W", true},   {BROKEN_FONT, "A\r\n", false},
+    };
+    int run = 0;
+    for (const Case &c : cases) {
+        // DejaVu Sans is in the standard and the hostile sets.
+        if ((c.target == BROKEN_FONT && set != "hostile") || (c.target == NO_INSTANCE) != (set == "empty") ||
+            (set == "empty" && c.target == FONT) || (set == "empty" && c.target == STALE_DC))
+            continue;
+        ++run;
+        for (double angle : {0.0, 0.1}) {
+            for (int32_t direction = 0; direction < 4; ++direction) {
+                SCOPED_TRACE(std::to_string(c.target) + " \"" + c.text + "\" angle " +
+                             std::to_string(angle) + " direction " + std::to_string(direction));
+                Canvas canvas(100, 100, 0, angle);
+                ZNV_DeviceTarget device;
+                memset(&device, 0, sizeof device);
+                device.angle = angle;
+                ZNV_Context *context = ZNV_Initialize();
+                ASSERT_NE(context, nullptr);
+                ZNV_FontDesc font;
+                memset(&font, 0, sizeof font);
+                font.height = 16;
+                font.weight = 400;
+                strcpy(font.faceName, c.target == BROKEN_FONT ? "Hostile Glyph" : "DejaVu Sans");
+                const bool placed = c.target != NO_INSTANCE; // no font to match it with
+                if (c.target == STALE_DC) {
+                    device.hdc = CreateCompatibleDC(nullptr);
+                    ZNV_SetDevice(context, &device, 0, nullptr, 0);
+                    ASSERT_EQ(ZNV_CreateFont(context, &font), 0);
+                    DeleteDC(device.hdc);
+                } else if (c.target != UNBOUND) {
+                    ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0);
+                    ASSERT_EQ(ZNV_CreateFont(context, &font), 0);
+                    if (placed) {
+                        ASSERT_STREQ(font.faceName, c.target == BROKEN_FONT ? "Hostile Glyph" : "DejaVu Sans");
+                    }
+                }
+                SetLastError(0x1234);
+                SIZE extent;
+                EXPECT_EQ(ZNV_GetTextExtent(context, c.text, &extent) != 0, c.fails);
+
+                std::string walked(c.text);
+                if (direction == 1 || direction == 3)
+                    walked.assign(walked.rbegin(), walked.rend());
+                const DWORD expected = LastErrorOfTheCalls(context, c.text, walked, angle);
+                if (!c.fails) {
+                    EXPECT_EQ(expected, 0x1234u);
+                }
+                ZNV_TextRequest request;
+                memset(&request, 0, sizeof request);
+                request.text = c.text;
+                request.length = (int32_t)strlen(c.text);
+                request.direction = direction;
+                SetLastError(0x1234);
+                EXPECT_EQ(ZNV_ExtTextOut(context, 10, 50, &request, nullptr), 0);
+                EXPECT_EQ(GetLastError(), expected);
+                if (c.target == FONT && strchr(c.text, 'A') && direction < 2) {
+                    EXPECT_GT(InkCount(canvas), 0);
+                }
+                ZNV_Release(context);
+            }
+        }
+    }
+    EXPECT_GE(run, 3) << "font set " << set;
 }
 
 // The request and its text come back as they went in, even in the

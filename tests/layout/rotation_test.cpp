@@ -136,10 +136,8 @@ TEST(Setup, NoTargetGivesTheIdentity)
 {
     ZNV_Context context = Unbound();
     MAT2 m;
-    RotationResult r = SetupRotation(&context, &m);
+    SetupRotation(&context, &m);
     ExpectMatrix(m, {65536, 0, 0, 65536});
-    EXPECT_EQ(r.pixels, nullptr);
-    EXPECT_EQ(r.stride, 0);
 }
 
 TEST(Setup, MatrixOfAnAngleWithoutStep)
@@ -213,7 +211,7 @@ TEST(Setup, SumPastOneEightyComesBackReflected)
     EXPECT_NEAR(device.angle, -0.0584073464, 1e-9); // 183.35 degrees -> -3.35
 }
 
-TEST(Setup, HandsOverPixelsAndStrideByFormat)
+TEST(Setup, StepsTheAngleOfTheFiveFormatsOnly)
 {
     unsigned char memory[4];
     const int32_t formats[] = {1, 2, 4, 16, 32, 0, 3, 8, 24, -1};
@@ -225,9 +223,7 @@ TEST(Setup, HandsOverPixelsAndStrideByFormat)
         ZNV_Context context = Unbound();
         context.bitmap = &bitmap;
         MAT2 m;
-        RotationResult r = SetupRotation(&context, &m);
-        EXPECT_EQ(r.stride, 40);
-        EXPECT_EQ(r.pixels, valid ? memory : nullptr);
+        SetupRotation(&context, &m);
         EXPECT_EQ(bitmap.angle, valid ? 0.1 : 0.0);
         ExpectMatrix(m, {65208, 6542, -6542, 65208});
     }
@@ -246,14 +242,13 @@ TEST(Setup, UnknownFormatReusesTheSameSteppedMatrix)
     }
 }
 
-TEST(Setup, DeviceTargetStoresTheAngleAndHandsNoPixels)
+TEST(Setup, DeviceTargetStoresTheAngle)
 {
     ZNV_DeviceTarget device = Device(0.0, kPi / 2);
     ZNV_Context context = Unbound();
     context.device = &device;
     MAT2 m;
-    RotationResult r = SetupRotation(&context, &m);
-    EXPECT_EQ(r.pixels, nullptr);
+    SetupRotation(&context, &m);
     EXPECT_EQ(device.angle, 1.5707963267950003);
 }
 

@@ -47,9 +47,8 @@ struct Frame {
                COLORREF color = kColor)
     {
         auto writer = mirrored ? WriteRowMirrored : WriteRowForward;
-        writer(&target, row.data(), static_cast<uint8_t *>(target.pixels), cursor, rowOffset,
-               static_cast<int32_t>(row.size()), color, color, (color >> 8) & 0xFF,
-               (color >> 16) & 0xFF);
+        const RasterState state = PrepareRaster(&target, mirrored ? 1 : 0, color);
+        writer(&state, row.data(), cursor, rowOffset, static_cast<int32_t>(row.size()));
     }
 
     // Columns that received a pixel.
@@ -190,10 +189,11 @@ TEST(RowWriters, WordFormatsCountTheRowOffsetInWords)
         target.format = format;
         target.width = 100;
         target.stride = 100;
+        target.pixels = memory.data();
         int32_t cursor = 5;
         const uint8_t row[] = {0x80};
-        WriteRowForward(&target, row, memory.data(), &cursor, 2 * target.stride, 1, kColor,
-                        kColor, 0x22, 0x11);
+        const RasterState state = PrepareRaster(&target, 0, kColor);
+        WriteRowForward(&state, row, &cursor, 2 * target.stride, 1);
         for (size_t i = 0; i < memory.size(); ++i) {
             bool inPixel = i >= 820 && i < 824;
             if (!inPixel) {
@@ -209,9 +209,11 @@ TEST(RowWriters, WordFormatsCountTheRowOffsetInWords)
     memset(&target, 0, sizeof target);
     target.format = 4;
     target.width = 100;
+    target.pixels = memory.data();
     int32_t cursor = 5;
     const uint8_t row[] = {0x80};
-    WriteRowMirrored(&target, row, memory.data(), &cursor, 200, 1, kColor, kColor, 0x22, 0x11);
+    const RasterState state = PrepareRaster(&target, 1, kColor);
+    WriteRowMirrored(&state, row, &cursor, 200, 1);
     EXPECT_EQ(memory[215], 0x11);
     EXPECT_EQ(memory[216], 0x22);
     EXPECT_EQ(memory[217], 0x33);
@@ -246,15 +248,55 @@ TEST(RowWriters, NothingHappens)
             memset(&target, 0, sizeof target);
             target.format = c.format;
             target.width = 100;
+            target.pixels = c.nullPixels ? nullptr : memory.data();
             int32_t cursor = 7;
             auto writer = mirrored ? WriteRowMirrored : WriteRowForward;
-            writer(&target, row, c.nullPixels ? nullptr : memory.data(), &cursor, 0, c.rowBytes,
-                   kColor, kColor, 0x22, 0x11);
+            const RasterState state = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
+            writer(&state, row, &cursor, 0, c.rowBytes);
             EXPECT_EQ(cursor, c.cursorMoves ? (mirrored ? 7 - 16 : 7 + 16) : 7);
             for (uint8_t b : memory)
                 ASSERT_EQ(b, kUntouched);
         }
     }
+}
+
+// What a draw hands the writers: the pixel memory of the five formats only,
+// the stride whatever the format, the colour in each format's own form.
+TEST(RasterState, PixelsStrideAndInkByFormat)
+{
+    unsigned char memory[4];
+    struct Case {
+        int32_t format;
+        bool valid;
+        uint32_t ink;
+    } cases[] = {
+        {1, true, kColor},         {2, true, 0x33},     {4, true, 0x332211},
+        {16, true, kColor},        {32, true, kColor},  {0, false, kColor},
+        {3, false, kColor},        {8, false, kColor},  {24, false, kColor},
+        {-1, false, kColor},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        ZNV_BitmapTarget target;
+        memset(&target, 0, sizeof target);
+        target.format = c.format;
+        target.stride = 40;
+        target.width = 30;
+        target.height = 20;
+        target.pixels = memory;
+        const RasterState state = PrepareRaster(&target, 3, kColor);
+        EXPECT_EQ(state.stride, 40);
+        EXPECT_EQ(state.pixels, c.valid ? memory : nullptr);
+        EXPECT_EQ(state.width, 30);
+        EXPECT_EQ(state.lastRow, 18);
+        EXPECT_TRUE(state.mirrored);
+        if (c.valid) {
+            EXPECT_EQ(state.ink, c.ink);
+        }
+    }
+    const RasterState none = PrepareRaster(nullptr, 0, kColor);
+    EXPECT_EQ(none.pixels, nullptr);
+    EXPECT_FALSE(none.mirrored);
 }
 
 TEST(RowWriters, CursorWrapsInsteadOfOverflowing)

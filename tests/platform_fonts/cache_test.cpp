@@ -5,6 +5,7 @@
 #include <znvgdi.h>
 #include <znvgdi_testing.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -130,3 +131,38 @@ TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
 }
 
 }  // namespace
+
+// A glyph this thread holds is served only while its DC still draws in the
+// same font: a new selection, a selection back, and a deleted DC are each
+// seen at the next query.
+TEST_F(CacheTest, AThreadsGlyphsFollowTheSelectionAndTheDC)
+{
+    const MAT2 m = RotationMatrix(0);
+    auto metricsOf = [&](HDC dc, GLYPHMETRICS *gm) {
+        memset(gm, 0, sizeof *gm);
+        return GetGlyphOutlineA(dc, 'W', GGO_BITMAP, gm, 0, nullptr, &m);
+    };
+    SelectedFontDC small("DejaVu Sans", -16);
+    SelectedFontDC large("DejaVu Sans", -48);
+    GLYPHMETRICS smallMetrics, largeMetrics, gm;
+    ASSERT_GT(metricsOf(small.dc, &smallMetrics), 0u);
+    ASSERT_GT(metricsOf(large.dc, &largeMetrics), 0u);
+    ASSERT_NE(smallMetrics.gmBlackBoxY, largeMetrics.gmBlackBoxY);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, small.font);
+    const DWORD smallSize = metricsOf(dc, &gm);
+    EXPECT_EQ(gm.gmBlackBoxY, smallMetrics.gmBlackBoxY);
+    SelectObject(dc, large.font);
+    EXPECT_NE(metricsOf(dc, &gm), smallSize);
+    EXPECT_EQ(gm.gmBlackBoxY, largeMetrics.gmBlackBoxY);
+    SelectObject(dc, small.font);
+    EXPECT_EQ(metricsOf(dc, &gm), smallSize);
+    EXPECT_EQ(gm.gmBlackBoxY, smallMetrics.gmBlackBoxY);
+
+    // Deleted with the font still selected: the handle alone says it is gone.
+    ASSERT_TRUE(DeleteDC(dc));
+    SetLastError(0);
+    EXPECT_EQ(metricsOf(dc, &gm), GDI_ERROR);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+}

@@ -6,6 +6,7 @@ tests and the font-file fuzzer's seeds (python3-fonttools):
                        ascent as tall): 32,768 pixels tall at a 32-pixel em
   hostile-metrics.ttf  head, hhea and OS/2 at the ends of their ranges
   hostile-loca.ttf     a loca table whose last offsets point past glyf
+  hostile-glyph.ttf    "W" claims 32,768 points in a few bytes: it never loads
 
   make_hostile_fonts.py OUTPUT_DIR
 """
@@ -88,6 +89,26 @@ def point_loca_past_glyf(path):
     open(path, "wb").write(bytes(data))
 
 
+def overstate_last_glyph_points(path):
+    """Rewrites the last glyph's end point to 32,767: its data is far short."""
+    data = bytearray(open(path, "rb").read())
+    tables = {}
+    count = struct.unpack(">H", data[4:6])[0]
+    for i in range(count):
+        tag, _, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        tables[tag.decode()] = (offset, length)
+    long_format = struct.unpack(">h", data[tables["head"][0] + 50:tables["head"][0] + 52])[0] == 1
+    loca, length = tables["loca"]
+    entries = length // (4 if long_format else 2)
+    if long_format:
+        start = struct.unpack_from(">I", data, loca + 4 * (entries - 2))[0]
+    else:
+        start = struct.unpack_from(">H", data, loca + 2 * (entries - 2))[0] * 2
+    # numberOfContours, the box, then the first contour's end point.
+    struct.pack_into(">H", data, tables["glyf"][0] + start + 10, 0x7FFF)
+    open(path, "wb").write(bytes(data))
+
+
 def write_fonts(out):
     os.makedirs(out, exist_ok=True)
     # The ascent covers the tall glyph, so that it is not clipped to the
@@ -101,6 +122,10 @@ def write_fonts(out):
     path = os.path.join(out, "hostile-loca.ttf")
     save(loca, path)
     point_loca_past_glyf(path)
+    glyph = build("Hostile Glyph", 1000, [box(600, 700), box(500, 700), box(900, 700)], 1000, 800, -200)
+    path = os.path.join(out, "hostile-glyph.ttf")
+    save(glyph, path)
+    overstate_last_glyph_points(path)
 
 
 if __name__ == "__main__":

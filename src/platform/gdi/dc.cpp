@@ -150,7 +150,7 @@ bool DestroyDC(HDC hdc, DCObject &dc)
         return false;
     dc.deletePending = true;
     std::lock_guard<std::mutex> guard(dc.mutex);
-    Deselect(dc.fontHandle, dc.font.get());
+    Deselect(dc.fontHandle.load(std::memory_order_relaxed), dc.font.get());
     Deselect(dc.bitmapHandle, dc.bitmap.get());
     Deselect(dc.brushHandle, dc.brush.get());
     Deselect(dc.penHandle, dc.pen.get());
@@ -172,7 +172,7 @@ try {
     const StockObjects &stock = Stock();
     auto dc = std::make_shared<DCObject>();
     HGDIOBJ font = StockFont(SYSTEM_FONT);
-    dc->fontHandle = font;
+    dc->fontHandle.store(font, std::memory_order_relaxed);
     dc->font = FindObject(font);
     dc->bitmapHandle = stock.handles[kDefaultBitmap];
     dc->bitmap = FindAs<BitmapObject>(dc->bitmapHandle, ObjectKind::Bitmap);
@@ -229,12 +229,12 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle)
     HGDIOBJ previous;
     switch (object->kind) {
     case ObjectKind::Font:
-        previous = dc->fontHandle;
+        previous = dc->fontHandle.load(std::memory_order_relaxed);
         if (previous == handle)
             return previous;
-        Deselect(dc->fontHandle, dc->font.get());
+        Deselect(previous, dc->font.get());
         dc->font = object;
-        dc->fontHandle = handle;
+        dc->fontHandle.store(handle, std::memory_order_release);
         break;
     case ObjectKind::Bitmap:
         previous = dc->bitmapHandle;
@@ -313,7 +313,7 @@ try {
         return nullptr;
     std::lock_guard<std::mutex> guard(dc->mutex);
     switch (type) {
-    case OBJ_FONT: return dc->fontHandle;
+    case OBJ_FONT: return dc->fontHandle.load(std::memory_order_relaxed);
     case OBJ_BITMAP: return dc->bitmapHandle;
     case OBJ_BRUSH: return dc->brushHandle;
     case OBJ_PEN: return dc->penHandle;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr size_t kShards = 16;
 constexpr size_t kDefaultCapacity = 4u << 20;
-constexpr size_t kEntryOverhead = 96;  // map node, queue slot and record, roughly
 
 struct KeyHash {
     static uint64_t Mix(uint64_t h)
@@ -32,35 +31,65 @@ struct KeyHash {
     }
 };
 
+// A key with its hash, made once: the table, the shard choice and the
+// eviction queue reuse it instead of hashing the key again.
+struct HashedKey {
+    GlyphKey key;
+    size_t hash;
+    bool operator==(const HashedKey &o) const { return hash == o.hash && key == o.key; }
+};
+
+// noexcept and cheap, so the table keeps no second copy of the hash.
+struct StoredHash {
+    size_t operator()(const HashedKey &k) const noexcept { return k.hash; }
+};
+
 struct Shard {
     std::mutex mutex;
-    std::unordered_map<GlyphKey, std::shared_ptr<const CachedGlyph>, KeyHash> glyphs;
-    std::deque<GlyphKey> order;  // oldest first
+    std::unordered_map<HashedKey, std::shared_ptr<const CachedGlyph>, StoredHash> glyphs;
+    std::deque<HashedKey> order;  // oldest first
     size_t bytes = 0;
     uint64_t hits = 0, misses = 0;  // counted here, under the shard's lock
 };
 
 Shard gShards[kShards];
 std::atomic<size_t> gCapacity{kDefaultCapacity};
-std::atomic<uint32_t> gGeneration{0};
 std::atomic<uint64_t> gRasterised{0}, gEvicted{0};
 
-size_t Weight(const CachedGlyph &g) { return g.bits.size() + kEntryOverhead; }
+// What the heap takes for a block of n bytes: glibc adds its size word and
+// rounds up to two pointers, with a floor of four.
+constexpr size_t HeapBlock(size_t n)
+{
+    return n + sizeof(void *) <= 4 * sizeof(void *)
+               ? 4 * sizeof(void *)
+               : (n + sizeof(void *) + 2 * sizeof(void *) - 1) & ~(2 * sizeof(void *) - 1);
+}
+
+// The heap an entry really holds: its map node (next pointer, key with its
+// hash, record pointer), its bucket, its queue slot, the record with its
+// shared count (one block, from make_shared) and the bitmap's block. The
+// bitmap has exactly result bytes (resized once, never grown).
+constexpr size_t kEntryOverhead =
+    HeapBlock(sizeof(void *) + sizeof(HashedKey) + sizeof(std::shared_ptr<const CachedGlyph>)) + sizeof(void *) +
+    sizeof(HashedKey) + HeapBlock(sizeof(CachedGlyph) + 2 * sizeof(void *));
+
+size_t Weight(const CachedGlyph &g) { return kEntryOverhead + (g.bits.empty() ? 0 : HeapBlock(g.bits.capacity())); }
 
 // The shard from the hash's top four bits (of a 32-bit size_t too, where a
 // fixed shift by 60 put every glyph in shard 0); the table uses all bits.
-Shard &ShardOf(const GlyphKey &key)
-{
-    return gShards[(KeyHash()(key) >> (sizeof(size_t) * 8 - 4)) % kShards];
-}
+Shard &ShardOf(size_t hash) { return gShards[(hash >> (sizeof(size_t) * 8 - 4)) % kShards]; }
 
 }  // namespace
 
-std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key)
+std::atomic<uint32_t> gGlyphCacheGeneration{0};
+
+size_t GlyphKeyHash(const GlyphKey &key) { return KeyHash()(key); }
+
+std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key, size_t hash)
 {
-    Shard &shard = ShardOf(key);
+    Shard &shard = ShardOf(hash);
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.glyphs.find(key);
+    auto it = shard.glyphs.find(HashedKey{key, hash});
     if (it == shard.glyphs.end()) {
         shard.misses++;
         return nullptr;
@@ -69,18 +98,19 @@ std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key)
     return it->second;
 }
 
-void StoreGlyph(const GlyphKey &key, std::shared_ptr<const CachedGlyph> glyph)
+void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGlyph> glyph)
 {
     size_t weight = Weight(*glyph);
     size_t limit = gCapacity.load(std::memory_order_relaxed) / kShards;
     if (weight > limit)
         return;  // larger than a shard's share: never kept
-    Shard &shard = ShardOf(key);
+    Shard &shard = ShardOf(hash);
+    const HashedKey hashed{key, hash};
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto inserted = shard.glyphs.emplace(key, glyph);
+    auto inserted = shard.glyphs.emplace(hashed, std::move(glyph));
     if (!inserted.second)
         return;  // another thread got there first
-    shard.order.push_back(key);
+    shard.order.push_back(hashed);
     shard.bytes += weight;
     while (shard.bytes > limit && !shard.order.empty()) {
         auto old = shard.glyphs.find(shard.order.front());
@@ -94,7 +124,6 @@ void StoreGlyph(const GlyphKey &key, std::shared_ptr<const CachedGlyph> glyph)
 }
 
 void CountRasterised() { gRasterised.fetch_add(1, std::memory_order_relaxed); }
-uint32_t GlyphCacheGeneration() { return gGeneration.load(std::memory_order_acquire); }
 
 GlyphCacheStats GlyphCacheStatistics()
 {
@@ -115,7 +144,7 @@ GlyphCacheStats GlyphCacheStatistics()
 void SetGlyphCacheCapacity(size_t bytes)
 {
     gCapacity.store(bytes ? bytes : kDefaultCapacity);
-    gGeneration.fetch_add(1, std::memory_order_acq_rel);
+    gGlyphCacheGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (Shard &shard : gShards) {
         std::lock_guard<std::mutex> lock(shard.mutex);
         shard.glyphs.clear();

@@ -6,6 +6,7 @@
 
 #include <znvgdi.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -30,10 +31,12 @@ struct CachedGlyph {
     std::vector<uint8_t> bits;  // the bitmap, rows top first
 };
 
-// The cached glyph, or null.
-std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key);
+// The key's hash, made once for a look-up and the store that may follow.
+size_t GlyphKeyHash(const GlyphKey &key);
+// The cached glyph, or null; `hash` is GlyphKeyHash(key).
+std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key, size_t hash);
 // Adds a glyph (evicting the oldest ones beyond the bound).
-void StoreGlyph(const GlyphKey &key, std::shared_ptr<const CachedGlyph> glyph);
+void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGlyph> glyph);
 
 struct GlyphCacheStats {
     size_t bytes = 0, capacity = 0, glyphs = 0;
@@ -43,7 +46,9 @@ GlyphCacheStats GlyphCacheStatistics();
 void SetGlyphCacheCapacity(size_t bytes);  // also empties the cache
 void CountRasterised();
 // Changes whenever the cache is emptied, so that copies held elsewhere expire.
-uint32_t GlyphCacheGeneration();
+// Inline: every cached glyph query reads it.
+extern std::atomic<uint32_t> gGlyphCacheGeneration;
+inline uint32_t GlyphCacheGeneration() { return gGlyphCacheGeneration.load(std::memory_order_acquire); }
 
 }  // namespace znvgdi
 

@@ -137,20 +137,62 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 }
 
 // Each thread keeps its most recent glyphs in a small direct-mapped table
-// in front of the shared cache: the fetch that follows a size query, and
-// text drawn again, are served without a lock. Bitmaps up to kRecentSmall
-// bytes take any slot; of larger ones the table keeps the last one only,
-// so a thread holds at most kRecent * kRecentSmall + kKeptBitmap bytes
-// of bitmaps beyond the shared cache's bound.
+// in front of the shared cache, with the DC and realised font it last drew
+// with: a glyph drawn again is served with no lock, no reference count and
+// no key built twice. Bitmaps up to kRecentSmall bytes take any slot; of
+// larger ones the table keeps the last one only, so a thread holds at most
+// kRecent * kRecentSmall + kKeptBitmap bytes of bitmaps beyond the shared
+// cache's bound.
 constexpr size_t kRecent = 256;
 constexpr size_t kRecentSmall = 16u << 10;
-struct RecentGlyph {
+// What a query reads first sits in the entry's first cache line: the key,
+// the generation and the size query's answer.
+struct alignas(64) RecentGlyph {
     GlyphKey key;
     uint32_t generation = 0;
-    std::shared_ptr<const CachedGlyph> glyph;
+    DWORD result = 0;
+    GLYPHMETRICS metrics{};
+    const uint8_t *bits = nullptr;
+    bool kept = false;  // the bitmap is in `bits` (else made where fetched)
+    std::shared_ptr<const CachedGlyph> glyph;  // keeps `bits` alive
 };
-thread_local RecentGlyph tRecent[kRecent];
-thread_local RecentGlyph *tRecentLarge = nullptr;  // the slot of the one larger bitmap
+
+struct ThreadGlyphs {
+    // The DC of the last bitmap query, kept alive here; its handle word and
+    // its font handle tell with two loads that it still draws in the font
+    // whose instance is `fontId`.
+    HDC hdc = nullptr;
+    std::shared_ptr<DCObject> dc;
+    const std::atomic<uintptr_t> *handleWord = nullptr;
+    const std::atomic<HGDIOBJ> *fontWord = nullptr;  // the DC's font handle
+    HGDIOBJ fontHandle = nullptr;
+    uint64_t fontId = 0;
+    // The last glyph asked for: the fetch after a size query finds it here.
+    const RecentGlyph *last = nullptr;
+    RecentGlyph *large = nullptr;  // the slot of the one larger bitmap
+    RecentGlyph recent[kRecent];
+};
+
+// One pointer a thread, in the initial-exec model so that reaching it is a
+// single load instead of a call; the owner below frees it at thread exit.
+thread_local ThreadGlyphs *tGlyphs __attribute__((tls_model("initial-exec"))) = nullptr;
+
+struct ThreadGlyphsOwner {
+    ~ThreadGlyphsOwner()
+    {
+        delete tGlyphs;
+        tGlyphs = nullptr;
+    }
+};
+
+ThreadGlyphs *MakeThreadGlyphs()
+{
+    thread_local ThreadGlyphsOwner owner;
+    (void)owner;
+    if (!tGlyphs)
+        tGlyphs = new (std::nothrow) ThreadGlyphs;
+    return tGlyphs;
+}
 
 size_t RecentSlot(const GlyphKey &k)
 {
@@ -160,18 +202,31 @@ size_t RecentSlot(const GlyphKey &k)
     return size_t((h ^ (h >> 32)) % kRecent);
 }
 
-void KeepRecent(RecentGlyph &slot, const GlyphKey &key, uint32_t generation,
+// A glyph record whose bitmap was not kept (too large): it is rasterised
+// where it is asked for.
+bool Unkept(const CachedGlyph &glyph)
+{
+    return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() != glyph.result;
+}
+
+void KeepRecent(ThreadGlyphs &t, RecentGlyph &slot, const GlyphKey &key, uint32_t generation,
                 std::shared_ptr<const CachedGlyph> glyph)
 {
     bool large = glyph->bits.size() > kRecentSmall;
-    if (large && tRecentLarge && tRecentLarge != &slot)
-        tRecentLarge->glyph.reset();
+    if (large && t.large && t.large != &slot) {
+        t.large->glyph.reset();
+        t.large->bits = nullptr;
+    }
     if (large)
-        tRecentLarge = &slot;
-    else if (tRecentLarge == &slot)
-        tRecentLarge = nullptr;
+        t.large = &slot;
+    else if (t.large == &slot)
+        t.large = nullptr;
     slot.key = key;
     slot.generation = generation;
+    slot.result = glyph->result;
+    slot.metrics = glyph->metrics;
+    slot.bits = glyph->bits.data();
+    slot.kept = !Unkept(*glyph);
     slot.glyph = std::move(glyph);
 }
 
@@ -180,11 +235,45 @@ bool Recent(const RecentGlyph &slot, const GlyphKey &key, uint32_t generation)
     return slot.glyph && slot.key == key && slot.generation == generation;
 }
 
-// A glyph record whose bitmap was not kept (too large): it is rasterised
-// where it is asked for.
-bool Unkept(const CachedGlyph &glyph)
+// The MAT2's four values as the key holds them (a FIXED is its 32 bits).
+void MatrixWords(const MAT2 &m, int32_t out[4])
 {
-    return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() != glyph.result;
+    out[0] = int32_t(FixedOf(m.eM11));
+    out[1] = int32_t(FixedOf(m.eM12));
+    out[2] = int32_t(FixedOf(m.eM21));
+    out[3] = int32_t(FixedOf(m.eM22));
+}
+
+// Field by field, so that no wide load meets two narrow stores.
+bool SameKey(const GlyphKey &k, uint64_t font, uint32_t code, const int32_t m[4])
+{
+    return k.code == code && k.m[0] == m[0] && k.m[1] == m[1] && k.m[2] == m[2] && k.m[3] == m[3] &&
+           k.font == font;
+}
+
+// The thread's record of a glyph of the DC's font, if it has a current one.
+const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code, const MAT2 &matrix)
+{
+    if (!hdc || hdc != t.hdc || t.handleWord->load(std::memory_order_acquire) != reinterpret_cast<uintptr_t>(hdc) ||
+        t.fontWord->load(std::memory_order_acquire) != t.fontHandle)
+        return nullptr;
+    int32_t m[4];
+    MatrixWords(matrix, m);
+    const uint32_t generation = GlyphCacheGeneration();
+    const RecentGlyph *r = t.last;
+    if (!(r && SameKey(r->key, t.fontId, code, m))) {
+        GlyphKey key;
+        key.font = t.fontId;
+        key.code = code;
+        std::memcpy(key.m, m, sizeof m);
+        r = &t.recent[RecentSlot(key)];
+        if (!SameKey(r->key, t.fontId, code, m))
+            return nullptr;
+    }
+    if (!r->glyph || r->generation != generation)
+        return nullptr;
+    t.last = r;
+    return r;
 }
 
 }  // namespace
@@ -195,22 +284,48 @@ using namespace znvgdi;
 
 namespace {
 
-// What the size query and the fetch return for a glyph record.
-DWORD Deliver(const CachedGlyph &glyph, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
+// A glyph's bitmap into the caller's buffer. Most are a few dozen rows of
+// 4 or 8 bytes: up to 256 bytes go in 16-byte copies, inline, the last one
+// overlapping the one before.
+void CopyBits(uint8_t *to, const uint8_t *from, size_t n)
 {
-    if (glyph.result == GDI_ERROR)
+    if (n < 16 || n > 256) {
+        std::memcpy(to, from, n);
+        return;
+    }
+    for (size_t i = 0; i + 16 < n; i += 16)
+        std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+}
+
+// What the size query and the fetch return for a glyph record: the
+// result, the metrics and the bitmap of `result` bytes.
+DWORD Deliver(DWORD result, const GLYPHMETRICS &glyphMetrics, const uint8_t *bits, LPGLYPHMETRICS metrics,
+              DWORD size, LPVOID buffer)
+{
+    if (result == GDI_ERROR)
         return GDI_ERROR;
     if (!buffer || !size) {
         if (metrics)
-            *metrics = glyph.metrics;
-        return glyph.result;
+            *metrics = glyphMetrics;
+        return result;
     }
-    if (!glyph.result || glyph.result > size)
+    if (!result || result > size)
         return GDI_ERROR;
     if (metrics)
-        *metrics = glyph.metrics;
-    std::memcpy(buffer, glyph.bits.data(), glyph.result);
-    return glyph.result;
+        *metrics = glyphMetrics;
+    CopyBits(static_cast<uint8_t *>(buffer), bits, result);
+    return result;
+}
+
+DWORD Deliver(const CachedGlyph &glyph, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
+{
+    return Deliver(glyph.result, glyph.metrics, glyph.bits.data(), metrics, size, buffer);
+}
+
+DWORD Deliver(const RecentGlyph &recent, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer)
+{
+    return Deliver(recent.result, recent.metrics, recent.bits, metrics, size, buffer);
 }
 
 GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &matrix)
@@ -226,20 +341,27 @@ GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &mat
 }
 
 // The record of a GGO_BITMAP glyph: from this thread's recent table, the
-// shared cache, or made now.
-std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &matrix)
+// shared cache, or made now. *slot: the thread's record of it (null when the
+// thread has no table).
+std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &matrix,
+                                               RecentGlyph **slot = nullptr)
 {
     GlyphKey key = KeyOf(font, code, format, matrix);
     uint32_t generation = GlyphCacheGeneration();
-    RecentGlyph &recent = tRecent[RecentSlot(key)];
-    if (Recent(recent, key, generation))
-        return recent.glyph;
-    std::shared_ptr<const CachedGlyph> found = FindGlyph(key);
+    ThreadGlyphs *t = MakeThreadGlyphs();
+    RecentGlyph *recent = t ? &t->recent[RecentSlot(key)] : nullptr;
+    if (slot)
+        *slot = recent;
+    if (recent && Recent(*recent, key, generation))
+        return recent->glyph;
+    const size_t hash = GlyphKeyHash(key);
+    std::shared_ptr<const CachedGlyph> found = FindGlyph(key, hash);
     if (!found) {
         found = MakeGlyph(font, code, format, matrix, HintMode::Mono, true);
-        StoreGlyph(key, found);
+        StoreGlyph(key, hash, found);
     }
-    KeepRecent(recent, key, generation, found);
+    if (recent)
+        KeepRecent(*t, *recent, key, generation, found);
     return found;
 }
 
@@ -276,29 +398,24 @@ try {
     if (!matrix)
         return GDI_ERROR;
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
+    if (kind == GGO_BITMAP) {
+        const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
+        if (ThreadGlyphs *t = tGlyphs)
+            if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
+                if (r->kept || !(buffer && size))
+                    return Deliver(*r, metrics, size, buffer);  // the record is this thread's
+    }
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
     std::shared_ptr<FontObject> font;
-    if (dc && kind == GGO_BITMAP) {
-        // A glyph this thread drew lately is served under the DC's lock,
-        // without taking a count on the font (threads drawing in one font
-        // would otherwise fight over it).
-        std::unique_lock<std::mutex> lock(dc->mutex);
+    HGDIOBJ fontHandle = nullptr;
+    if (dc) {
+        std::lock_guard<std::mutex> lock(dc->mutex);
         GdiObject *selected = dc->font.get();
         if (selected && selected->kind == ObjectKind::Font) {
-            const FontObject *object = static_cast<const FontObject *>(selected);
-            if (object->instance) {
-                GlyphKey key = KeyOf(*object->instance, code, format, *matrix);
-                const RecentGlyph &recent = tRecent[RecentSlot(key)];
-                if (Recent(recent, key, GlyphCacheGeneration()) &&
-                    !(buffer && size && Unkept(*recent.glyph))) {
-                    lock.unlock();
-                    return Deliver(*recent.glyph, metrics, size, buffer);  // the record is this thread's
-                }
-            }
             font = std::static_pointer_cast<FontObject>(dc->font);
+            fontHandle = dc->fontHandle.load(std::memory_order_relaxed);
         }
-    } else if (dc)
-        font = SelectedFont(hdc);
+    }
     if (!font || !font->instance) {
         SetLastError(ERROR_INVALID_HANDLE);
         return GDI_ERROR;
@@ -315,7 +432,20 @@ try {
     if (kind != GGO_BITMAP)
         return GDI_ERROR;
 
-    std::shared_ptr<const CachedGlyph> glyph = BitmapGlyph(*font->instance, code, format, *matrix);
+    RecentGlyph *slot = nullptr;
+    std::shared_ptr<const CachedGlyph> glyph = BitmapGlyph(*font->instance, code, format, *matrix, &slot);
+    if (ThreadGlyphs *t = tGlyphs) {
+        // Later queries on this DC in this font find the glyph without a lock.
+        if (t->hdc != hdc || t->dc != dc) {
+            t->dc = dc;
+            t->hdc = hdc;
+            t->handleWord = HandleWord(hdc);
+            t->fontWord = &dc->fontHandle;
+        }
+        t->fontHandle = fontHandle;
+        t->fontId = font->instance->id;
+        t->last = slot;
+    }
     if (buffer && size && Unkept(*glyph)) {
         if (glyph->result > size ||
             !RasteriseWhole(*font->instance, code, format, *matrix, static_cast<uint8_t *>(buffer)))

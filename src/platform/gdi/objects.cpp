@@ -32,7 +32,8 @@ constexpr size_t kQuarantine = 1024;
 // do not share a line.
 struct alignas(64) Slot {
     std::atomic<bool> locked{false};
-    uintptr_t handle = 0;       // the live handle's value, 0 when free
+    std::atomic<uintptr_t> handle{0};  // the live handle's value, 0 when free;
+                                       // written under the lock, read without it by HandleWord's callers
     uintptr_t generation = 1;   // of the next handle given out here
     std::shared_ptr<GdiObject> object;
 };
@@ -105,8 +106,8 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> object)
     SlotLock lock(*slot);
     uintptr_t value = uintptr_t(object->kind) | (uintptr_t(index) << kKindBits) |
                       ((slot->generation & kGenerationMask) << kGenerationShift);
-    slot->handle = value;
     slot->object = std::move(object);
+    slot->handle.store(value, std::memory_order_release);
     return reinterpret_cast<HGDIOBJ>(value);
 }
 
@@ -125,7 +126,7 @@ std::shared_ptr<T> Lookup(HGDIOBJ handle, ObjectKind kind, bool *wrongKind)
     if (!slot)
         return nullptr;
     SlotLock lock(*slot);
-    if (slot->handle != value)
+    if (slot->handle.load(std::memory_order_relaxed) != value)
         return nullptr;
     if (kind != ObjectKind::None && slot->object->kind != kind) {
         *wrongKind = true;
@@ -165,15 +166,23 @@ bool RemoveObject(HGDIOBJ handle)
         std::lock_guard<std::mutex> guard(gAllocMutex);
         {
             SlotLock lock(*slot);
-            if (slot->handle != value)
+            if (slot->handle.load(std::memory_order_relaxed) != value)
                 return false;
-            slot->handle = 0;
+            slot->handle.store(0, std::memory_order_release);
             ++slot->generation;
             released = std::move(slot->object);
         }
         gFreeSlots.push_back(index);
     }
     return true;
+}
+
+const std::atomic<uintptr_t> *HandleWord(HGDIOBJ handle)
+{
+    if (KindOfHandle(handle) == ObjectKind::None)
+        return nullptr;
+    Slot *slot = SlotAt(SlotOfHandle(reinterpret_cast<uintptr_t>(handle)));
+    return slot ? &slot->handle : nullptr;
 }
 
 ObjectKind KindOfHandle(HGDIOBJ handle)

@@ -9,6 +9,7 @@
 
 #include <znvgdi.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -59,7 +60,10 @@ struct BitmapObject : GdiObject {
 struct DCObject : GdiObject {
     DCObject() : GdiObject(ObjectKind::DC) {}
     std::mutex mutex;                       // guards every field below
-    HGDIOBJ fontHandle = nullptr;           // handles, as SelectObject returns them
+    // Handles, as SelectObject returns them. The font's is also read
+    // without the lock: while it names the font a reader saw, that font is
+    // still the one selected.
+    std::atomic<HGDIOBJ> fontHandle{nullptr};
     HGDIOBJ bitmapHandle = nullptr;
     HGDIOBJ brushHandle = nullptr;
     HGDIOBJ penHandle = nullptr;
@@ -94,6 +98,12 @@ std::shared_ptr<T> FindAs(HGDIOBJ handle, ObjectKind kind)
 // Windows' DC calls do; with `quietUnlessWrongKind` (GetPixel,
 // GetCurrentObject) only when the handle names a live object of another kind.
 std::shared_ptr<DCObject> FindDC(HDC hdc, bool quietUnlessWrongKind = false);
+
+// The word of the handle table that holds `handle`'s value while the
+// handle is live (and another value once it is ended), so that a caller
+// holding the object can see with one load that the handle still names it.
+// Null when the handle names no slot.
+const std::atomic<uintptr_t> *HandleWord(HGDIOBJ handle);
 
 // Ends a handle: later lookups fail; the object lives while others hold it.
 bool RemoveObject(HGDIOBJ handle);

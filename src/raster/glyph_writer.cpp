@@ -1,0 +1,164 @@
+// A glyph into a frame buffer. Inside the target every set bit is a pixel,
+// so the rows are read a 32-bit word at a time, clear words skipped, and
+// each set bit found by counting trailing zeros: no test per clear bit and
+// no clip test at all. (Storing runs of set bits as runs measured no faster:
+// the stores wait for the frame's memory either way.) Rows go bottom first
+// as in the row-by-row path, so rows that share bytes end the same way.
+#include <string.h>
+
+#include "raster/glyph_writer.h"
+#include "raster/row_writers.h"
+
+namespace {
+
+// The row writers' row offset: a 32-bit product that wraps like theirs.
+inline int32_t RowOffset(int32_t row, int32_t stride)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(row) * static_cast<uint32_t>(stride));
+}
+
+// Bit 31 is the first pixel: bit 7 of the word's first byte.
+inline uint32_t LoadBits(const uint8_t *p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+// The stores of one pixel, at a column known to be inside.
+struct Pixel1Bit {
+    void operator()(uint8_t *at, uint32_t column) const
+    {
+        at[column >> 3] |= static_cast<uint8_t>(0x80u >> (column & 7));
+    }
+};
+
+struct Pixel8Bit {
+    uint8_t value;
+    void operator()(uint8_t *at, uint32_t column) const { at[column] = value; }
+};
+
+struct Pixel24Bit {
+    uint8_t blue, green, red;
+    void operator()(uint8_t *at, uint32_t column) const
+    {
+        uint8_t *p = at + 3 * static_cast<size_t>(column);
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+    }
+};
+
+struct Pixel32Bit {
+    uint32_t value;
+    void operator()(uint8_t *at, uint32_t column) const
+    {
+        // memcpy: the host's memory need not be word aligned.
+        memcpy(at + 4 * static_cast<size_t>(column), &value, 4);
+    }
+};
+
+// The set bits of one row, lowest first: the order of stores within a row
+// is free, as no two bits share a pixel.
+template <int Step, class Pixel>
+inline void RowBits(const uint8_t *source, int32_t words, int32_t column, uint8_t *line,
+                    Pixel pixel)
+{
+    for (int32_t w = 0; w < words; ++w) {
+        uint32_t bits = LoadBits(source + 4 * w);
+        // Bit b (0 the last pixel of the word) lands at first - Step * b.
+        const uint32_t first = static_cast<uint32_t>(column + Step * (32 * w + 31));
+        while (bits) {
+            pixel(line, first - static_cast<uint32_t>(Step) * static_cast<uint32_t>(__builtin_ctz(bits)));
+            bits &= bits - 1;
+        }
+    }
+}
+
+// The glyph wholly inside: the rows in range, every column in 0..width.
+template <int Step, class Pixel>
+void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel)
+{
+    const int32_t words = glyph->rowBytes / 4;
+    const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1) * (size_t)glyph->rowBytes;
+    int32_t row = glyph->bottomRow;
+    for (int32_t i = 0; i < glyph->rows; ++i, row += glyph->rowStep, source -= glyph->rowBytes) {
+        uint8_t *line = state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride);
+        RowBits<Step>(source, words, glyph->column, line, pixel);
+    }
+}
+
+template <int Step>
+void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
+{
+    const uint32_t ink = state->ink;
+    switch (state->format) {
+    case 1:
+        WriteInside<Step>(state, glyph, 1, Pixel1Bit{});
+        break;
+    case 2:
+        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)});
+        break;
+    case 4:
+        WriteInside<Step>(state, glyph, 1,
+                          Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8),
+                                     static_cast<uint8_t>(ink >> 16)});
+        break;
+    default: // 16 and 32
+        WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink});
+        break;
+    }
+}
+
+// Whether every bit of every row, fill bits included, lands in the target.
+bool WhollyInside(const RasterState *state, const GlyphImage *glyph)
+{
+    if (glyph->rowBytes <= 0 || glyph->rowBytes % 4 != 0)
+        return false;
+    const int64_t span = 8 * (int64_t)glyph->rowBytes - 1;
+    const int64_t column = glyph->column;
+    const int64_t left = state->mirrored ? column - span : column;
+    const int64_t right = state->mirrored ? column : column + span;
+    if (left < 0 || right > state->width)
+        return false;
+    const int64_t bottom = glyph->bottomRow;
+    const int64_t top = bottom + (int64_t)glyph->rowStep * (glyph->rows - 1);
+    const int64_t low = bottom < top ? bottom : top;
+    const int64_t high = bottom < top ? top : bottom;
+    return low >= 0 && high <= state->lastRow;
+}
+
+} // namespace
+
+void WriteGlyphByRows(const RasterState *state, const GlyphImage *glyph)
+{
+    if (!state->pixels)
+        return;
+    int32_t row = glyph->bottomRow;
+    for (int32_t i = 1; i <= glyph->rows;
+         ++i, row = static_cast<int32_t>(static_cast<uint32_t>(row) +
+                                         static_cast<uint32_t>(glyph->rowStep))) {
+        if (row < 0 || row > state->lastRow)
+            continue;
+        const uint8_t *source =
+            glyph->bits + (size_t)(glyph->rows - i) * (size_t)glyph->rowBytes;
+        int32_t cursor = glyph->column;
+        const int32_t offset = RowOffset(row, state->stride);
+        if (state->mirrored)
+            WriteRowMirrored(state, source, &cursor, offset, glyph->rowBytes);
+        else
+            WriteRowForward(state, source, &cursor, offset, glyph->rowBytes);
+    }
+}
+
+void WriteGlyph(const RasterState *state, const GlyphImage *glyph)
+{
+    if (!state->pixels || glyph->rows <= 0)
+        return;
+    if (!WhollyInside(state, glyph)) {
+        WriteGlyphByRows(state, glyph);
+        return;
+    }
+    if (state->mirrored)
+        WriteInsideByFormat<-1>(state, glyph);
+    else
+        WriteInsideByFormat<1>(state, glyph);
+}

@@ -1,0 +1,31 @@
+/*
+ * glyph_writer.h - a whole glyph bitmap into a frame buffer. The clip is
+ * decided once for the glyph: one wholly inside the target is written run by
+ * run with no per-pixel test; any other goes row by row through the exact
+ * row writers.
+ */
+#ifndef ZNV_GLYPH_WRITER_H
+#define ZNV_GLYPH_WRITER_H
+
+#include "raster/raster_state.h"
+
+/* A glyph bitmap as the walk places it: `rows` rows of `rowBytes` bytes,
+ * top row first; the bottom row goes to target row `bottomRow`, each row
+ * above it `rowStep` (-1 or +1) further; every row starts at `column`. */
+struct GlyphImage {
+    const uint8_t *bits;
+    int32_t rows;
+    int32_t rowBytes;
+    int32_t bottomRow;
+    int32_t rowStep;
+    int32_t column;
+};
+
+/* Writes the glyph's rows that fall in rows 0..lastRow, the set bits that
+ * fall in columns 0..width, forward or mirrored by the state. */
+void WriteGlyph(const struct RasterState *state, const struct GlyphImage *glyph);
+
+/* The same pixels, always row by row with a clip test per bit. */
+void WriteGlyphByRows(const struct RasterState *state, const struct GlyphImage *glyph);
+
+#endif /* ZNV_GLYPH_WRITER_H */

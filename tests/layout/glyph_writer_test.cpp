@@ -1,0 +1,96 @@
+// The glyph writer against the exact row-by-row path: random glyphs, rows
+// and clips in every format and both directions must leave the same bytes,
+// inside the target and out.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <random>
+#include <vector>
+
+#include "raster/glyph_writer.h"
+
+namespace {
+
+size_t BytesPerRow(int32_t format, int32_t width)
+{
+    switch (format) {
+    case 1: return (size_t)(width >> 3) + 1;
+    case 2: return (size_t)width + 1;
+    case 4: return 3 * (size_t)width + 3;
+    default: return 4 * ((size_t)width + 1);
+    }
+}
+
+TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
+{
+    const int32_t formats[] = {1, 2, 4, 16, 32};
+    const COLORREF colors[] = {0x00112233, 0xAB445566, 0x00FFFFFF};
+    const size_t kGuard = 64;
+    std::mt19937 random(15);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    int inside = 0;
+    for (int n = 0; n < 12000; ++n) {
+        const int32_t format = formats[n % 5];
+        const bool mirrored = (n / 5) % 2;
+        const int32_t width = pick(0, 120);
+        const int32_t height = pick(2, 50);
+        const size_t rowSpan = BytesPerRow(format, width) + (size_t)pick(0, 3);
+        const size_t unit = format == 16 || format == 32 ? 4 : 1;
+        const size_t stridedSpan = (rowSpan + unit - 1) / unit * unit;
+
+        // The glyph: 1 to 40 rows of 4, 8 or 12 bytes, of a random density,
+        // fill bits included.
+        const int32_t rows = pick(1, 40);
+        const int32_t rowBytes = 4 * pick(1, 3);
+        std::vector<uint8_t> bits((size_t)rows * rowBytes);
+        const int density = pick(0, 8); // eighths; 8 is all ink
+        for (uint8_t &byte : bits)
+            for (int bit = 0; bit < 8; ++bit)
+                if (pick(0, 7) < density)
+                    byte |= (uint8_t)(1 << bit);
+
+        // Half the glyphs are placed inside by construction, the others
+        // anywhere around the target.
+        const int32_t span = 8 * rowBytes;
+        const int32_t rowStep = pick(0, 1) ? 1 : -1;
+        int32_t column, bottomRow;
+        if (n % 4 < 2 && span - 1 <= width && rows <= height - 1) {
+            column = pick(0, width - span + 1) + (mirrored ? span - 1 : 0);
+            bottomRow = rowStep < 0 ? pick(rows - 1, height - 2) : pick(0, height - 1 - rows);
+            ++inside;
+        } else {
+            column = pick(-span - 8, width + span + 8);
+            bottomRow = pick(-rows - 4, height + rows + 4);
+        }
+
+        ZNV_BitmapTarget target;
+        memset(&target, 0, sizeof target);
+        target.format = format;
+        target.width = width;
+        target.height = height;
+        target.stride = (int32_t)(stridedSpan / unit);
+        std::vector<uint8_t> before(2 * kGuard + stridedSpan * (size_t)height);
+        for (uint8_t &byte : before)
+            byte = (uint8_t)pick(0, 255);
+        std::vector<uint8_t> fast = before;
+        std::vector<uint8_t> exact = before;
+        const COLORREF color = colors[n % 3];
+        const GlyphImage glyph = {bits.data(), rows, rowBytes, bottomRow, rowStep, column};
+
+        target.pixels = fast.data() + kGuard;
+        RasterState state = PrepareRaster(&target, mirrored ? 1 : 0, color);
+        WriteGlyph(&state, &glyph);
+        target.pixels = exact.data() + kGuard;
+        state = PrepareRaster(&target, mirrored ? 1 : 0, color);
+        WriteGlyphByRows(&state, &glyph);
+
+        ASSERT_EQ(fast, exact) << "case " << n << ": format " << format
+                               << (mirrored ? " mirrored" : "") << ", width " << width
+                               << ", height " << height << ", glyph " << rows << "x" << rowBytes
+                               << " at column " << column << " row " << bottomRow << " step "
+                               << rowStep;
+    }
+    EXPECT_GT(inside, 1500); // the fast path had its share
+}
+
+} // namespace
