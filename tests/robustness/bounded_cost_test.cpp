@@ -20,12 +20,32 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "scene.h"
 #include "znvgdi_testing.h"
+
+// Allocation failure on demand: while armed, every operator new of the
+// process, the libraries' included, throws.
+bool gFailAllocations = false;
+
+void *Allocate(size_t n)
+{
+    void *p = gFailAllocations ? nullptr : std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+void *operator new(size_t n) { return Allocate(n); }
+void *operator new[](size_t n) { return Allocate(n); }
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, size_t) noexcept { std::free(p); }
+void operator delete[](void *p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -368,6 +388,65 @@ std::string AllocationLimit()
 #endif
 }
 
+// Calls of the platform library that allocate on first use or on every
+// call, with every allocation failing: each gives its failure value and
+// ERROR_NOT_ENOUGH_MEMORY instead of letting the exception out, and works
+// once memory is back.
+long FirstUseOf936()
+{
+    WCHAR out[4];
+    return MultiByteToWideChar(936, 0, "\xb0\xa1", 2, out, 4);
+}
+
+long FirstUseOf949()
+{
+    const WCHAR in[] = {0xAC00, 0};
+    char out[4];
+    return WideCharToMultiByte(949, 0, in, 1, out, 4, nullptr, nullptr);
+}
+
+const char kDejaVuFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+long AddResource() { return AddFontResourceExA(kDejaVuFile, FR_PRIVATE, nullptr); }
+long NewDC() { return CreateCompatibleDC(nullptr) != nullptr; }
+long NewFont() { return CreateFontA(-17, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans") != nullptr; }
+
+std::string AllocationFailures()
+{
+    struct Case {
+        const char *name;
+        long (*call)();
+        long failure;
+    };
+    const Case cases[] = {
+        {"MultiByteToWideChar, code page 936 on first use", FirstUseOf936, 0},
+        {"WideCharToMultiByte, code page 949 on first use", FirstUseOf949, 0},
+        {"AddFontResourceExA", AddResource, 0},
+        {"CreateCompatibleDC", NewDC, 0},
+        {"CreateFontA", NewFont, 0},
+    };
+    std::string failures;
+    for (const Case &c : cases) {
+        SetLastError(0);
+        gFailAllocations = true;
+        long result;
+        try {
+            result = c.call();
+        } catch (...) {
+            gFailAllocations = false;
+            failures += std::string(c.name) + ": an exception left the library; ";
+            continue;
+        }
+        gFailAllocations = false;
+        DWORD error = GetLastError();
+        failures += Expect(result == c.failure && error == ERROR_NOT_ENOUGH_MEMORY,
+                           std::string(c.name) + " gave " + std::to_string(result) + ", error " +
+                               std::to_string(error));
+        failures += Expect(c.call() != c.failure, std::string(c.name) + " failed with memory back");
+    }
+    return failures;
+}
+
 // A font file cut short under a live font: glyphs not loaded yet still
 // come out as from the whole file.
 std::string TruncatedFont()
@@ -500,6 +579,7 @@ INSTANTIATE_TEST_SUITE_P(BoundedCost, HostileDraws,
                                            HostileCase{"HugeFonts", HugeFonts},
                                            HostileCase{"SixteenHugeGlyphs", SixteenHugeGlyphs},
                                            HostileCase{"AllocationLimit", AllocationLimit},
+                                           HostileCase{"AllocationFailures", AllocationFailures},
                                            HostileCase{"TruncatedFont", TruncatedFont}),
                          [](const ::testing::TestParamInfo<HostileCase> &info) { return info.param.name; });
 
