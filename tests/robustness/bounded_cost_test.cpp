@@ -42,10 +42,20 @@ void *Allocate(size_t n)
 
 void *operator new(size_t n) { return Allocate(n); }
 void *operator new[](size_t n) { return Allocate(n); }
+void *operator new(size_t n, const std::nothrow_t &) noexcept
+{
+    return gFailAllocations ? nullptr : std::malloc(n ? n : 1);
+}
+void *operator new[](size_t n, const std::nothrow_t &) noexcept
+{
+    return gFailAllocations ? nullptr : std::malloc(n ? n : 1);
+}
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete[](void *p) noexcept { std::free(p); }
 void operator delete(void *p, size_t) noexcept { std::free(p); }
 void operator delete[](void *p, size_t) noexcept { std::free(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
 
 namespace {
 
@@ -355,6 +365,33 @@ std::string SixteenHugeGlyphs()
 #endif
 }
 
+// A 30,000-pixel glyph on a device target: the draw holds one band of its
+// bitmap, not the whole of it (some 80 MiB).
+std::string HugeDeviceGlyph()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return "skip: resident memory under AddressSanitizer";
+#else
+    std::string failures;
+    DeviceFrame device(64);
+    ZNV_FontDesc small = MakeFont("DejaVu Sans", -16);
+    std::string w = "W";
+    ZNV_TextRequest request = MakeRequest(w, 0x00FFFFFF);
+    ZNV_DrwText(&request, 0, 40, device.context, &small);  // fonts and catalogue loaded
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";  // the peak starts again from what is resident now
+    }
+    long before = StatusKiB("VmHWM:");
+    ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
+    failures += Expect(ZNV_DrwText(&request, -100, 30000, device.context, &font) == 0, "result");
+    long grown = StatusKiB("VmHWM:") - before;
+    failures += Expect(device.ink() > 0, "nothing drawn");
+    failures += Expect(grown < 16 * 1024, "peak resident memory grew by " + std::to_string(grown) + " KiB");
+    return failures;
+#endif
+}
+
 // The address space limited to a little more than is in use: a text too
 // long to measure or draw gives ERROR_NOT_ENOUGH_MEMORY or draws nothing,
 // and the process lives on.
@@ -557,6 +594,53 @@ TEST(FramePart, ClippedDrawsMatchWholeOnes)
     }
 }
 
+// A glyph too large to keep, drawn on a device target, is fetched and
+// plotted band by band; the pixels it sets are those of the same glyph in
+// a frame buffer over the same rectangle (whose pixels equal the whole
+// bitmap's, see above), wherever the device's bitmap cuts the glyph.
+TEST(DeviceBands, BandWiseDrawsSetThePixelsOfTheWholeGlyph)
+{
+    // "W" at 3,000 pixels: about 3,000 x 2,200, several bands.
+    const int side = 800;
+    std::string text = "W";
+    ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+    ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+    for (double angle : {0.0, 0.3}) {
+        for (int32_t orientation = 0; orientation < 4; ++orientation) {
+            // The device's bitmap over the glyph's top, middle and bottom.
+            for (int y : {-1500, -900, -300}) {
+                const int x = orientation & 1 ? 1600 : -1200;
+                const int penY = orientation >= 2 ? y : y + 2200;
+                SCOPED_TRACE("angle " + std::to_string(angle) + " orientation " +
+                             std::to_string(orientation) + " y " + std::to_string(y));
+                Canvas frame(side, side, ZNV_FORMAT_1BPP);
+                frame.target.angle = angle;
+                frame.target.orientation = orientation;
+                ZNV_Context *context = ZNV_Initialize();
+                ZNV_SetDevice(context, nullptr, 0, &frame.target, 0);
+                ASSERT_EQ(ZNV_DrwText(&request, x, penY, context, &font), 0);
+                ZNV_Release(context);
+                DeviceFrame device(side);
+                device.target.angle = angle;
+                device.target.orientation = orientation;
+                ASSERT_EQ(ZNV_DrwText(&request, x, penY, device.context, &font), 0);
+                size_t differ = 0, ink = 0;
+                for (int py = 0; py <= side - 2; ++py)
+                    for (int px = 0; px < side; ++px) {
+                        bool inFrame = (frame.pixels[size_t(py) * size_t(frame.target.stride) + size_t(px >> 3)] >>
+                                        (7 - (px & 7))) & 1;
+                        bool inDevice = device.bits[size_t(py) * size_t(side) + size_t(px)] != 0;
+                        differ += inFrame != inDevice;
+                        ink += inDevice;
+                    }
+                EXPECT_EQ(differ, 0u);
+                EXPECT_GT(ink, 1000u) << "ink " << ink;
+                EXPECT_LT(ink, size_t(side) * size_t(side - 1));
+            }
+        }
+    }
+}
+
 struct HostileCase {
     const char *name;
     std::string (*run)();
@@ -578,6 +662,7 @@ INSTANTIATE_TEST_SUITE_P(BoundedCost, HostileDraws,
                                            HostileCase{"DamagedTables", DamagedTables},
                                            HostileCase{"HugeFonts", HugeFonts},
                                            HostileCase{"SixteenHugeGlyphs", SixteenHugeGlyphs},
+                                           HostileCase{"HugeDeviceGlyph", HugeDeviceGlyph},
                                            HostileCase{"AllocationLimit", AllocationLimit},
                                            HostileCase{"AllocationFailures", AllocationFailures},
                                            HostileCase{"TruncatedFont", TruncatedFont}),
