@@ -392,6 +392,44 @@ std::string HugeDeviceGlyph()
 #endif
 }
 
+// Font files of fonts no font object uses are let go beyond the budget,
+// least recently used first, and read again when a font needs them.
+std::string FontFileBudget()
+{
+    std::string failures;
+    // DejaVu Sans and its oblique (about 1.4 MB together), then the tiny
+    // hostile files; each frame's font is deleted when the next is made.
+    const struct {
+        const char *face;
+        bool italic;
+    } faces[] = {{"DejaVu Sans", false}, {"DejaVu Sans", true}, {"Hostile Metrics", false}, {"Hostile Tall", false}};
+    Frame first(200, 100);
+    first.Draw("DejaVu Sans", -20, "AB", 20, 60);
+    size_t held[2] = {0, 0};
+    for (int budget = 0; budget < 2; ++budget) {
+        znvgdi_SetFontFileBudget(budget ? 1 : 0);
+        for (const auto &f : faces) {
+            Frame frame(200, 100);
+            frame.Draw(f.face, -20, "AB", 20, 60, f.italic);
+            held[budget] = znvgdi_GetOpenFontFileBytes();
+        }
+    }
+    failures += Expect(held[0] > 1300000, "the default budget let go of files: " + std::to_string(held[0]));
+    // Left: DejaVu Sans (about 760 KB, the first frame's live font) and the
+    // last frame's tiny file.
+    failures += Expect(held[1] > 700000 && held[1] < 800000,
+                       "a one-byte budget kept " + std::to_string(held[1]) + " bytes of files");
+    // The first frame's font is live: its file stays, as its pixels do.
+    first.canvas.clear();
+    first.Draw("DejaVu Sans", -20, "AB", 20, 60);
+    Frame again(200, 100);
+    again.Draw("DejaVu Sans", -20, "AB", 20, 60);
+    failures += Expect(again.canvas.pixels == first.canvas.pixels && first.canvas.ink() > 0,
+                       "a font read again draws other pixels");
+    znvgdi_SetFontFileBudget(0);
+    return failures;
+}
+
 // The address space limited to a little more than is in use: a text too
 // long to measure or draw gives ERROR_NOT_ENOUGH_MEMORY or draws nothing,
 // and the process lives on.
@@ -663,6 +701,7 @@ INSTANTIATE_TEST_SUITE_P(BoundedCost, HostileDraws,
                                            HostileCase{"HugeFonts", HugeFonts},
                                            HostileCase{"SixteenHugeGlyphs", SixteenHugeGlyphs},
                                            HostileCase{"HugeDeviceGlyph", HugeDeviceGlyph},
+                                           HostileCase{"FontFileBudget", FontFileBudget},
                                            HostileCase{"AllocationLimit", AllocationLimit},
                                            HostileCase{"AllocationFailures", AllocationFailures},
                                            HostileCase{"TruncatedFont", TruncatedFont}),
