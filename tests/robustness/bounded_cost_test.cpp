@@ -381,6 +381,9 @@ std::string HugeDeviceGlyph()
     {
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5";  // the peak starts again from what is resident now
+        clear.flush();
+        if (!clear)
+            return "skip: the peak resident size cannot be reset here";
     }
     long before = StatusKiB("VmHWM:");
     ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
