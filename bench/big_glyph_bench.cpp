@@ -134,7 +134,8 @@ BENCHMARK(FrameBufferGlyph)->Arg(2000)->Arg(32000)->Unit(benchmark::kMillisecond
 
 // A 1,000-px "H" onto a DIB section through a memory DC: the cost of a
 // device draw divided by its set bits, each one SetPixel (the glyph itself
-// comes from the glyph cache).
+// comes from the glyph cache). At 4,000 px the glyph is too large to keep
+// and is fetched band by band at every draw.
 void DeviceGlyphPerPixel(benchmark::State &state)
 {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -153,7 +154,7 @@ void DeviceGlyphPerPixel(benchmark::State &state)
     target.hdc = dc;
     ZNV_Context *context = ZNV_Initialize();
     ZNV_SetDevice(context, &target, 0, nullptr, 0);
-    ZNV_FontDesc font = Font(1000);
+    ZNV_FontDesc font = Font(int32_t(state.range(0)));
     ZNV_CreateFont(context, &font);
     ZNV_SetTextColor(context, 0x00FFFFFF);
     const ZNV_TextRequest request = Request("H");
@@ -178,7 +179,7 @@ void DeviceGlyphPerPixel(benchmark::State &state)
     DeleteObject(dib);
     DeleteDC(dc);
 }
-BENCHMARK(DeviceGlyphPerPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeviceGlyphPerPixel)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 #ifndef _WIN32
 // SetPixel as the device row writer calls it: within a pixel run on a

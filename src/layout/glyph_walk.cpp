@@ -256,6 +256,70 @@ bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *d
     WriteGlyphRows(walk, rows, height, originX, originY);
     return true;
 }
+
+// Room for one band of a device draw: the rows of a band, whole tile rows
+// of the platform's grid, fill about this much.
+const int32_t DEVICE_BAND_BYTES = 256 * 1024;
+
+// A glyph too large to keep, on a device target: fetched and plotted
+// band by band, each band a run of whole tile rows of the bitmap, so the
+// draw holds one band instead of the whole bitmap. The set bits, and so
+// the SetPixel calls, are those of the whole bitmap; only their order
+// differs. True when this path handled the glyph; a band that cannot be
+// fetched ends the glyph there.
+bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
+{
+    GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+    if (wholeSize <= GLYPH_PART_MIN_SIZE || walk->context->bitmap || !walk->context->device ||
+        !c.hasCode)
+        return false;
+    HDC dc = ActiveDC(walk->context);
+    if (!dc || walk->orientation < 0 || walk->orientation > 3)
+        return false;
+    const int32_t width = (int32_t)metrics->gmBlackBoxX;
+    const int32_t height = (int32_t)metrics->gmBlackBoxY;
+    const int32_t originX = metrics->gmptGlyphOrigin.x;
+    const int32_t originY = metrics->gmptGlyphOrigin.y;
+    if (width <= 0 || height <= 0)
+        return false;
+    // The first row's part shows the grid: its rows are one tile row.
+    RECT part = {0, 0, width, 1};
+    DWORD size = znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
+                                           nullptr);
+    if (size == GDI_ERROR || size == 0 || part.top != 0 || part.bottom <= 0 ||
+        part.right <= part.left)
+        return true;
+    const int64_t tileRows = part.bottom;
+    const int64_t rowBytes = (part.right - part.left) / 8;
+    const int64_t tiles = DEVICE_BAND_BYTES / (rowBytes * tileRows);
+    const int64_t bandRows = tileRows * (tiles > 1 ? tiles : 1);
+    for (int64_t top = 0; top < height; top += bandRows) {
+        const RECT asked = {0, (LONG)top, width, (LONG)(top + bandRows < height ? top + bandRows : height)};
+        part = asked;
+        size = znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
+                                         nullptr);
+        if (size == GDI_ERROR)
+            return true;
+        if (size == 0)
+            continue;
+        uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
+        if (!bits)
+            return true;
+        part = asked;
+        if (znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, size,
+                                      bits) != size)
+            return true;
+        const int64_t partBytes = (part.right - part.left) / 8;
+        if (part.bottom <= part.top || partBytes * (part.bottom - part.top) > (int64_t)size)
+            return true;
+        *dx = metrics->gmCellIncX;
+        *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
+        GlyphRows rows = {bits, (int32_t)part.top, (int32_t)(part.bottom - part.top),
+                          (int32_t)partBytes, (int32_t)part.left};
+        WriteGlyphRows(walk, rows, height, originX, originY);
+    }
+    return true;
+}
 #endif
 
 // Fetches the bitmap of the character (its size query gave
@@ -268,7 +332,7 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     *dy = metrics->gmCellIncY;
 
 #ifndef _WIN32
-    if (DrawGlyphPart(walk, c, size, dx, dy))
+    if (DrawGlyphPart(walk, c, size, dx, dy) || DrawGlyphBands(walk, c, size, dx, dy))
         return;
 #endif
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);

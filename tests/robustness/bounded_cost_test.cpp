@@ -20,12 +20,42 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "scene.h"
 #include "znvgdi_testing.h"
+
+// Allocation failure on demand: while armed, every operator new of the
+// process, the libraries' included, throws.
+bool gFailAllocations = false;
+
+void *Allocate(size_t n)
+{
+    void *p = gFailAllocations ? nullptr : std::malloc(n ? n : 1);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+void *operator new(size_t n) { return Allocate(n); }
+void *operator new[](size_t n) { return Allocate(n); }
+void *operator new(size_t n, const std::nothrow_t &) noexcept
+{
+    return gFailAllocations ? nullptr : std::malloc(n ? n : 1);
+}
+void *operator new[](size_t n, const std::nothrow_t &) noexcept
+{
+    return gFailAllocations ? nullptr : std::malloc(n ? n : 1);
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, size_t) noexcept { std::free(p); }
+void operator delete[](void *p, size_t) noexcept { std::free(p); }
+void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
 
 namespace {
 
@@ -335,6 +365,74 @@ std::string SixteenHugeGlyphs()
 #endif
 }
 
+// A 30,000-pixel glyph on a device target: the draw holds one band of its
+// bitmap, not the whole of it (some 80 MiB).
+std::string HugeDeviceGlyph()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return "skip: resident memory under AddressSanitizer";
+#else
+    std::string failures;
+    DeviceFrame device(64);
+    ZNV_FontDesc small = MakeFont("DejaVu Sans", -16);
+    std::string w = "W";
+    ZNV_TextRequest request = MakeRequest(w, 0x00FFFFFF);
+    ZNV_DrwText(&request, 0, 40, device.context, &small);  // fonts and catalogue loaded
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";  // the peak starts again from what is resident now
+        clear.flush();
+        if (!clear)
+            return "skip: the peak resident size cannot be reset here";
+    }
+    long before = StatusKiB("VmHWM:");
+    ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
+    failures += Expect(ZNV_DrwText(&request, -100, 30000, device.context, &font) == 0, "result");
+    long grown = StatusKiB("VmHWM:") - before;
+    failures += Expect(device.ink() > 0, "nothing drawn");
+    failures += Expect(grown < 16 * 1024, "peak resident memory grew by " + std::to_string(grown) + " KiB");
+    return failures;
+#endif
+}
+
+// Font files of fonts no font object uses are let go beyond the budget,
+// least recently used first, and read again when a font needs them.
+std::string FontFileBudget()
+{
+    std::string failures;
+    // DejaVu Sans and its oblique (about 1.4 MB together), then the tiny
+    // hostile files; each frame's font is deleted when the next is made.
+    const struct {
+        const char *face;
+        bool italic;
+    } faces[] = {{"DejaVu Sans", false}, {"DejaVu Sans", true}, {"Hostile Metrics", false}, {"Hostile Tall", false}};
+    Frame first(200, 100);
+    first.Draw("DejaVu Sans", -20, "AB", 20, 60);
+    size_t held[2] = {0, 0};
+    for (int budget = 0; budget < 2; ++budget) {
+        znvgdi_SetFontFileBudget(budget ? 1 : 0);
+        for (const auto &f : faces) {
+            Frame frame(200, 100);
+            frame.Draw(f.face, -20, "AB", 20, 60, f.italic);
+            held[budget] = znvgdi_GetOpenFontFileBytes();
+        }
+    }
+    failures += Expect(held[0] > 1300000, "the default budget let go of files: " + std::to_string(held[0]));
+    // Left: DejaVu Sans (about 760 KB, the first frame's live font) and the
+    // last frame's tiny file.
+    failures += Expect(held[1] > 700000 && held[1] < 800000,
+                       "a one-byte budget kept " + std::to_string(held[1]) + " bytes of files");
+    // The first frame's font is live: its file stays, as its pixels do.
+    first.canvas.clear();
+    first.Draw("DejaVu Sans", -20, "AB", 20, 60);
+    Frame again(200, 100);
+    again.Draw("DejaVu Sans", -20, "AB", 20, 60);
+    failures += Expect(again.canvas.pixels == first.canvas.pixels && first.canvas.ink() > 0,
+                       "a font read again draws other pixels");
+    znvgdi_SetFontFileBudget(0);
+    return failures;
+}
+
 // The address space limited to a little more than is in use: a text too
 // long to measure or draw gives ERROR_NOT_ENOUGH_MEMORY or draws nothing,
 // and the process lives on.
@@ -366,6 +464,65 @@ std::string AllocationLimit()
     failures += Expect(ZNV_DrwText(&wide, 0, 60, device.context, &font) == 0, "30,000-pixel W on a device");
     return failures;
 #endif
+}
+
+// Calls of the platform library that allocate on first use or on every
+// call, with every allocation failing: each gives its failure value and
+// ERROR_NOT_ENOUGH_MEMORY instead of letting the exception out, and works
+// once memory is back.
+long FirstUseOf936()
+{
+    WCHAR out[4];
+    return MultiByteToWideChar(936, 0, "\xb0\xa1", 2, out, 4);
+}
+
+long FirstUseOf949()
+{
+    const WCHAR in[] = {0xAC00, 0};
+    char out[4];
+    return WideCharToMultiByte(949, 0, in, 1, out, 4, nullptr, nullptr);
+}
+
+const char kDejaVuFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+long AddResource() { return AddFontResourceExA(kDejaVuFile, FR_PRIVATE, nullptr); }
+long NewDC() { return CreateCompatibleDC(nullptr) != nullptr; }
+long NewFont() { return CreateFontA(-17, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans") != nullptr; }
+
+std::string AllocationFailures()
+{
+    struct Case {
+        const char *name;
+        long (*call)();
+        long failure;
+    };
+    const Case cases[] = {
+        {"MultiByteToWideChar, code page 936 on first use", FirstUseOf936, 0},
+        {"WideCharToMultiByte, code page 949 on first use", FirstUseOf949, 0},
+        {"AddFontResourceExA", AddResource, 0},
+        {"CreateCompatibleDC", NewDC, 0},
+        {"CreateFontA", NewFont, 0},
+    };
+    std::string failures;
+    for (const Case &c : cases) {
+        SetLastError(0);
+        gFailAllocations = true;
+        long result;
+        try {
+            result = c.call();
+        } catch (...) {
+            gFailAllocations = false;
+            failures += std::string(c.name) + ": an exception left the library; ";
+            continue;
+        }
+        gFailAllocations = false;
+        DWORD error = GetLastError();
+        failures += Expect(result == c.failure && error == ERROR_NOT_ENOUGH_MEMORY,
+                           std::string(c.name) + " gave " + std::to_string(result) + ", error " +
+                               std::to_string(error));
+        failures += Expect(c.call() != c.failure, std::string(c.name) + " failed with memory back");
+    }
+    return failures;
 }
 
 // A font file cut short under a live font: glyphs not loaded yet still
@@ -478,6 +635,53 @@ TEST(FramePart, ClippedDrawsMatchWholeOnes)
     }
 }
 
+// A glyph too large to keep, drawn on a device target, is fetched and
+// plotted band by band; the pixels it sets are those of the same glyph in
+// a frame buffer over the same rectangle (whose pixels equal the whole
+// bitmap's, see above), wherever the device's bitmap cuts the glyph.
+TEST(DeviceBands, BandWiseDrawsSetThePixelsOfTheWholeGlyph)
+{
+    // "W" at 3,000 pixels: about 3,000 x 2,200, several bands.
+    const int side = 800;
+    std::string text = "W";
+    ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+    ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+    for (double angle : {0.0, 0.3}) {
+        for (int32_t orientation = 0; orientation < 4; ++orientation) {
+            // The device's bitmap over the glyph's top, middle and bottom.
+            for (int y : {-1500, -900, -300}) {
+                const int x = orientation & 1 ? 1600 : -1200;
+                const int penY = orientation >= 2 ? y : y + 2200;
+                SCOPED_TRACE("angle " + std::to_string(angle) + " orientation " +
+                             std::to_string(orientation) + " y " + std::to_string(y));
+                Canvas frame(side, side, ZNV_FORMAT_1BPP);
+                frame.target.angle = angle;
+                frame.target.orientation = orientation;
+                ZNV_Context *context = ZNV_Initialize();
+                ZNV_SetDevice(context, nullptr, 0, &frame.target, 0);
+                ASSERT_EQ(ZNV_DrwText(&request, x, penY, context, &font), 0);
+                ZNV_Release(context);
+                DeviceFrame device(side);
+                device.target.angle = angle;
+                device.target.orientation = orientation;
+                ASSERT_EQ(ZNV_DrwText(&request, x, penY, device.context, &font), 0);
+                size_t differ = 0, ink = 0;
+                for (int py = 0; py <= side - 2; ++py)
+                    for (int px = 0; px < side; ++px) {
+                        bool inFrame = (frame.pixels[size_t(py) * size_t(frame.target.stride) + size_t(px >> 3)] >>
+                                        (7 - (px & 7))) & 1;
+                        bool inDevice = device.bits[size_t(py) * size_t(side) + size_t(px)] != 0;
+                        differ += inFrame != inDevice;
+                        ink += inDevice;
+                    }
+                EXPECT_EQ(differ, 0u);
+                EXPECT_GT(ink, 1000u) << "ink " << ink;
+                EXPECT_LT(ink, size_t(side) * size_t(side - 1));
+            }
+        }
+    }
+}
+
 struct HostileCase {
     const char *name;
     std::string (*run)();
@@ -499,7 +703,10 @@ INSTANTIATE_TEST_SUITE_P(BoundedCost, HostileDraws,
                                            HostileCase{"DamagedTables", DamagedTables},
                                            HostileCase{"HugeFonts", HugeFonts},
                                            HostileCase{"SixteenHugeGlyphs", SixteenHugeGlyphs},
+                                           HostileCase{"HugeDeviceGlyph", HugeDeviceGlyph},
+                                           HostileCase{"FontFileBudget", FontFileBudget},
                                            HostileCase{"AllocationLimit", AllocationLimit},
+                                           HostileCase{"AllocationFailures", AllocationFailures},
                                            HostileCase{"TruncatedFont", TruncatedFont}),
                          [](const ::testing::TestParamInfo<HostileCase> &info) { return info.param.name; });
 

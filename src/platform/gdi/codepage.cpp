@@ -153,6 +153,13 @@ void Build(CodePageTable &table, const CodePageInfo &info)
         for (int b = info.leadRanges[r]; b <= info.leadRanges[r + 1]; ++b)
             table.lead[b] = true;
     table.back.assign(0x10000, 0);
+    bool anyLead = false;
+    for (int b = 0; b < 256; ++b)
+        anyLead = anyLead || table.lead[b];
+    // Allocated before the converter is opened, so that a failing
+    // allocation leaves nothing open.
+    if (anyLead)
+        table.pairs.assign(0x10000, 0);
     iconv_t cd = iconv_open("UTF-16LE", info.iconvName);
     if (cd == iconv_t(-1))
         return;
@@ -171,11 +178,7 @@ void Build(CodePageTable &table, const CodePageInfo &info)
         if (c && !table.back[c])
             table.back[c] = uint16_t(b);
     }
-    bool anyLead = false;
-    for (int b = 0; b < 256; ++b)
-        anyLead = anyLead || table.lead[b];
     if (anyLead) {
-        table.pairs.assign(0x10000, 0);
         for (int lead = 0x81; lead < 256; ++lead) {
             if (!table.lead[lead])
                 continue;
@@ -471,24 +474,42 @@ using namespace znvgdi;
 
 extern "C" {
 
-UINT WINAPI GetACP(void) { return ProcessCodePage(); }
+// The code page and its table are made on first use and may find no
+// memory then (they are tried again at the next call). Calls without a
+// failure value of their own then take every byte as one character.
+UINT WINAPI GetACP(void)
+try {
+    return ProcessCodePage();
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 1252;
+}
 
-BOOL WINAPI IsDBCSLeadByte(BYTE byte) { return AnsiTable().lead[byte] ? TRUE : FALSE; }
+BOOL WINAPI IsDBCSLeadByte(BYTE byte)
+try {
+    return AnsiTable().lead[byte] ? TRUE : FALSE;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+}
 
 // A lead byte and its trail step as one; a lead byte before the
 // terminator steps alone, so a walk never passes the end.
 unsigned char *_mbsinc(const unsigned char *position)
-{
+try {
     if (!position)
         return nullptr;
     const bool *lead = AnsiTable().lead;
     return const_cast<unsigned char *>(position + (lead[*position] && position[1] ? 2 : 1));
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return const_cast<unsigned char *>(position + 1);
 }
 
 // Counts whole characters: a lead byte right before the terminator is
 // not one.
 size_t _mbslen(const unsigned char *string)
-{
+try {
     if (!string)
         return 0;
     const bool *lead = AnsiTable().lead;
@@ -498,6 +519,9 @@ size_t _mbslen(const unsigned char *string)
             break;
     }
     return count;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return std::strlen(reinterpret_cast<const char *>(string));
 }
 
 char *_strrev(char *string)
@@ -544,7 +568,7 @@ static bool CheckConversion(UINT codePage, const void *source, int sourceCount, 
 
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceCount, LPWSTR destination,
                                int destinationCount)
-{
+try {
     const CodePageTable *table = nullptr;
     if (!CheckConversion(codePage, source, sourceCount, destination, destinationCount, &table))
         return 0;
@@ -562,11 +586,14 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int so
         return 0;
     }
     return Finish(out.count, destinationCount);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the code page's table could not be made
+    return 0;
 }
 
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCount, LPSTR destination,
                                int destinationCount, LPCSTR defaultChar, LPBOOL usedDefaultChar)
-{
+try {
     const CodePageTable *table = nullptr;
     if (!CheckConversion(codePage, source, sourceCount, destination, destinationCount, &table))
         return 0;
@@ -612,6 +639,9 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int s
         EncodeUtf8(source, n, out);
     }
     return Finish(out.count, destinationCount);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
 }
 
 }  // extern "C"

@@ -24,6 +24,14 @@ COLORREF Swap(HDC hdc, COLORREF DCObject::*field, COLORREF color)
     return previous;
 }
 
+// What an export returns when something threw inside it.
+template <class T>
+T Failed(T value)
+{
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return value;
+}
+
 COLORREF Read(HDC hdc, COLORREF DCObject::*field, COLORREF failure)
 {
     std::shared_ptr<DCObject> dc = FindDC(hdc);
@@ -246,7 +254,7 @@ ZNVGDI_API void znvgdi_EndPixelRun(void)
 }
 
 ZNVGDI_API void znvgdi_BeginPixelRun(HDC hdc)
-{
+try {
     znvgdi_EndPixelRun();
     const void *self = ThisThread();
     RunSlot &slot = SlotOf(self);
@@ -282,25 +290,55 @@ ZNVGDI_API void znvgdi_BeginPixelRun(HDC hdc)
     run.rowStep = bitmap->bottomUp ? -ptrdiff_t(bitmap->stride) : ptrdiff_t(bitmap->stride);
     run.resolvedKnown = false;
     slot.keep = std::move(dc);
+} catch (...) {
+    // Only the lock can throw, before the run is taken: plain SetPixel calls.
+    const void *self = ThisThread();
+    RunSlot &slot = SlotOf(self);
+    if (slot.owner.load(std::memory_order_relaxed) == self && !slot.run.dc)
+        slot.owner.store(nullptr, std::memory_order_release);
 }
 
-COLORREF WINAPI GetBkColor(HDC hdc) { return Read(hdc, &DCObject::bkColor, CLR_INVALID); }
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return Swap(hdc, &DCObject::bkColor, color); }
+// These calls allocate nothing; the catches keep a failing lock (a
+// std::system_error) inside, as at every export.
+COLORREF WINAPI GetBkColor(HDC hdc)
+try {
+    return Read(hdc, &DCObject::bkColor, CLR_INVALID);
+} catch (...) {
+    return Failed(CLR_INVALID);
+}
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color)
+try {
+    return Swap(hdc, &DCObject::bkColor, color);
+} catch (...) {
+    return Failed(CLR_INVALID);
+}
 // Windows gives 0, not CLR_INVALID, for a bad DC here.
-COLORREF WINAPI GetTextColor(HDC hdc) { return Read(hdc, &DCObject::textColor, 0); }
-COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) { return Swap(hdc, &DCObject::textColor, color); }
+COLORREF WINAPI GetTextColor(HDC hdc)
+try {
+    return Read(hdc, &DCObject::textColor, 0);
+} catch (...) {
+    return Failed(0);
+}
+COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
+try {
+    return Swap(hdc, &DCObject::textColor, color);
+} catch (...) {
+    return Failed(CLR_INVALID);
+}
 
 int WINAPI GetBkMode(HDC hdc)
-{
+try {
     std::shared_ptr<DCObject> dc = FindDC(hdc);
     if (!dc)
         return 0;
     std::lock_guard<std::mutex> guard(dc->mutex);
     return dc->bkMode;
+} catch (...) {
+    return Failed(0);
 }
 
 int WINAPI SetBkMode(HDC hdc, int mode)
-{
+try {
     std::shared_ptr<DCObject> dc = FindDC(hdc);
     if (!dc)
         return 0;
@@ -312,10 +350,12 @@ int WINAPI SetBkMode(HDC hdc, int mode)
     int previous = dc->bkMode;
     dc->bkMode = mode;
     return previous;
+} catch (...) {
+    return Failed(0);
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
-{
+try {
     const void *self = ThisThread();
     RunSlot &slot = SlotOf(self);
     if (slot.owner.load(std::memory_order_relaxed) != self || slot.run.hdc != hdc)
@@ -336,7 +376,14 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
         return run.resolved;
     }
     return AccessPixel(*run.bitmap, x, y, true, run.resolved);
+} catch (...) {
+    return Failed(CLR_INVALID);
 }
-COLORREF WINAPI GetPixel(HDC hdc, int x, int y) { return Pixel(hdc, x, y, false, 0); }
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
+try {
+    return Pixel(hdc, x, y, false, 0);
+} catch (...) {
+    return Failed(CLR_INVALID);
+}
 
 }  // extern "C"

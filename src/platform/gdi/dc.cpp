@@ -212,7 +212,7 @@ try {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle)
-{
+try {
     std::shared_ptr<DCObject> dc = FindDC(hdc);
     if (!dc)
         return nullptr;
@@ -271,6 +271,11 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle)
     }
     ++object->selectCount;
     return previous;
+} catch (...) {
+    // Removing a displaced object marked for deletion records its slot
+    // as free, which may allocate.
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ handle)
@@ -326,7 +331,7 @@ try {
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ handle)
-{
+try {
     std::shared_ptr<GdiObject> object = FindObject(handle);
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -341,10 +346,13 @@ DWORD WINAPI GetObjectType(HGDIOBJ handle)
     case ObjectKind::Palette: return kObjPal;
     default: return 0;
     }
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
 }
 
 int WINAPI GetObjectA(HGDIOBJ handle, int size, LPVOID buffer)
-{
+try {
     std::shared_ptr<GdiObject> object = FindObject(handle);
     if (!object)
         return 0;
@@ -371,6 +379,9 @@ int WINAPI GetObjectA(HGDIOBJ handle, int size, LPVOID buffer)
     info.bmBits = bitmap.isDIB ? bitmap.bits : nullptr;
     std::memcpy(buffer, &info, sizeof info);
     return int(sizeof info);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
 }
 
 }  // extern "C"

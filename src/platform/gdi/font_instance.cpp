@@ -27,6 +27,8 @@ FT_Int32 LoadFlags(HintMode mode)
     return flags;
 }
 
+constexpr size_t kDefaultFileBudget = 32u << 20;
+
 uint64_t NextInstanceId()
 {
     static std::atomic<uint64_t> next{1};
@@ -96,7 +98,100 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
     return adv;
 }
 
+// The open faces and their files, for the file budget. Made once and
+// never destroyed: instances may die during the process's exit.
+struct OpenFile {
+    FontInstance *instance;
+    const FontFileData *file;
+    size_t size;
+    bool busy;  // its instance was in use when last tried
+};
+std::atomic<size_t> gFileBudget{kDefaultFileBudget};
+std::atomic<uint64_t> gFileClock{1};  // steps at every face opened
+
+std::mutex &OpenFilesMutex()
+{
+    static std::mutex *mutex = new std::mutex;
+    return *mutex;
+}
+
+std::vector<OpenFile> &OpenFiles()
+{
+    static std::vector<OpenFile> *files = new std::vector<OpenFile>;
+    return *files;
+}
+
+// Each file once, however many faces read it.
+size_t DistinctFileBytes(const std::vector<OpenFile> &open)
+{
+    size_t total = 0;
+    for (size_t i = 0; i < open.size(); ++i) {
+        bool seen = false;
+        for (size_t j = 0; j < i && !seen; ++j)
+            seen = open[j].file == open[i].file;
+        if (!seen)
+            total += open[i].size;
+    }
+    return total;
+}
+
+// What RealiseFont hands a font object: the instance, counted as used by
+// one more font while this pointer or a copy of it lives.
+std::shared_ptr<FontInstance> UsedByFont(std::shared_ptr<FontInstance> instance)
+{
+    FontInstance *raw = instance.get();
+    raw->fonts.fetch_add(1, std::memory_order_relaxed);
+    return std::shared_ptr<FontInstance>(raw, [keep = std::move(instance)](FontInstance *font) mutable {
+        font->fonts.fetch_sub(1, std::memory_order_release);
+        keep.reset();
+    });
+}
+
 }  // namespace
+
+// With OpenFilesMutex() held. Instances in use right now (their lock
+// taken) are passed over; a face closed here opens again at its next use.
+void LetGoOfFiles(const FontInstance *opening)
+{
+    std::vector<OpenFile> &open = OpenFiles();
+    for (OpenFile &entry : open)
+        entry.busy = false;
+    const size_t budget = gFileBudget.load(std::memory_order_relaxed);
+    while (DistinctFileBytes(open) > budget) {
+        size_t oldest = open.size();
+        for (size_t i = 0; i < open.size(); ++i) {
+            const FontInstance *font = open[i].instance;
+            if (font == opening || open[i].busy || font->fonts.load(std::memory_order_acquire) > 0)
+                continue;
+            if (oldest == open.size() ||
+                font->lastUse.load(std::memory_order_relaxed) < open[oldest].instance->lastUse.load(std::memory_order_relaxed))
+                oldest = i;
+        }
+        if (oldest == open.size())
+            return;  // the rest are used by fonts
+        FontInstance *font = open[oldest].instance;
+        if (!font->mutex.try_lock()) {
+            open[oldest].busy = true;
+            continue;
+        }
+        open.erase(open.begin() + ptrdiff_t(oldest));
+        font->CloseFace();
+        font->mutex.unlock();
+    }
+}
+
+void SetFontFileBudget(size_t bytes)
+{
+    gFileBudget.store(bytes ? bytes : kDefaultFileBudget, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(OpenFilesMutex());
+    LetGoOfFiles(nullptr);
+}
+
+size_t OpenFontFileBytes()
+{
+    std::lock_guard<std::mutex> lock(OpenFilesMutex());
+    return DistinctFileBytes(OpenFiles());
+}
 
 bool InstanceKey::operator==(const InstanceKey &o) const
 {
@@ -119,7 +214,7 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_pt
     if (std::shared_ptr<FontInstance> live = slot.lock()) {
         kept[nextKept] = live;
         nextKept = (nextKept + 1) % kKeptReleased;
-        return live;
+        return UsedByFont(std::move(live));
     }
     if (instances.size() > 4 * kKeptReleased)  // drop the entries of instances gone
         for (auto it = instances.begin(); it != instances.end();)
@@ -180,21 +275,43 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_pt
     slot = font;
     kept[nextKept] = font;
     nextKept = (nextKept + 1) % kKeptReleased;
-    return font;
+    return UsedByFont(std::move(font));
 }
 
 FontInstance::~FontInstance()
 {
+    {
+        std::lock_guard<std::mutex> lock(OpenFilesMutex());
+        std::vector<OpenFile> &open = OpenFiles();
+        for (size_t i = 0; i < open.size(); ++i)
+            if (open[i].instance == this) {
+                open.erase(open.begin() + ptrdiff_t(i));
+                break;
+            }
+    }
     if (face) {
         std::lock_guard<std::mutex> lock(LibraryMutex());
         FT_Done_Face(face);
     }
 }
 
+void FontInstance::CloseFace()
+{
+    if (face) {
+        std::lock_guard<std::mutex> lock(LibraryMutex());
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    file.reset();
+    faceFailed = false;
+}
+
 bool FontInstance::OpenFace()
 {
-    if (face)
+    if (face) {
+        lastUse.store(gFileClock.load(std::memory_order_relaxed), std::memory_order_relaxed);
         return true;
+    }
     if (faceFailed)
         return false;
     faceFailed = true;
@@ -226,6 +343,10 @@ bool FontInstance::OpenFace()
         FT_Set_Charmap(made, chosen);
     face = made;
     faceFailed = false;
+    lastUse.store(gFileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(OpenFilesMutex());
+    OpenFiles().push_back(OpenFile{this, file.get(), file->size, false});
+    LetGoOfFiles(this);
     return true;
 }
 
@@ -286,7 +407,16 @@ std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMod
         out->ok = true;
     }
     std::shared_ptr<const GlyphOutline> result = out->ok ? out : nullptr;
+    // Bytes of the record, its arrays and the map's node, roughly.
+    const size_t bytes = 64 + (out->ok ? sizeof(GlyphOutline) + out->points.size() * sizeof(FT_Vector) +
+                                             out->tags.size() + out->contours.size() * sizeof(short)
+                                       : 0);
+    if (outlineBytes + bytes > kOutlineCacheBytes) {
+        outlines.clear();
+        outlineBytes = 0;
+    }
     outlines.emplace(slot, result);
+    outlineBytes += bytes;
     return result;
 }
 

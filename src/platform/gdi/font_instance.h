@@ -70,21 +70,40 @@ struct FontInstance {
 
     ~FontInstance();
 
+    std::atomic<int> fonts{0};  // font objects using the instance
+
 private:
     friend std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key,
                                                      std::shared_ptr<const FontCatalog> catalog);
     std::shared_ptr<const FontCatalog> catalog;  // keeps key.face alive
     bool OpenFace();  // with `mutex` held
+    void CloseFace();  // with `mutex` held; the file goes with the face
+    friend void LetGoOfFiles(const FontInstance *opening);
     std::mutex mutex;  // guards face and outlines
     FT_Face face = nullptr;
     bool faceFailed = false;
     std::shared_ptr<const FontFileData> file;  // the bytes FreeType reads
     std::unordered_map<uint64_t, std::shared_ptr<const GlyphOutline>> outlines;
+    size_t outlineBytes = 0;             // of `outlines`, roughly
+    std::atomic<uint64_t> lastUse{0};    // the file clock when the face was last used
     std::atomic<int> widths[256];  // -1: not yet known
 };
 
 // The shared instance for a key (made on first use); `catalog` holds the face.
+// The pointer returned counts as one font object using the instance while
+// it or a copy of it lives.
 std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog);
+
+// Font files held by open faces: of instances that no font object uses,
+// files are let go, least recently used first, while all open faces'
+// files together take more than the budget (32 MiB; 0 sets it back).
+// The bytes are counted once per file.
+void SetFontFileBudget(size_t bytes);
+size_t OpenFontFileBytes();
+
+// The outlines an instance keeps: at most this many bytes, then it starts
+// afresh.
+constexpr size_t kOutlineCacheBytes = 1u << 20;
 
 // Metrics of one glyph as GetGlyphOutlineA reports them, and its ABC
 // widths (for the character widths), under an optional caller matrix.

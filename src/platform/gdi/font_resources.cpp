@@ -94,7 +94,7 @@ std::vector<std::pair<std::string, int>> PrivateFontFiles()
 }  // namespace znvgdi
 
 extern "C" ZNVGDI_API int WINAPI AddFontResourceExA(LPCSTR name, DWORD flags, LPVOID)
-{
+try {
     std::string path;
     if (!ResolveName(name, path))
         return 0;
@@ -122,10 +122,13 @@ extern "C" ZNVGDI_API int WINAPI AddFontResourceExA(LPCSTR name, DWORD flags, LP
     lock.unlock();
     ForgetCatalog();
     return count;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD flags, LPVOID)
-{
+try {
     std::string path;
     if (!ResolveName(name, path))
         return FALSE;
@@ -141,5 +144,8 @@ extern "C" ZNVGDI_API BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD flags
         return TRUE;
     }
     SetLastError(ERROR_SUCCESS);
+    return FALSE;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return FALSE;
 }

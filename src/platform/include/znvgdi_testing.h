@@ -37,6 +37,12 @@ ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *stats);
  * and empties it. */
 ZNVGDI_API void znvgdi_SetGlyphCacheCapacity(size_t bytes);
 
+/* Font files held by open faces: the budget beyond which the files of
+ * fonts no font object uses are let go (0: the default of 32 MiB), and
+ * the bytes held now, each file counted once. */
+ZNVGDI_API void znvgdi_SetFontFileBudget(size_t bytes);
+ZNVGDI_API size_t znvgdi_GetOpenFontFileBytes(void);
+
 #ifdef __cplusplus
 }
 #endif

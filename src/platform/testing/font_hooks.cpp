@@ -3,6 +3,7 @@
 #include <znvgdi_testing.h>
 
 #include "font_face.h"
+#include "font_instance.h"
 #include "glyph_cache.h"
 
 using namespace znvgdi;
@@ -30,4 +31,14 @@ extern "C" ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *sta
 extern "C" ZNVGDI_API void znvgdi_SetGlyphCacheCapacity(size_t bytes)
 {
     SetGlyphCacheCapacity(bytes);
+}
+
+extern "C" ZNVGDI_API void znvgdi_SetFontFileBudget(size_t bytes)
+{
+    SetFontFileBudget(bytes);
+}
+
+extern "C" ZNVGDI_API size_t znvgdi_GetOpenFontFileBytes(void)
+{
+    return OpenFontFileBytes();
 }
