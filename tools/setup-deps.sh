@@ -9,6 +9,7 @@ packages=(
   libfreetype-dev:i386 libfontconfig-dev:i386 libgtest-dev:i386 libpng-dev:i386
   mingw-w64 wine wine32 wine64
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-ttf fonts-croscore
+  fonts-ipafont-gothic fonts-vlgothic fonts-nanum fonts-wqy-microhei fonts-arphic-uming locales
   libcairo2-dev libsdl2-ttf-dev libstb-dev
   clang libclang-rt-14-dev valgrind
 )

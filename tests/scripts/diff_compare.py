@@ -14,7 +14,7 @@ import re
 import sys
 from collections import OrderedDict
 
-METRIC_CATEGORIES = ["textmetrics", "getobject", "extent", "widths", "glyph_metrics"]
+METRIC_CATEGORIES = ["codepage", "textmetrics", "getobject", "extent", "widths", "glyph_metrics"]
 BITMAP_CATEGORY = "glyph_bitmap"
 ENUM_CATEGORIES = ["enum_families_all", "enum_families_face", "enum_fonts_all",
                    "enum_fonts_face", "enum_order"]
@@ -65,6 +65,8 @@ def main():
                    help="percent of glyph bitmaps that must agree (default 95)")
     p.add_argument("--strict-enum", action="store_true",
                    help="enumeration entries must agree too")
+    p.add_argument("--gate", default="",
+                   help="comma-separated categories that alone decide the result (default: all targets)")
     p.add_argument("--list", type=int, default=25,
                    help="disagreeing cases listed per category (0: all)")
     args = p.parse_args()
@@ -103,13 +105,17 @@ def main():
         stats[cat] = (len(keys), agree)
         disagreements[cat] = bad
 
+    gate = set(filter(None, args.gate.split(",")))
     failed = []
     print("differential summary (linux: %s, wine: %s)" % (args.linux, args.wine))
     print("%-20s %8s %8s %8s  %s" % ("category", "cases", "agree", "differ", "target"))
     for cat, (total, agree) in stats.items():
         # Floored, so that one disagreement never shows as 100.00%.
         pct = math.floor(10000.0 * agree / total) / 100.0 if total else 100.0
-        if cat in METRIC_CATEGORIES:
+        if gate and cat not in gate:
+            target = "(info)"
+            ok = True
+        elif cat in METRIC_CATEGORIES:
             target = "all"
             ok = agree == total
         elif cat == BITMAP_CATEGORY:
@@ -126,7 +132,7 @@ def main():
         if not ok:
             failed.append(cat)
     for cat in METRIC_CATEGORIES:
-        if cat not in stats:
+        if cat not in stats and (cat in gate if gate else cat != "codepage"):
             print("%-20s missing from both outputs  MISSED" % cat)
             failed.append(cat)
 

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Makes the wine prefix of one font set (WINEPREFIX, FONTCONFIG_FILE), or
-# reuses it when it was made for the same fonts.conf and font files: wine
+# Makes the wine prefix of one font set (WINEPREFIX, FONTCONFIG_FILE) in
+# the locale of LC_ALL, or reuses it when it was made for the same locale,
+# fonts.conf and font files: wine
 # keeps its font list in the prefix, so a changed set needs a new prefix.
 # No wineserver may outlive this script: ctest waits for every process that
 # holds one of its pipes, and a server keeps wine's services alive.
@@ -10,7 +11,7 @@ unset DISPLAY
 : "${WINEPREFIX:?}" "${FONTCONFIG_FILE:?}"
 
 stamp() {
-  echo "$FONTCONFIG_FILE"
+  echo "$FONTCONFIG_FILE" "${LC_ALL:-}"
   cat "$FONTCONFIG_FILE"
   # Every font file the set names, with its target, size and time.
   sed -n 's:.*<dir>\(.*\)</dir>.*:\1:p' "$FONTCONFIG_FILE" | while read -r dir; do
