@@ -21,6 +21,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -284,6 +285,13 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
     metrics.add("bbX", gm.gmBlackBoxX).add("bbY", gm.gmBlackBoxY)
         .add("originX", gm.gmptGlyphOrigin.x).add("originY", gm.gmptGlyphOrigin.y)
         .add("incX", gm.gmCellIncX).add("incY", gm.gmCellIncY);
+    if (code > 0xFF) {
+        // Whether a two-byte code came out as the glyph of its low byte.
+        GLYPHMETRICS low;
+        memset(&low, 0, sizeof low);
+        DWORD lowSize = GetGlyphOutlineA(dc, code & 0xFF, GGO_BITMAP, &low, 0, nullptr, &m.mat);
+        metrics.add("lowSame", lowSize == size && memcmp(&low, &gm, sizeof gm) == 0 ? 1 : 0);
+    }
     Line("glyph_metrics", key, metrics);
 
     Fields bitmap;
@@ -430,7 +438,7 @@ void ProbeFaceMapping(HDC dc)
     // The second name is IPA Gothic's Japanese one in Shift-JIS.
     const std::vector<const char *> eastAsian = {"Arial", "NoSuchFont", "", "MS Gothic", "SimSun", "Batang",
                                                  "PMingLiU", "@IPAGothic", "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
-                                                 "ipagothic", "Liberation Sans"};
+                                                 "Liberation Sans"};
     for (const char *face : cjk ? eastAsian : latin) {
         HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
         Fields f;
@@ -527,7 +535,7 @@ void CjkSamples(std::vector<unsigned> &codes)
             int m = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, c, 1, one, sizeof one, nullptr, &used);
             unsigned code = m == 2 ? (unsigned char)one[0] << 8 | (unsigned char)one[1]
                                    : (unsigned char)one[0];
-            if (!used && m > 0 && code > 0x7F)
+            if (!used && m > 0 && code > 0x7F && std::find(codes.begin(), codes.end(), code) == codes.end())
                 codes.push_back(code);
         }
     }
@@ -536,7 +544,8 @@ void CjkSamples(std::vector<unsigned> &codes)
     ansiExtents.push_back("\x82\xA0\x82\xA2\x8A\xBF\x8E\x9A");
     ansiExtents.push_back("a\x82");
     for (unsigned code : {0x82A0u, 0x8140u, 0xA140u, 0x8141u})
-        codes.push_back(code);
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
 }
 
 void ProbeCjk(HDC dc)

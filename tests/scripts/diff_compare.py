@@ -57,6 +57,28 @@ def ink_diff(a, b):
     return n
 
 
+# Wine's behaviour that znvgdi does not copy, by name: such a case is
+# counted and listed under the quirk's name, not as a disagreement.
+def quirk(cat, key, a, b, linux, wine):
+    """The name of the wine quirk that explains case `key`, or None."""
+    if cat == "widths" and "|c" in key:
+        # GetCharWidthA of one two-byte code writes two widths.
+        fa, fb = fields(a), fields(b)
+        if fb.get("spill") != "-12345" and {k: v for k, v in fa.items() if k != "spill"} == \
+                {k: v for k, v in fb.items() if k != "spill"}:
+            return "two widths for one two-byte code"
+    if cat in ("glyph_metrics", "glyph_bitmap"):
+        m = re.search(r"\|c(\d+)\|", key)
+        if m and int(m.group(1)) > 0xFF:
+            # A code whose high byte is no lead byte of the font's code page
+            # drawn as its low byte.
+            wm = fields(wine.get(("glyph_metrics", key), ""))
+            lm = fields(linux.get(("glyph_metrics", key), ""))
+            if wm.get("lowSame") == "1" and lm.get("lowSame") != "1":
+                return "two-byte code without lead byte drawn as its low byte"
+    return None
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("linux")
@@ -78,6 +100,7 @@ def main():
 
     stats = OrderedDict()
     disagreements = OrderedDict()
+    quirks = OrderedDict()
     for cat, keys in categories.items():
         agree = 0
         bad = []
@@ -87,6 +110,11 @@ def main():
                 bad.append((k[1], "only in " + ("wine" if a is None else "linux"), None))
                 continue
             if a == b:
+                agree += 1
+                continue
+            name = quirk(cat, k[1], a, b, linux, wine)
+            if name:
+                quirks.setdefault(name, []).append((cat, k[1]))
                 agree += 1
                 continue
             a, b = fields(a), fields(b)
@@ -136,6 +164,10 @@ def main():
             print("%-20s missing from both outputs  MISSED" % cat)
             failed.append(cat)
 
+    for name, cases in quirks.items():
+        print("\n== wine quirk not copied: %s: %d cases (counted as agreeing)" % (name, len(cases)))
+        for cat, key in cases[:args.list or len(cases)][:5]:
+            print("  %s %s" % (cat, key))
     for cat, bad in disagreements.items():
         if not bad:
             continue

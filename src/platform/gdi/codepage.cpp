@@ -497,6 +497,39 @@ const CodePageTable *CodePageTableOf(UINT codePage)
     }
 }
 
+namespace {
+
+const struct {
+    UINT codePage;
+    BYTE charSet;
+} kCharsets[] = {
+    {1252, ANSI_CHARSET},      {1250, EASTEUROPE_CHARSET}, {1251, RUSSIAN_CHARSET},  {1253, GREEK_CHARSET},
+    {1254, TURKISH_CHARSET},   {1255, HEBREW_CHARSET},     {1256, ARABIC_CHARSET},   {1257, BALTIC_CHARSET},
+    {1258, VIETNAMESE_CHARSET}, {874, THAI_CHARSET},       {932, SHIFTJIS_CHARSET},  {936, GB2312_CHARSET},
+    {949, HANGUL_CHARSET},     {950, CHINESEBIG5_CHARSET},
+};
+
+}  // namespace
+
+BYTE CharsetOfCodePage(UINT codePage)
+{
+    for (const auto &row : kCharsets)
+        if (row.codePage == codePage)
+            return row.charSet;
+    return ANSI_CHARSET;
+}
+
+UINT CodePageOfCharset(BYTE charSet)
+{
+    UINT acp = ProcessCodePage();
+    if (charSet == ANSI_CHARSET)
+        return acp == 936 || acp == 949 || acp == 950 ? acp : 1252;
+    for (const auto &row : kCharsets)
+        if (row.charSet == charSet)
+            return row.codePage;
+    return acp;
+}
+
 }  // namespace znvgdi
 
 using namespace znvgdi;

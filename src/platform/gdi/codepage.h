@@ -61,6 +61,16 @@ struct SingleBytePage {
 // The single-byte code page, or null.
 const SingleBytePage *SingleBytePageOf(UINT codePage);
 
+// The charset of an ANSI code page (ANSI_CHARSET for one it does not know).
+BYTE CharsetOfCodePage(UINT codePage);
+
+// The code page in which the A calls read the strings and codes for a font
+// of `charSet`: that charset's own, but for an ANSI-charset font the
+// process's code page where that is Chinese or Korean (Windows' associated
+// charset; not so for Japanese), and the process's code page for a symbol
+// or unknown charset.
+UINT CodePageOfCharset(BYTE charSet);
+
 // The table of a code page (made once, on first use, from the generated
 // single-byte pages or from glibc's double-byte converters), or null for a
 // code page znvgdi does not know.

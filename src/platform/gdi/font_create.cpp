@@ -2,6 +2,7 @@
 // face they map to (exact family or full name, else the default families
 // and fontconfig's own choice for the generic family, else any face),
 // GetObjectA on a font and GetTextFaceA.
+#include "codepage.h"
 #include "font_face.h"
 #include "font_instance.h"
 #include "font_object.h"
@@ -38,6 +39,15 @@ DWORD CharsetMask(BYTE charset)
 }
 
 bool CanSelect(const FontFace *face, DWORD mask) { return !mask || (face->signature.fsCsb[0] & mask); }
+
+// The charset a font reports: the one asked for if the face has it; for
+// DEFAULT_CHARSET the ANSI code page's own if the face has that; else ANSI.
+BYTE ReportedCharset(const FontFace *face, BYTE asked)
+{
+    BYTE charSet = asked == DEFAULT_CHARSET ? CharsetOfCodePage(GetACP()) : asked;
+    DWORD mask = CharsetMask(charSet);
+    return mask && (face->signature.fsCsb[0] & mask) ? charSet : BYTE(ANSI_CHARSET);
+}
 
 // The face of a family closest in bold and italic; ties go to the later face.
 const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mask)
@@ -161,8 +171,7 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
         key.fakeItalic = logFont->lfItalic && !face->italic();
         key.underline = logFont->lfUnderline;
         key.strikeOut = logFont->lfStrikeOut;
-        DWORD mask = CharsetMask(logFont->lfCharSet);
-        key.charSet = (mask && (face->signature.fsCsb[0] & mask)) ? logFont->lfCharSet : BYTE(ANSI_CHARSET);
+        key.charSet = ReportedCharset(face, logFont->lfCharSet);
         font->instance = RealiseFont(key, catalog);
         font->familyName = face->family;
     }

@@ -1,5 +1,6 @@
 // glyph_outline.cpp - GetGlyphOutlineA: 1-bit glyph bitmaps and glyph
 // metrics, served from the glyph cache after the first rasterisation.
+#include "codepage.h"
 #include "font_instance.h"
 #include "font_object.h"
 #include "glyph_cache.h"
@@ -17,8 +18,9 @@ bool IsIdentity(const MAT2 &m)
            FixedOf(m.eM22) == 0x10000;
 }
 
-// The Unicode character of an ANSI code: one byte, or lead and trail byte.
-uint32_t CharacterOf(UINT code)
+// The Unicode character of an ANSI code (one byte, or lead and trail
+// byte) in the code page of the font's charset.
+uint32_t CharacterOf(const FontInstance &font, UINT code)
 {
     char bytes[2];
     int length = 1;
@@ -29,7 +31,7 @@ uint32_t CharacterOf(UINT code)
     } else
         bytes[0] = char(code);
     WCHAR wide[2] = {0, 0};
-    if (MultiByteToWideChar(CP_ACP, 0, bytes, length, wide, 2) <= 0)
+    if (MultiByteToWideChar(CodePageOfCharset(font.key.charSet), 0, bytes, length, wide, 2) <= 0)
         return 0;
     return wide[0];
 }
@@ -40,7 +42,7 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
-    FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(code));
+    FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
     std::shared_ptr<const GlyphOutline> outline = font.Outline(index, mode);
     if (!outline)
         return glyph;
@@ -67,7 +69,7 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHMETRICS metrics, DWORD size,
                 LPVOID buffer, const MAT2 &mat)
 {
-    FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(code));
+    FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
     std::shared_ptr<const GlyphOutline> outline = font.Outline(index, HintMode::Metrics);
     if (!outline)
         return GDI_ERROR;

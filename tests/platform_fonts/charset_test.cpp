@@ -1,0 +1,112 @@
+// The charset a font reports with DEFAULT_CHARSET, and the code page in
+// which the A calls read its strings and codes: the process's code page
+// decides both. Runs once per locale (LC_ALL) on the East Asian font set;
+// each table row applies to one ANSI code page. The values are wine's.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FontDC {
+    HDC dc;
+    HFONT font;
+    HGDIOBJ previous;
+    FontDC(const char *face, int height)
+    {
+        dc = CreateCompatibleDC(nullptr);
+        font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+        previous = SelectObject(dc, font);
+    }
+    ~FontDC()
+    {
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+};
+
+struct CharsetCase {
+    UINT codePage;
+    const char *face;
+    BYTE charSet;
+};
+
+// Wine's results: the code page's charset where the face covers it, else ANSI.
+const CharsetCase kCharsets[] = {
+    {932, "IPAGothic", SHIFTJIS_CHARSET},       {932, "VL Gothic", SHIFTJIS_CHARSET},
+    {932, "NanumGothic", ANSI_CHARSET},         {932, "Liberation Sans", ANSI_CHARSET},
+    {936, "WenQuanYi Micro Hei", GB2312_CHARSET}, {936, "IPAGothic", ANSI_CHARSET},
+    {936, "AR PL UMing CN", GB2312_CHARSET},    {1251, "VL Gothic", RUSSIAN_CHARSET},
+    {1251, "Liberation Sans", RUSSIAN_CHARSET}, {1251, "IPAGothic", ANSI_CHARSET},
+    {1251, "NanumGothic", ANSI_CHARSET},
+};
+
+TEST(DefaultCharset, IsTheCodePagesWhereTheFaceHasIt)
+{
+    int rows = 0;
+    for (const CharsetCase &c : kCharsets) {
+        if (c.codePage != GetACP())
+            continue;
+        ++rows;
+        FontDC f(c.face, -16);
+        TEXTMETRICA tm;
+        ASSERT_TRUE(GetTextMetricsA(f.dc, &tm)) << c.face;
+        EXPECT_EQ(tm.tmCharSet, c.charSet) << c.face;
+    }
+    EXPECT_GT(rows, 0) << "no row for code page " << GetACP();
+}
+
+struct WidthCase {
+    UINT codePage;
+    const char *face;
+    int height;
+    UINT code;
+    int width;  // -1: the call fails
+};
+
+// A two-byte code is one character only in a double-byte code page of the
+// font: Liberation Sans (ANSI) reads 1252 under 932, but the process's code
+// page under 936 (Windows' associated charset). IPA Gothic (ANSI under 1251)
+// reads 0xC0 as the half-width A-grave of 1252, not the full-width Cyrillic
+// A. A lead byte alone measures as U+0000 (5 pixels in VL Gothic, 16 in IPA).
+const WidthCase kWidths[] = {
+    {932, "IPAGothic", -16, 0x82A0, 16},       {932, "Liberation Sans", -16, 0x82A0, -1},
+    {932, "VL Gothic", -12, 0x81, 5},          {932, "IPAGothic", -16, 0x81, 16},
+    {936, "Liberation Sans", -16, 0xA7B3, 12}, {936, "IPAGothic", -16, 0xA4A2, 16},
+    {1251, "IPAGothic", -16, 0xC0, 8},         {1251, "IPAGothic", -16, 0x82A0, -1},
+};
+
+TEST(AnsiCodes, AreReadInTheFontsCodePage)
+{
+    for (const WidthCase &c : kWidths) {
+        if (c.codePage != GetACP())
+            continue;
+        FontDC f(c.face, c.height);
+        INT w[2] = {-7, -7};
+        BOOL ok = GetCharWidthA(f.dc, c.code, c.code, w);
+        EXPECT_EQ(ok ? w[0] : -1, c.width) << c.face << " code " << std::hex << c.code;
+    }
+}
+
+TEST(AnsiStrings, AreMeasuredInTheFontsCodePage)
+{
+    // Four hiragana and kanji in Shift-JIS: eight Latin-1 bytes for an ANSI
+    // font under 932 (60 pixels), four full-width characters for IPA Gothic.
+    const char text[] = "\x82\xA0\x82\xA2\x8A\xBF\x8E\x9A";
+    struct {
+        UINT codePage;
+        const char *face;
+        LONG cx;
+    } cases[] = {{932, "Liberation Sans", 60}, {932, "IPAGothic", 64}};
+    for (const auto &c : cases) {
+        if (c.codePage != GetACP())
+            continue;
+        FontDC f(c.face, -16);
+        SIZE size = {0, 0};
+        ASSERT_TRUE(GetTextExtentPoint32A(f.dc, text, 8, &size)) << c.face;
+        EXPECT_EQ(size.cx, c.cx) << c.face;
+    }
+}
+
+}  // namespace
