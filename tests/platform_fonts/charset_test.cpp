@@ -109,4 +109,41 @@ TEST(AnsiStrings, AreMeasuredInTheFontsCodePage)
     }
 }
 
+struct FallbackCase {
+    UINT codePage;
+    const char *request;
+    BYTE pitchAndFamily;
+    const char *face;
+};
+
+// A face that is not installed falls back to one of the double-byte code
+// page's script, for every generic family; under a single-byte code page
+// (and for a face that is there) nothing changes.
+const FallbackCase kFallbacks[] = {
+    {932, "NoSuchFont", 0, "IPAGothic"},           {932, "", 0, "IPAGothic"},
+    {932, "Arial", 0, "IPAGothic"},                {932, "MS Mincho", FF_ROMAN, "IPAGothic"},
+    {932, "MS Gothic", FIXED_PITCH | FF_MODERN, "IPAGothic"}, {932, "Liberation Sans", 0, "Liberation Sans"},
+    {936, "SimSun", 0, "WenQuanYi Micro Hei"},     {936, "", FF_ROMAN, "WenQuanYi Micro Hei"},
+    {936, "VL Gothic", 0, "VL Gothic"},            {1251, "NoSuchFont", 0, "Liberation Sans"},
+    {1251, "MS Gothic", 0, "Liberation Sans"},
+};
+
+TEST(FallbackFace, IsOfTheDoubleByteCodePagesScript)
+{
+    for (const FallbackCase &c : kFallbacks) {
+        if (c.codePage != GetACP())
+            continue;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = CreateFontA(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, c.pitchAndFamily,
+                                 c.request);
+        HGDIOBJ previous = SelectObject(dc, font);
+        char face[LF_FACESIZE] = "";
+        GetTextFaceA(dc, sizeof face, face);
+        EXPECT_STREQ(face, c.face) << '"' << c.request << '"';
+        SelectObject(dc, previous);
+        DeleteObject(font);
+        DeleteDC(dc);
+    }
+}
+
 }  // namespace

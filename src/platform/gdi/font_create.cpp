@@ -105,7 +105,15 @@ const FontFace *ChooseFace(const FontCatalog &catalog, const LOGFONTA &lf)
         if (face && CanSelect(face, mask))
             return face;
     }
-    // DEFAULT_CHARSET asks for the ANSI code page's script first.
+    // DEFAULT_CHARSET under a double-byte code page falls back to a face of
+    // that script first (the generic family of its language), as wine does.
+    if (lf.lfCharSet == DEFAULT_CHARSET) {
+        UINT acp = GetACP();
+        if (acp == 932 || acp == 936 || acp == 949 || acp == 950)
+            if (const FontFace *face = FallbackFace(catalog, lf, CharsetMask(CharsetOfCodePage(acp))))
+                return face;
+    }
+    // Otherwise DEFAULT_CHARSET asks for the ANSI code page's script first.
     DWORD fallbackMask = mask ? mask : 1u;
     if (const FontFace *face = FallbackFace(catalog, lf, fallbackMask))
         return face;

@@ -226,6 +226,21 @@ void ReloadCatalog()
     gCatalog.reset(LoadCatalog());
 }
 
+namespace {
+
+const char *LanguageOfCodePage(UINT codePage)
+{
+    switch (codePage) {
+    case 932: return "ja";
+    case 936: return "zh-cn";
+    case 949: return "ko";
+    case 950: return "zh-tw";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
 {
     std::call_once(genericOnce[which], [this, which] {
@@ -233,6 +248,10 @@ const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
         FcPattern *pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
         FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
+        // Under a double-byte code page the generic family is that script's
+        // face, as in wine; otherwise fontconfig's language of the locale.
+        if (const char *language = LanguageOfCodePage(GetACP()))
+            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;
