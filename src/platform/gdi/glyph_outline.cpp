@@ -43,6 +43,13 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
     FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
+    StrikeBitmap strike;
+    if (render && IsIdentity(mat) && !font.transformed && font.StrikeGlyph(index, &strike)) {
+        glyph->metrics = strike.gm;
+        glyph->result = DWORD(strike.bits.size());
+        glyph->bits = std::move(strike.bits);
+        return glyph;
+    }
     std::shared_ptr<const GlyphOutline> outline = font.Outline(index, mode);
     if (!outline)
         return glyph;
