@@ -416,6 +416,36 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
         << none.out;
 }
 
+// The text is converted to the locale's ANSI code page, and --measure says
+// which one.
+TEST_F(RenderCli, MeasureNamesTheLocalesCodePage)
+{
+    struct {
+        const char *locale, *text;
+        int codePage;
+    } cases[] = {{"pl_PL.UTF-8", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 1250},
+                 {"ru_RU.UTF-8", "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C", 1251},
+                 {"ja_JP.UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC", 932},
+                 {"C", "abc", 1252}};
+    const char *previous = getenv("LC_ALL");
+    const std::string saved = previous ? previous : "";
+    for (const auto &c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        const RunResult r = RunProgram(kRender, {"--measure", "--json", "-F", "liberation sans", c.text});
+        EXPECT_EQ(r.status, 0) << c.locale << ": " << r.err;
+        EXPECT_EQ(JsonInt(r.out, "codePage"), c.codePage) << c.locale << ": " << r.out;
+    }
+    // Polish is beyond code page 1252.
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    const RunResult latin = RunProgram(kRender, {"--measure", "-F", "liberation sans", cases[0].text});
+    EXPECT_NE(latin.status, 0);
+    EXPECT_NE(latin.err.find("code page 1252 cannot hold"), std::string::npos) << latin.err;
+    if (previous)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
 TEST_F(RenderCli, HelpFitsATerminal)
 {
     const RunResult r = RunProgram(kRender, {"--help"});

@@ -8,6 +8,7 @@
 
 #include "canvas.h"
 #include "drawing.h"
+#include "ansi_text.h"
 #include "json.h"
 
 namespace {
@@ -132,11 +133,12 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
                " \"metrics\": {\"height\": %d, \"ascent\": %d, \"descent\": %d, "
                "\"internalLeading\": %d, \"externalLeading\": %d,\n"
                "  \"aveCharWidth\": %d, \"maxCharWidth\": %d, \"weight\": %d, "
-               "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d}}\n",
+               "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d},\n"
+               " \"codePage\": %u}\n",
                JsonString(face).c_str(), installed ? "true" : "false", extent.cx, extent.cy, tm.tmHeight, tm.tmAscent,
                tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading, tm.tmAveCharWidth,
                tm.tmMaxCharWidth, tm.tmWeight, tm.tmItalic, tm.tmUnderlined, tm.tmStruckOut,
-               tm.tmCharSet);
+               tm.tmCharSet, AnsiCodePage());
         return true;
     }
     printf("face      %s%s\n", face.c_str(),
