@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 struct FontDC {
@@ -116,14 +119,22 @@ struct FallbackCase {
     const char *face;
 };
 
+// The Japanese name of IPA Gothic in Shift-JIS, the Chinese one of
+// WenQuanYi Micro Hei in GBK.
+#define IPA_GOTHIC_JA "IPA\x83S\x83V\x83" "b\x83N"
+#define WENQUANYI_ZH "\xce\xc4\xc8\xaa\xe6\xe4\xce\xa2\xc3\xd7\xba\xda"
+
 // A face that is not installed falls back to one of the double-byte code
 // page's script, for every generic family; under a single-byte code page
-// (and for a face that is there) nothing changes.
+// (and for a face that is there) nothing changes. The fallback shows its
+// name in the locale's language; a face asked for by its English name
+// keeps that.
 const FallbackCase kFallbacks[] = {
-    {932, "NoSuchFont", 0, "IPAGothic"},           {932, "", 0, "IPAGothic"},
-    {932, "Arial", 0, "IPAGothic"},                {932, "MS Mincho", FF_ROMAN, "IPAGothic"},
-    {932, "MS Gothic", FIXED_PITCH | FF_MODERN, "IPAGothic"}, {932, "Liberation Sans", 0, "Liberation Sans"},
-    {936, "SimSun", 0, "WenQuanYi Micro Hei"},     {936, "", FF_ROMAN, "WenQuanYi Micro Hei"},
+    {932, "NoSuchFont", 0, IPA_GOTHIC_JA},         {932, "", 0, IPA_GOTHIC_JA},
+    {932, "Arial", 0, IPA_GOTHIC_JA},              {932, "MS Mincho", FF_ROMAN, IPA_GOTHIC_JA},
+    {932, "MS Gothic", FIXED_PITCH | FF_MODERN, IPA_GOTHIC_JA}, {932, "Liberation Sans", 0, "Liberation Sans"},
+    {932, "IPAGothic", 0, "IPAGothic"},            {932, IPA_GOTHIC_JA, 0, IPA_GOTHIC_JA},
+    {936, "SimSun", 0, WENQUANYI_ZH},              {936, "", FF_ROMAN, WENQUANYI_ZH},
     {936, "VL Gothic", 0, "VL Gothic"},            {1251, "NoSuchFont", 0, "Liberation Sans"},
     {1251, "MS Gothic", 0, "Liberation Sans"},
 };
@@ -143,6 +154,60 @@ TEST(FallbackFace, IsOfTheDoubleByteCodePagesScript)
         SelectObject(dc, previous);
         DeleteObject(font);
         DeleteDC(dc);
+    }
+}
+
+struct Reported {
+    std::string face, script;
+};
+
+int CALLBACK CollectReport(const LOGFONTA *font, const TEXTMETRICA *, DWORD, LPARAM param)
+{
+    const ENUMLOGFONTEXA *e = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
+    reinterpret_cast<std::vector<Reported> *>(param)->push_back(
+        {e->elfLogFont.lfFaceName, reinterpret_cast<const char *>(e->elfScript)});
+    return 1;
+}
+
+std::vector<Reported> EnumerateFamily(const char *face)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONTA lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    std::vector<Reported> out;
+    EnumFontFamiliesExA(dc, &lf, CollectReport, reinterpret_cast<LPARAM>(&out), 0);
+    DeleteDC(dc);
+    return out;
+}
+
+struct ScriptCase {
+    UINT codePage;
+    const char *face;        // asked for
+    const char *shown;       // lfFaceName reported
+    const char *first, *second;  // the first two script names
+};
+
+// Script names in the locale's language and code page, its code page's
+// script first.
+const ScriptCase kScriptCases[] = {
+    {932, "IPAGothic", "IPAGothic", "\x93\xFA\x96\x7B\x8C\xEA", "\x89\xA2\x95\xB6"},
+    {932, IPA_GOTHIC_JA, IPA_GOTHIC_JA, "\x93\xFA\x96\x7B\x8C\xEA", "\x89\xA2\x95\xB6"},
+    {936, "WenQuanYi Micro Hei", "WenQuanYi Micro Hei", "\xD6\xD0\xCE\xC4(GB2312)", "\xCE\xF7\xB7\xBD"},
+    {1251, "Liberation Sans", "Liberation Sans", "\xCA\xE8\xF0\xE8\xEB\xEB\xE8\xF7\xE5\xF1\xEA\xE8\xE9",
+     "\xC7\xE0\xEF\xE0\xE4\xED\xEE\xE5\xE2\xF0\xEE\xEF\xE5\xE9\xF1\xEA\xE8\xE9"},
+};
+
+TEST(Enumeration, NamesScriptsInTheLocalesLanguage)
+{
+    for (const ScriptCase &c : kScriptCases) {
+        if (c.codePage != GetACP())
+            continue;
+        std::vector<Reported> reports = EnumerateFamily(c.face);
+        ASSERT_GE(reports.size(), 2u) << c.face;
+        EXPECT_EQ(reports[0].face, c.shown);
+        EXPECT_EQ(reports[0].script, c.first) << c.face;
+        EXPECT_EQ(reports[1].script, c.second) << c.face;
     }
 }
 

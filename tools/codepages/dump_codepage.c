@@ -1,7 +1,8 @@
 /* dump_codepage.c - prints what the Windows API (run under wine) does with
  * one code page, for generate.py: one line per byte (decoded with and
  * without MB_ERR_INVALID_CHARS), then one line per BMP character (encoded
- * with and without WC_NO_BEST_FIT_CHARS). With "acp" it prints GetACP().
+ * with and without WC_NO_BEST_FIT_CHARS). With "acp" it prints GetACP() and
+ * GetUserDefaultLangID().
  *
  *   dump_codepage.exe acp
  *   dump_codepage.exe CODEPAGE
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
     if (argc < 2)
         return 2;
     if (!strcmp(argv[1], "acp")) {
-        printf("%u\n", GetACP());
+        printf("%u %u\n", GetACP(), (unsigned)GetUserDefaultLangID());
         return 0;
     }
     cp = (UINT)atoi(argv[1]);

@@ -419,10 +419,13 @@ int Finish(size_t count, int destinationCount)
 
 }  // namespace
 
-UINT CodePageOfLocale(const char *localeName)
+namespace {
+
+// The generated row of a locale name, or null.
+const LocaleCodePage *LocaleRow(const char *localeName)
 {
     if (!localeName)
-        return 1252;
+        return nullptr;
     // "language_territory" and the modifier, lower-cased, without the code set.
     std::string base, modifier;
     const char *p = localeName;
@@ -442,9 +445,53 @@ UINT CodePageOfLocale(const char *localeName)
     // A modifier counts where it names another script (sr_RS@latin); any
     // other is ignored.
     const LocaleCodePage *row = modifier.empty() ? nullptr : find(base + "@" + modifier);
-    if (!row)
-        row = find(base);
+    return row ? row : find(base);
+}
+
+const LocaleCodePage *ProcessLocaleRow()
+{
+    static const LocaleCodePage *const row = [] {
+        std::string name = ProcessLocaleName();
+        return LocaleRow(name.empty() ? nullptr : name.c_str());
+    }();
+    return row;
+}
+
+}  // namespace
+
+UINT CodePageOfLocale(const char *localeName)
+{
+    const LocaleCodePage *row = LocaleRow(localeName);
     return row ? row->codePage : 1252;
+}
+
+int ScriptNamesOfLocale(const char *localeName)
+{
+    const LocaleCodePage *row = LocaleRow(localeName);
+    return row ? row->scriptNames : 0;
+}
+
+const BYTE kScriptNameCharsets[kScriptNameCount] = {
+    ANSI_CHARSET,   EASTEUROPE_CHARSET, RUSSIAN_CHARSET,  GREEK_CHARSET, TURKISH_CHARSET,
+    HEBREW_CHARSET, ARABIC_CHARSET,     BALTIC_CHARSET,   VIETNAMESE_CHARSET, THAI_CHARSET,
+    SHIFTJIS_CHARSET, GB2312_CHARSET,   HANGUL_CHARSET,   CHINESEBIG5_CHARSET, JOHAB_CHARSET,
+};
+
+unsigned ProcessLanguageId()
+{
+    const LocaleCodePage *row = ProcessLocaleRow();
+    return row ? row->languageId : 0x0409;
+}
+
+const char *LocalScriptName(BYTE charSet)
+{
+    const LocaleCodePage *row = ProcessLocaleRow();
+    if (!row || row->scriptNames <= 0 || size_t(row->scriptNames) >= kScriptNameSetCount)
+        return nullptr;
+    for (size_t i = 0; i < kScriptNameCount; i++)
+        if (kScriptNameCharsets[i] == charSet)
+            return kScriptNames[row->scriptNames][i];
+    return nullptr;
 }
 
 namespace {

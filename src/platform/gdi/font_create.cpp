@@ -181,7 +181,11 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
         key.strikeOut = logFont->lfStrikeOut;
         key.charSet = ReportedCharset(face, logFont->lfCharSet);
         font->instance = RealiseFont(key, catalog);
-        font->familyName = face->family;
+        // Named by its English family name, the font keeps that name;
+        // otherwise it shows the name of the locale's language.
+        font->familyName = FoldFaceName(font->logFont.lfFaceName) == FoldFaceName(face->family.c_str())
+                               ? face->family
+                               : face->shownFamily();
     }
     return static_cast<HFONT>(AddObject(std::move(font)));
 }

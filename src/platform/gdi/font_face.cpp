@@ -3,6 +3,8 @@
 // Windows (wine) names and orders them.
 #include "font_face.h"
 
+#include "codepage.h"
+
 #include "font_library.h"
 #include "font_metrics.h"
 #include "font_sfnt.h"
@@ -54,9 +56,11 @@ void FillEnumData(FontFace &f)
     lf.lfClipPrecision = 2;  // CLIP_STROKE_PRECIS
     lf.lfQuality = 1;        // DRAFT_QUALITY
     lf.lfPitchAndFamily = BYTE((n.pitchAndFamily & 0xf1) + 1);
-    std::strncpy(lf.lfFaceName, f.family.c_str(), LF_FACESIZE - 1);
-    std::strncpy(reinterpret_cast<char *>(elf.elfFullName), f.fullName.c_str(), LF_FULLFACESIZE - 1);
-    std::strncpy(reinterpret_cast<char *>(elf.elfStyle), f.style.c_str(), LF_FACESIZE - 1);
+    const std::string &full = f.localFullName.empty() ? f.fullName : f.localFullName;
+    const std::string &style = f.localStyle.empty() ? f.style : f.localStyle;
+    std::strncpy(lf.lfFaceName, f.shownFamily().c_str(), LF_FACESIZE - 1);
+    std::strncpy(reinterpret_cast<char *>(elf.elfFullName), full.c_str(), LF_FULLFACESIZE - 1);
+    std::strncpy(reinterpret_cast<char *>(elf.elfStyle), style.c_str(), LF_FACESIZE - 1);
 }
 
 int StyleOrder(const FontFace *f)
@@ -175,8 +179,15 @@ FontCatalog *LoadCatalog()
         catalog->families.push_back(std::move(families[entry.second]));
     }
     for (const FontFamily &family : catalog->families)
-        for (const FontFace *face : family.faces)
+        for (const FontFace *face : family.faces) {
             catalog->faceByFullName.emplace(FoldFaceName(face->fullName.c_str()), face);
+            // Localised names find the same family and face.
+            if (!face->localFamily.empty())
+                catalog->familyByName.emplace(FoldFaceName(face->localFamily.c_str()),
+                                              catalog->familyByName[FoldFaceName(family.name.c_str())]);
+            if (!face->localFullName.empty())
+                catalog->faceByFullName.emplace(FoldFaceName(face->localFullName.c_str()), face);
+        }
     return catalog;
 }
 
