@@ -9,6 +9,10 @@ if(WIN32)
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
           INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  # Beside libznv.dll.a (MinGW): znv.lib for MSVC and the definition file
+  # both are made from.
+  install(FILES ${CMAKE_BINARY_DIR}/src/znv.lib ${CMAKE_SOURCE_DIR}/src/znv.def
+          DESTINATION ${CMAKE_INSTALL_LIBDIR})
   set(ZNV_PC_LIBS "-lznv")
 else()
   # Each library finds the other in its own folder once installed.
@@ -23,6 +27,8 @@ else()
   set(ZNV_PC_LIBS "-lznv -lznvgdi")
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/include/znv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT znvTargets NAMESPACE znv:: DESTINATION ${ZNV_CMAKE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/install/znvConfig.cmake.in

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "znv.h"
+#include "znvgdi.h"
 
 namespace {
 

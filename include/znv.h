@@ -6,9 +6,25 @@
  * at a point. Every glyph is a one-bit bitmap drawn in the text colour; no
  * background is ever painted.
  *
+ * What catches hosts out, each said again where it applies below:
+ *   - A frame buffer of W x H pixels is described as width = W - 1 and
+ *     height = H + 1 (ZNV_TARGET_FOR_BUFFER does it).
+ *   - Format 1 only sets bits, and no format paints a background: clear the
+ *     buffer yourself before drawing.
+ *   - Formats 16 and 32 store the COLORREF word as it is, 0x00BBGGRR: give
+ *     the colour in the buffer's own channel order (for an SDL surface,
+ *     SDL_MapRGB's value).
+ *   - A negative font height stacks the later lines of a text upwards.
+ *   - A step that carries the angle past 180 degrees comes back reflected
+ *     (210 becomes -30), and a negative step does not simply turn back.
+ *   - ZNV_EnumFonts reports nothing until a target is bound, and reports a
+ *     font once for every script it has.
+ *   - Text is in the process's ANSI code page, not UTF-8.
+ *
  * Record layouts are part of the interface. On 32-bit targets (Windows i686,
  * Linux i386) pointers and handles are 4 bytes and the layouts below are
- * exact. On 64-bit Linux pointers and handles are 8 bytes:
+ * exact. On 64-bit targets (Linux x86-64, Windows x64) pointers and handles
+ * are 8 bytes:
  *   - ZNV_DeviceTarget keeps every offset and its 32 bytes (hdc fills 0..7);
  *   - ZNV_BitmapTarget keeps its named offsets (pixels at 48, 8 bytes);
  *   - ZNV_TextRequest grows to 32 bytes (text is 8 bytes, the rest moves by 4).
@@ -17,13 +33,87 @@
 #ifndef ZNV_H
 #define ZNV_H
 
+#include <stddef.h>
+#include <stdint.h>
+
+/* Library version. */
+#define ZNV_VERSION_MAJOR 0
+#define ZNV_VERSION_MINOR 2
+#define ZNV_VERSION_PATCH 0
+
+/*
+ * The Windows types that the exports take, and nothing else of the Windows
+ * API, so the header sits beside any other (X11's Xmd.h has its own BOOL
+ * and BYTE). Hosts that call the platform themselves include <windows.h>
+ * (Windows) or <znvgdi.h> (Linux), before or after this header.
+ */
 #ifdef _WIN32
-#include <windows.h>
+#ifndef _WINDEF_
+/* Declared as <windows.h> declares them, so that it may still follow. The
+ * two records stay incomplete until it does: a Windows host reads SIZE and
+ * TEXTMETRICA fields with <windows.h> included. */
+#ifdef NO_STRICT
+typedef void *HDC;
 #else
-#include <znvgdi.h>
+struct HDC__;
+typedef struct HDC__ *HDC;
+#endif
+typedef unsigned long COLORREF;
+#ifdef _WIN64
+typedef long long LPARAM;
+#else
+typedef long LPARAM;
+#endif
+typedef struct tagSIZE SIZE;
+typedef struct tagTEXTMETRICA TEXTMETRICA;
+#ifndef CALLBACK
+#define CALLBACK __stdcall
+#endif
+#endif /* _WINDEF_ */
+#else
+/* Shared with znvgdi.h, which defines the same types under the same guard. */
+#ifndef ZNV_GDI_BASE_TYPES
+#define ZNV_GDI_BASE_TYPES
+#if defined(__i386__)
+#define CALLBACK __attribute__((stdcall))
+#else
+#define CALLBACK
+#endif
+typedef struct HDC__ { int unused; } *HDC;
+typedef uint32_t COLORREF;
+typedef intptr_t LPARAM;
+typedef struct tagSIZE { int32_t cx; int32_t cy; } SIZE;
+typedef struct tagTEXTMETRICA {
+    int32_t tmHeight;
+    int32_t tmAscent;
+    int32_t tmDescent;
+    int32_t tmInternalLeading;
+    int32_t tmExternalLeading;
+    int32_t tmAveCharWidth;
+    int32_t tmMaxCharWidth;
+    int32_t tmWeight;
+    int32_t tmOverhang;
+    int32_t tmDigitizedAspectX;
+    int32_t tmDigitizedAspectY;
+    unsigned char tmFirstChar;
+    unsigned char tmLastChar;
+    unsigned char tmDefaultChar;
+    unsigned char tmBreakChar;
+    unsigned char tmItalic;
+    unsigned char tmUnderlined;
+    unsigned char tmStruckOut;
+    unsigned char tmPitchAndFamily;
+    unsigned char tmCharSet;
+} TEXTMETRICA;
+#endif /* ZNV_GDI_BASE_TYPES */
 #endif
 
-#include <stdint.h>
+/* A COLORREF (0x00BBGGRR) from red, green and blue, and the two background
+ * modes, for hosts that use nothing else of the Windows API. */
+#define ZNV_RGB(r, g, b) \
+    ((COLORREF)((uint32_t)(uint8_t)(r) | ((uint32_t)(uint8_t)(g) << 8) | ((uint32_t)(uint8_t)(b) << 16)))
+#define ZNV_TRANSPARENT 1
+#define ZNV_OPAQUE 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -54,16 +144,32 @@ enum {
     ZNV_DIR_VERTICAL_REVERSED = 3
 };
 
-/* Pixel format codes of ZNV_BitmapTarget.format. */
+/* Pixel format codes of ZNV_BitmapTarget.format. Only ink is written: no
+ * format clears a pixel, so the host clears its buffer between frames. */
 enum {
-    ZNV_FORMAT_1BPP = 1,   /* 1 bit a pixel, most significant bit leftmost */
-    ZNV_FORMAT_8BPP = 2,   /* 1 byte a pixel: colour bits 0-7 */
+    ZNV_FORMAT_1BPP = 1,   /* 1 bit a pixel, most significant bit leftmost;
+                              ink sets its bit, whatever the colour, and
+                              other bits are never cleared */
+    ZNV_FORMAT_8BPP = 2,   /* 1 byte a pixel: colour bits 0-7 (the red byte),
+                              so an 8-bit palette index is ZNV_RGB(index, 0, 0) */
     ZNV_FORMAT_24BPP = 4,  /* 3 bytes a pixel: blue, green, red */
     ZNV_FORMAT_32BPP_ALT = 16, /* written exactly as code 32 */
-    ZNV_FORMAT_32BPP = 32  /* one native 32-bit COLORREF word a pixel */
+    ZNV_FORMAT_32BPP = 32  /* the COLORREF word as it is (0x00BBGGRR) a pixel:
+                              for an ARGB or XRGB buffer pass the colour in
+                              that order, e.g. 0x00RRGGBB, not ZNV_RGB */
 };
 
-/* A device context of the host's own; pixels go to it through SetPixel. */
+/* A device context of the host's own; pixels go to it through SetPixel.
+ *
+ * angle and rotationStep (both targets): before every draw a nonzero step
+ * is added to the angle in degrees. A negative angle -u counts as 180 + u
+ * degrees, 360 is taken off a sum of 360 or more, and a sum past 180
+ * degrees comes back reflected: 180 + x degrees becomes -x. So a step of
+ * 30 degrees from 0 gives 30, 60, ... 180, then -30, -60, ... -180, then
+ * 30 again: past 180 the text jumps and turns the other way. A negative step -u
+ * steps by 180 + u degrees (-0.1 gives -0.1, 0.2, -0.3, 0.4, ...). The
+ * stepped angle is written back into the target at every draw. A step of
+ * exactly 0.0 leaves the angle as it is. */
 typedef struct ZNV_DeviceTarget {
     HDC hdc;                 /* 0 */
 #if UINTPTR_MAX == 0xFFFFFFFFu
@@ -76,7 +182,9 @@ typedef struct ZNV_DeviceTarget {
 } ZNV_DeviceTarget;
 
 /* A block of the host's pixel memory. The library reads bytes 0..51 (0..55
- * on 64-bit) and writes only the pixels and angle. */
+ * on 64-bit) and writes only the pixels and angle. width and height are
+ * bounds, not sizes: a W x H buffer is width = W - 1, height = H + 1
+ * (ZNV_TARGET_FOR_BUFFER below). */
 typedef struct ZNV_BitmapTarget {
     int32_t format;          /* 0: pixel format code */
     int32_t width;           /* 4: columns 0..width (inclusive) receive pixels */
@@ -91,9 +199,33 @@ typedef struct ZNV_BitmapTarget {
     void *pixels;            /* 48: row 0; row r starts r * stride units on */
 } ZNV_BitmapTarget;
 
-/* A font request, and the record handed to a ZNV_EnumFonts callback. */
+/* Describes a buffer of W x H pixels, `rowStride` units a row (bytes for
+ * formats 1, 2 and 4; 32-bit pixels for 16 and 32). The library writes
+ * columns 0 to `width` and rows 0 to `height` - 2, so such a buffer is
+ * width = W - 1 and height = H + 1. Sets these five fields only: clear the
+ * record first (angle, step and orientation).
+ *
+ *     uint32_t pixels[240 * 320];
+ *     ZNV_BitmapTarget target = {0};
+ *     ZNV_TARGET_FOR_BUFFER(target, ZNV_FORMAT_32BPP, pixels, 320, 240, 320);
+ */
+#define ZNV_TARGET_FOR_BUFFER(target, pixelFormat, buffer, W, H, rowStride) \
+    do {                                                                     \
+        (target).format = (pixelFormat);                                     \
+        (target).width = (int32_t)(W) - 1;                                   \
+        (target).height = (int32_t)(H) + 1;                                  \
+        (target).stride = (int32_t)(rowStride);                              \
+        (target).pixels = (buffer);                                          \
+    } while (0)
+
+/* A font request, and the record handed to a ZNV_EnumFonts callback.
+ * height > 0 is the cell height, < 0 the em height (both in pixels), and
+ * its sign is also the line pitch: with a negative height the second line
+ * of a text goes above the first, not below it. Style words in faceName
+ * ("bold", "italic") choose among a family's faces; the glyphs are bold or
+ * slanted only with weight 700 or italic set. */
 typedef struct ZNV_FontDesc {
-    int32_t height;          /* 0: CreateFontA height */
+    int32_t height;          /* 0: CreateFontA height; see above */
     int32_t width;           /* 4: average character width */
     int32_t weight;          /* 8 */
     int32_t escapement;      /* 12: tenths of a degree */
@@ -105,12 +237,15 @@ typedef struct ZNV_FontDesc {
     char faceName[64];       /* 40: face text with optional style words */
 } ZNV_FontDesc;
 
-/* One text to draw. `length` is the byte count of `text` before its NUL. */
+/* One text to draw. `length` is the byte count of `text` before its NUL.
+ * The text is in the process's ANSI code page (GetACP(): 1252 in Western
+ * and UTF-8 locales), not UTF-8: convert UTF-8 first, as docs/api.md shows
+ * (MultiByteToWideChar with CP_UTF8, then WideCharToMultiByte with CP_ACP). */
 typedef struct ZNV_TextRequest {
     const char *text;        /* 0: ANSI code page text; CR and LF break lines */
     int32_t length;          /* 4 (8 on 64-bit) */
     COLORREF bkColor;        /* 8: set by ZNV_DrwText only */
-    int32_t bkMode;          /* 12: TRANSPARENT 1, OPAQUE 2; ZNV_DrwText only */
+    int32_t bkMode;          /* 12: ZNV_TRANSPARENT 1, ZNV_OPAQUE 2; ZNV_DrwText only */
     COLORREF textColor;      /* 16: set by ZNV_DrwText only */
     int32_t direction;       /* 20: text direction code 0..3 */
 } ZNV_TextRequest;
@@ -140,7 +275,8 @@ ZNV_API int32_t ZNV_SetBkColor(ZNV_Context *context, COLORREF color);
 /* Sets the background colour; returns the previous one (0 on failure). */
 
 ZNV_API int32_t ZNV_GetBkMode(ZNV_Context *context);
-/* Background mode of the active DC (TRANSPARENT 1, OPAQUE 2), 0 on failure. */
+/* Background mode of the active DC (ZNV_TRANSPARENT 1, ZNV_OPAQUE 2), 0 on
+ * failure. */
 
 ZNV_API int32_t ZNV_SetBkMode(ZNV_Context *context, int32_t mode);
 /* Sets the background mode; returns the previous one (0 on failure). */
@@ -174,7 +310,11 @@ ZNV_API int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description);
 ZNV_API int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
                               ZNV_FontEnumProc callback, LPARAM userValue);
 /* Reports every installed TrueType font (face null) or the fonts of one
- * face to the callback. 0, or -1 for a null context. */
+ * face to the callback. A font comes once for every script (charset) it
+ * has, so the same description arrives several times: keep the distinct
+ * ones for a font list. Nothing is
+ * reported until a target is bound (the platform enumerates on the active
+ * DC). 0, or -1 for a null context. */
 
 ZNV_API int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
                                const ZNV_TextRequest *request,
@@ -198,13 +338,17 @@ ZNV_API int32_t ZNV_DrwRestrictedText(const ZNV_TextRequest *request,
 }
 #endif
 
-/* Layout checks. */
+/* Layout checks. Before C11 (and in MSVC's default C) a negative array
+ * size stands in for _Static_assert. */
 #if defined(__cplusplus)
 #define ZNV_STATIC_ASSERT(c, m) static_assert(c, m)
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define ZNV_STATIC_ASSERT(c, m) _Static_assert(c, m)
+#else
+#define ZNV_STATIC_ASSERT_NAME2(line) znv_layout_check_##line
+#define ZNV_STATIC_ASSERT_NAME(line) ZNV_STATIC_ASSERT_NAME2(line)
+#define ZNV_STATIC_ASSERT(c, m) typedef char ZNV_STATIC_ASSERT_NAME(__LINE__)[(c) ? 1 : -1]
 #endif
-#include <stddef.h>
 
 ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, hdc) == 0, "hdc");
 ZNV_STATIC_ASSERT(offsetof(ZNV_DeviceTarget, angle) == 8, "angle");
@@ -251,5 +395,8 @@ ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, textColor) == 20, "textColor");
 ZNV_STATIC_ASSERT(offsetof(ZNV_TextRequest, direction) == 24, "direction");
 ZNV_STATIC_ASSERT(sizeof(ZNV_TextRequest) == 32, "ZNV_TextRequest size");
 #endif
+#undef ZNV_STATIC_ASSERT
+#undef ZNV_STATIC_ASSERT_NAME
+#undef ZNV_STATIC_ASSERT_NAME2
 
 #endif /* ZNV_H */

@@ -4,14 +4,16 @@
 # The API fuzzer runs twice, in the Western code page and in code page 932
 # (double-byte characters). The tree's seed corpora are copied, so a run
 # never changes them; a failing input is left in BUILD/artifacts.
-# ZNV_FUZZ_BUILD builds elsewhere than build/linux-x64-fuzz.
+# ZNV_SKIP_SETUP=1 skips installing packages; ZNV_BUILD_DIR is the folder of
+# the builds (default build; this one builds in ZNV_BUILD_DIR/linux-x64-fuzz).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-build=${ZNV_FUZZ_BUILD:-build/linux-x64-fuzz}
+bash tools/setup-deps.sh fuzz
+build=${ZNV_BUILD_DIR:-build}/linux-x64-fuzz
 case $build in /*) ;; *) build="$PWD/$build" ;; esac
 cmake --preset linux-x64-fuzz -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target api_fuzzer font_file_fuzzer
+cmake --build "$build" -j "${ZNV_JOBS:-$(nproc)}" --target api_fuzzer font_file_fuzzer
 
 export FONTCONFIG_FILE="$build/fontsets/standard/fonts.conf"
 status=0

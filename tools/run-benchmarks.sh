@@ -6,13 +6,15 @@
 # peak memory of a long run.
 #
 # Builds what it needs in build/bench-x64 (Linux) and build/bench-windows-i686
-# (the Windows DLL and its bench, run under wine).
+# (the Windows DLL and its bench, run under wine); ZNV_BUILD_DIR puts them in
+# another folder than build. ZNV_SKIP_SETUP=1 skips installing packages.
 #
 #   bash tools/run-benchmarks.sh            # everything: the median of 3 rounds,
 #                                           # at least 0.3 s a benchmark a round
 #   ZNV_BENCH_MIN_TIME=0.05 ZNV_BENCH_REPETITIONS=1 bash tools/run-benchmarks.sh
 #                                           # quicker, noisier
 #   ZNV_BENCH_NO_WINE=1 bash tools/run-benchmarks.sh      # skip the wine row
+#   ZNV_JOBS=4 bash tools/run-benchmarks.sh               # build with 4 jobs
 #
 # A part that does not build or run is reported and left out of the table;
 # the script still prints what the other parts measured.
@@ -21,14 +23,14 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 min_time=${ZNV_BENCH_MIN_TIME:-0.3}
 repetitions=${ZNV_BENCH_REPETITIONS:-3}
-linux=$root/build/bench-x64
-windows=$root/build/bench-windows-i686
+builds=${ZNV_BUILD_DIR:-build}
+case $builds in /*) ;; *) builds="$root/$builds" ;; esac
+linux=$builds/bench-x64
+windows=$builds/bench-windows-i686
 results=$linux/results
-jobs=$(nproc)
+jobs=${ZNV_JOBS:-$(nproc)}
 
-if [ -z "${ZNV_BENCH_NO_SETUP:-}" ]; then
-  bash tools/setup-deps.sh || echo "note: setup-deps failed; trying with what is installed" >&2
-fi
+bash tools/setup-deps.sh bench || echo "note: setup-deps failed; trying with what is installed" >&2
 
 mkdir -p "$results"
 rm -f "$results"/*.json "$results"/*.tsv "$results"/*.log

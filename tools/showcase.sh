@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Builds znv-render (preset linux-x64) and renders the showcase into out/:
-# faces and sizes, the four directions, the four axis orientations, the five
-# pixel formats, a rotation sequence and a device-context target. Ends by
-# printing the paths of the pictures. ZNV_SKIP_SETUP=1 skips installing
-# packages; ZNV_BUILD_DIR builds elsewhere than build/linux-x64.
+# Builds znv-render (preset linux-x64, without tests) and renders the
+# showcase into out/: faces and sizes, the four directions, the four axis
+# orientations, the five pixel formats, a rotation sequence and a
+# device-context target. Ends by printing the paths of the pictures.
+# Installs only the build and font packages (tools/setup-deps.sh showcase).
+# ZNV_SKIP_SETUP=1 skips installing; ZNV_BUILD_DIR is the folder of the
+# builds (default build; this one builds in ZNV_BUILD_DIR/showcase).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${ZNV_SKIP_SETUP:-0}" != 1 ]; then
-  bash tools/setup-deps.sh
-fi
-build="${ZNV_BUILD_DIR:-build/linux-x64}"
-cmake --preset linux-x64 -B "$build" >/dev/null
+bash tools/setup-deps.sh showcase
+build="${ZNV_BUILD_DIR:-build}/showcase"
+cmake --preset linux-x64 -B "$build" -DZNV_BUILD_TESTS=OFF -DZNV_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target znv-render >/dev/null
 render="$build/tools/znv-render"
 
@@ -79,5 +79,10 @@ draw rotation-45.png -F "Liberation Serif" -s 36 -a 45 -c "#3e2723" $'Forty-five
 # pixel through SetPixel.
 draw device-context.png -F "DejaVu Sans" -s 30 --target dc -c "#880e4f" -b "#fce4ec" \
   "Drawn on a device context"
+
+# The two pictures for choosing a font and size: a chart of the printable
+# ASCII codes, and one line at each height from 8 to 24 pixels.
+draw chart-dejavu-sans-mono-16.png --chart 0x20-0x7E -F "DejaVu Sans Mono" -s 16 -c "#1b5e20"
+draw waterfall-liberation-sans-8-24.png --waterfall 8-24 -F "Liberation Sans" -c "#263238"
 
 printf '%s\n' "${made[@]}"

@@ -1,33 +1,90 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and tests every build of znv:
-# linux-x64, linux-i386, windows-i686 (under wine) and linux-x64-asan; the
-# thread tests under ThreadSanitizer (linux-x64-tsan); then a bounded run of
-# each fuzzer (ZNV_FUZZ_SECONDS a run, default 60; 0 skips it).
-set -euo pipefail
+# linux-x64, linux-i386, windows-i686 and windows-x64 (under wine) and
+# linux-x64-asan; the thread tests under ThreadSanitizer (linux-x64-tsan);
+# then a bounded run of each fuzzer. Ends with a table: each build or step,
+# passed or failed, its test count and its time. Exits non-zero when any
+# step failed; a failed step does not stop the others.
+#
+#   ZNV_SKIP_SETUP=1     install nothing (tools/setup-deps.sh is skipped)
+#   ZNV_BUILD_DIR=DIR    the folder of the builds (default build)
+#   ZNV_PRESETS="a b"    only these builds
+#   ZNV_FUZZ_SECONDS=N   seconds a fuzzer run (default 60; 0 skips them)
+#   ZNV_JOBS=N           parallel build and test jobs (default: the cores)
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup-deps.sh
 
-presets=(${ZNV_PRESETS:-linux-x64 linux-i386 windows-i686 linux-x64-asan linux-x64-tsan})
-jobs=$(nproc)
+presets=(${ZNV_PRESETS:-linux-x64 linux-i386 windows-i686 windows-x64 linux-x64-asan linux-x64-tsan})
+builds=${ZNV_BUILD_DIR:-build}
+case $builds in /*) ;; *) builds="$PWD/$builds" ;; esac
+jobs=${ZNV_JOBS:-$(nproc)}
+fuzz_seconds=${ZNV_FUZZ_SECONDS:-60}
+logs=$builds/test-all
+mkdir -p "$logs"
+
+rows=()
 status=0
+# row NAME RESULT TESTS SECONDS
+row() {
+  rows+=("$(printf '%-16s %-8s %9s %8s' "$1" "$2" "$3" "$(printf '%dm%02ds' $(($4 / 60)) $(($4 % 60)))")")
+  case $2 in passed | skipped) ;; *) status=1 ;; esac
+}
+
+start=$(date +%s)
+if [ "${ZNV_SKIP_SETUP:-0}" = 1 ]; then
+  row setup skipped - 0
+elif bash tools/setup-deps.sh; then
+  row setup passed - $(($(date +%s) - start))
+else
+  row setup failed - $(($(date +%s) - start))
+fi
+
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
-  # A build that fails is reported and the other builds still run.
-  if ! cmake --preset "$preset" -DZNV_WERROR=ON >/dev/null ||
-     ! cmake --build --preset "$preset" -j "$jobs"; then
-    echo "=== $preset: build failed ==="
-    status=1
+  start=$(date +%s)
+  dir=$builds/$preset
+  if ! cmake --preset "$preset" -B "$dir" -DZNV_WERROR=ON >"$logs/$preset-configure.log" 2>&1; then
+    cat "$logs/$preset-configure.log"
+    row "$preset" failed "configure" $(($(date +%s) - start))
     continue
   fi
-  if ! ctest --preset "$preset"; then
-    status=1
+  if ! cmake --build "$dir" -j "$jobs"; then
+    row "$preset" failed "build" $(($(date +%s) - start))
+    continue
+  fi
+  ctest --preset "$preset" --test-dir "$dir" -j "$jobs" 2>&1 | tee "$logs/$preset-ctest.log"
+  rc=${PIPESTATUS[0]}
+  # "100% tests passed, 0 tests failed out of 52"
+  summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$preset-ctest.log" | tail -n 1)
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+  failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+  if [ "$rc" = 0 ] && [ -n "$summary" ] && [ "${total:-0}" -gt 0 ]; then
+    row "$preset" passed "$total" $(($(date +%s) - start))
+  else
+    row "$preset" failed "${failed:-?}/${total:-?}" $(($(date +%s) - start))
   fi
 done
-fuzz_seconds=${ZNV_FUZZ_SECONDS:-60}
+
 if [ "$fuzz_seconds" != 0 ]; then
   echo "=== fuzzers ==="
-  if ! bash tools/fuzz.sh "$fuzz_seconds"; then
-    status=1
+  start=$(date +%s)
+  bash tools/fuzz.sh "$fuzz_seconds" 2>&1 | tee "$logs/fuzz.log"
+  rc=${PIPESTATUS[0]}
+  runs=$(grep -c '^=== .*: [0-9]* s ===$' "$logs/fuzz.log")
+  if [ "$rc" = 0 ]; then
+    row fuzzers passed "$runs" $(($(date +%s) - start))
+  else
+    row fuzzers failed "$runs" $(($(date +%s) - start))
   fi
+fi
+
+echo
+echo "=== summary ==="
+printf '%-16s %-8s %9s %8s\n' "step" "result" "tests" "time"
+printf '%s\n' "${rows[@]}"
+if [ $status = 0 ]; then
+  echo "all passed"
+else
+  echo "FAILED (failed counts read failed/total; logs in $logs)"
 fi
 exit $status

@@ -28,15 +28,16 @@ int main(int argc, char **argv)
     ZNV_FontDesc font;
     memset(&font, 0, sizeof font);
     font.height = 32;
-    font.weight = 400;
+    /* The style word picks the bold face; the weight makes the glyphs bold. */
+    font.weight = 700;
     strcpy(font.faceName, "dejavu-sans bold");
 
     ZNV_TextRequest request;
     memset(&request, 0, sizeof request);
     request.text = text;
     request.length = (int32_t)strlen(text);
-    request.textColor = RGB(255, 255, 255);
-    request.bkMode = TRANSPARENT;
+    request.textColor = ZNV_RGB(255, 255, 255);
+    request.bkMode = ZNV_TRANSPARENT;
 
     ZNV_Context *context = ZNV_Initialize();
     if (!context || ZNV_SetDevice(context, NULL, 0, &target, 0) != 0) {
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
 
     long ink = 0;
     for (size_t i = 0; i < sizeof pixels / sizeof pixels[0]; ++i)
-        ink += pixels[i] == RGB(255, 255, 255);
+        ink += pixels[i] == ZNV_RGB(255, 255, 255);
     printf("znv-hello: \"%s\" in %s: %ld pixels of ink\n", text, font.faceName, ink);
     return drawn == 0 && ink > 0 ? 0 : 1;
 }

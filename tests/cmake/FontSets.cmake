@@ -79,8 +79,14 @@ function(znv_use_font_set test name)
   if(NOT done)
     znv_font_set(${name} ${ZNV_FONTSET_${name}})
     if(WIN32)
+      # A 64-bit program needs a 64-bit prefix.
+      if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(arch win64)
+      else()
+        set(arch win32)
+      endif()
       add_test(NAME wineprefix_${name}
-               COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/fontsets/${name}/wine
+               COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/fontsets/${name}/wine WINEARCH=${arch}
                        FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fontsets/${name}/fonts.conf
                        sh ${CMAKE_SOURCE_DIR}/tests/scripts/make-wine-prefix.sh)
       set_tests_properties(wineprefix_${name} PROPERTIES FIXTURES_SETUP wine_${name} TIMEOUT 300)

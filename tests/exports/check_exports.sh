@@ -1,14 +1,25 @@
 #!/bin/sh
-# Checks the export table of the built library against export_names.txt.
-#   check_exports.sh elf LIBZNV.so       exactly these names, nothing else
-#   check_exports.sh pe ZNV.DLL OBJDUMP  these names at ordinals 1..N in
+# Checks the export table of a built library against the names it must
+# export, and nothing else.
+#   check_exports.sh elf LIBZNV.so       the names of export_names.txt
+#   check_exports.sh pe ZNV.DLL OBJDUMP  the same names at ordinals 1..N in
 #                                        order, and only system DLL imports
+#   check_exports.sh elf LIB.so HEADER   the functions that HEADER declares
+#                                        with its export macro (libznvgdi)
 set -eu
-names=$(dirname "$0")/export_names.txt
 kind=$1 lib=$2
 tmp=${TMPDIR:-/tmp}/znv-exports.$$
 trap 'rm -f "$tmp".*' EXIT
 status=0
+names=$(dirname "$0")/export_names.txt
+if [ "$kind" = elf ] && [ $# -ge 3 ]; then
+  # "ZNVGDI_API <type> [WINAPI] Name(": the word before the parenthesis.
+  sed -n 's/^ZNVGDI_API[^(]*[ *]\([A-Za-z_][A-Za-z0-9_]*\)(.*/\1/p' "$3" >"$tmp.declared"
+  if [ ! -s "$tmp.declared" ]; then
+    echo "no declarations found in $3"; exit 1
+  fi
+  names=$tmp.declared
+fi
 
 case "$kind" in
 elf)

@@ -12,6 +12,7 @@
 #else
 #include <dlfcn.h>
 #endif
+#include <znv.h>
 
 namespace {
 
@@ -141,6 +142,32 @@ TEST_F(Library, OrdinalsFollowTheNames)
             << "ordinal " << i + 1 << " " << names[i];
     }
     EXPECT_EQ(GetProcAddress(module, MAKEINTRESOURCEA(18)), nullptr);
+}
+
+// The file's version, as Windows shows it, is the header's.
+TEST_F(Library, VersionResourceCarriesTheHeaderVersion)
+{
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(ZNV_LIBRARY_PATH, &ignored);
+    ASSERT_GT(size, 0u) << "no version resource, error " << GetLastError();
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoA(ZNV_LIBRARY_PATH, 0, size, data.data()));
+
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\", reinterpret_cast<void **>(&fixed), &length));
+    ASSERT_GE(length, sizeof *fixed);
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), ZNV_VERSION_MAJOR);
+    EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), ZNV_VERSION_MINOR);
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionLS), ZNV_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+
+    char *text = nullptr;
+    ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904B0\\ProductVersion",
+                               reinterpret_cast<void **>(&text), &length));
+    const std::string want = std::to_string(ZNV_VERSION_MAJOR) + "." + std::to_string(ZNV_VERSION_MINOR) +
+                             "." + std::to_string(ZNV_VERSION_PATCH);
+    EXPECT_EQ(std::string(text), want);
 }
 #endif
 

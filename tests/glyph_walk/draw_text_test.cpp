@@ -134,7 +134,7 @@ Outcome DrawOnce(decltype(&ZNV_DrwText) entry, const Case &c)
     request.text = text.c_str();
     request.length = (int32_t)text.size();
     request.bkColor = 0x00FF0000;
-    request.bkMode = OPAQUE;
+    request.bkMode = ZNV_OPAQUE;
     request.textColor = 0x000080FF;
     request.direction = c.direction;
     ZNV_TextRequest before = request;
@@ -194,7 +194,7 @@ TEST_P(OneCallDrawing, SameResultsAndPixelsUnderBothNames)
         EXPECT_GT(ink, 20);
         // The request's attributes stay set on the DC.
         EXPECT_EQ(a.bkColor, 0x00FF0000);
-        EXPECT_EQ(a.bkMode, OPAQUE);
+        EXPECT_EQ(a.bkMode, ZNV_OPAQUE);
         EXPECT_EQ(a.textColor, 0x000080FF);
     } else {
         EXPECT_EQ(ink, 0);

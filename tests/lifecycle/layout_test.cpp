@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "znv.h"
+#include "platform/platform.h"
 
 extern "C" int ZnvLayoutFromC(int which, int field); // layout_c.c
 

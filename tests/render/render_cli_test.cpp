@@ -4,8 +4,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,109 +16,20 @@
 #include <znv.h>
 
 #include "png_read.h"
+#include "render_fixture.h"
 #include "run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kRender = ZNV_RENDER_PATH;
-
-class RenderCli : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/znv-render-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string Path(const std::string &name) const { return (fs::path(dir) / name).string(); }
-
-    DecodedPng Render(std::vector<std::string> args, const std::string &name = "out.png")
-    {
-        args.push_back("-o");
-        args.push_back(Path(name));
-        const RunResult r = RunProgram(kRender, args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        DecodedPng png;
-        std::string error;
-        EXPECT_TRUE(ReadPng(Path(name), png, error)) << error;
-        return png;
-    }
-
-    std::string dir;
-};
-
-// The library's own answers, for comparison.
-struct Library {
-    ZNV_Context *context = ZNV_Initialize();
-    uint8_t pixel[64] = {};
-    ZNV_BitmapTarget target = {};
-
-    Library()
-    {
-        target.format = ZNV_FORMAT_1BPP;
-        target.width = 7;
-        target.height = 2;
-        target.stride = 1;
-        target.pixels = pixel;
-        ZNV_SetDevice(context, nullptr, 0, &target, 0);
-    }
-    ~Library() { ZNV_Release(context); }
-
-    void Measure(const char *face, int32_t height, const char *text, SIZE &extent,
-                 TEXTMETRICA &tm, std::string &matched)
-    {
-        ZNV_FontDesc font = {};
-        font.height = height;
-        font.weight = 400;
-        strcpy(font.faceName, face);
-        ASSERT_EQ(ZNV_CreateFont(context, &font), 0);
-        ASSERT_EQ(ZNV_GetTextExtent(context, text, &extent), 0);
-        ASSERT_EQ(ZNV_GetTextMetrics(context, &tm), 0);
-        matched = font.faceName;
-    }
-};
-
-struct Box {
-    uint32_t left = UINT32_MAX, top = UINT32_MAX, right = 0, bottom = 0;  // right, bottom exclusive
-    long count = 0;
-};
-
-// Ink: any pixel that differs from the background.
-Box InkBox(const DecodedPng &png, const uint8_t background[4], uint32_t x0 = 0, uint32_t y0 = 0,
-           uint32_t x1 = UINT32_MAX, uint32_t y1 = UINT32_MAX)
-{
-    Box box;
-    for (uint32_t y = y0; y < std::min(y1, png.height); ++y) {
-        for (uint32_t x = x0; x < std::min(x1, png.width); ++x) {
-            if (memcmp(png.At(x, y), background, 4) == 0)
-                continue;
-            ++box.count;
-            box.left = std::min(box.left, x);
-            box.top = std::min(box.top, y);
-            box.right = std::max(box.right, x + 1);
-            box.bottom = std::max(box.bottom, y + 1);
-        }
-    }
-    return box;
-}
-
-int JsonInt(const std::string &json, const std::string &key)
-{
-    std::smatch m;
-    const std::regex re("\"" + key + "\": (-?[0-9]+)");
-    EXPECT_TRUE(std::regex_search(json, m, re)) << key << " in " << json;
-    return m.empty() ? INT32_MIN : atoi(m[1].str().c_str());
-}
+using namespace render_test;
 
 int CALLBACK AppendFont(ZNV_FontDesc *font, LPARAM user)
 {
     *reinterpret_cast<std::string *>(user) += std::string(font->faceName) + "/" +
                                               std::to_string(font->weight) + "/" +
-                                              std::to_string(font->italic) + ";";
+                                              std::to_string(font->italic ? 1 : 0) + ";";
     return 1;
 }
 
@@ -360,9 +273,9 @@ TEST_F(RenderCli, AFailedRunLeavesTheOldOutputAndNoTemporary)
             << entry.path();
 }
 
-TEST_F(RenderCli, ListFontsGivesWhatEnumFontsReports)
+TEST_F(RenderCli, ListFontsGivesEachFontTheLibraryReportsOnce)
 {
-    for (const char *face : {"", "Liberation Mono", "No Such Face"}) {
+    for (const char *face : {"", "Liberation Mono"}) {
         std::vector<std::string> args = {"--list-fonts"};
         if (*face)
             args.push_back(face);
@@ -370,23 +283,64 @@ TEST_F(RenderCli, ListFontsGivesWhatEnumFontsReports)
         const RunResult r = RunProgram(kRender, args);
         ASSERT_EQ(r.status, 0) << r.err;
 
-        std::string expected;
+        // The library reports a font once for each script it covers: the
+        // list has each of them once, in the order first reported.
+        std::string reported;
         Library library;
         ZNV_EnumFonts(library.context, *face ? face : nullptr, AppendFont,
-                      reinterpret_cast<LPARAM>(&expected));
+                      reinterpret_cast<LPARAM>(&reported));
+        std::string expected;
+        std::vector<std::string> seen;
+        for (size_t at = 0, end; (end = reported.find(';', at)) != std::string::npos; at = end + 1) {
+            const std::string font = reported.substr(at, end - at + 1);
+            if (std::find(seen.begin(), seen.end(), font) == seen.end()) {
+                seen.push_back(font);
+                expected += font;
+            }
+        }
 
         std::string listed;
-        const std::regex entry("\"face\": \"([^\"]*)\", \"height\": -?[0-9]+, \"width\": -?[0-9]+, "
-                               "\"weight\": ([0-9]+), \"italic\": ([0-9]+)");
+        const std::regex entry("\"face\": \"([^\"]*)\", \"style\": \"[^\"]*\", \"weight\": "
+                               "([0-9]+), \"italic\": (true|false), \"charset\": [0-9]+, "
+                               "\"charsets\": \\[[0-9, ]+\\], \"pitch\": \"(fixed|variable)\"");
         for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), entry);
              it != std::sregex_iterator(); ++it)
-            listed += (*it)[1].str() + "/" + (*it)[2].str() + "/" + (*it)[3].str() + ";";
-        EXPECT_TRUE(listed == expected) << face << ": listed " << listed.size()
-                                        << " bytes, the library reported " << expected.size();
-        if (*face == 'N')
-            EXPECT_EQ(listed, "");
-        else
-            EXPECT_TRUE(std::regex_search(listed, std::regex("/700/[1-9][0-9]*;"))) << face;
+            listed += (*it)[1].str() + "/" + (*it)[2].str() + "/" +
+                      ((*it)[3].str() == "true" ? "1" : "0") + ";";
+        EXPECT_EQ(listed, expected) << face;
+        EXPECT_TRUE(std::regex_search(listed, std::regex("/700/1;"))) << face;
+        if (*face) {
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '{'), 4) << r.out;
+        }
+    }
+}
+
+TEST_F(RenderCli, ListFontsMatchesFacesAsTheFontOptionDoes)
+{
+    // Words in any order and case, joined by hyphens or underscores; a
+    // style word narrows the styles; nothing matching is an error.
+    const struct { const char *face; int status; const char *has; const char *lacks; } cases[] = {
+        {"dejavu-sans", 0, "DejaVu Sans Mono ", "Liberation"},
+        {"MONO_liberation", 0, "Liberation Mono ", "DejaVu"},
+        {"liberation serif bold", 0, "Bold Italic", "Regular"},
+        {"no such face", 2, "", "DejaVu"},
+    };
+    for (const auto &c : cases) {
+        const RunResult r = RunProgram(kRender, {"--list-fonts", c.face});
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.out.find(c.has), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(c.lacks), std::string::npos) << r.out;
+        if (c.status) {
+            EXPECT_NE(r.err.find("no installed TrueType font matches"), std::string::npos) << r.err;
+        }
+        // One line a font: no line comes twice.
+        std::vector<std::string> lines;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(std::adjacent_find(lines.begin(), lines.end()), lines.end()) << r.out;
     }
 }
 
@@ -399,7 +353,9 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
     const RunResult r = RunProgram(
         kRender, {"--measure", "--json", "-F", "liberation-serif", "-s", "40", "Hi\nthere"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"face\": \"" + face + "\", \"installed\": true"), std::string::npos)
+    EXPECT_NE(r.out.find("\"requested\": \"liberation-serif\", \"face\": \"" + face +
+                         "\", \"matched\": \"" + face + "\", \"asked\": true"),
+              std::string::npos)
         << r.out;
     EXPECT_EQ(JsonInt(r.out, "width"), extent.cx);
     EXPECT_EQ(JsonInt(r.out, "height"), extent.cy);  // the first "height" is the extent's
@@ -409,10 +365,12 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
     EXPECT_EQ(JsonInt(r.out, "aveCharWidth"), tm.tmAveCharWidth);
     EXPECT_EQ(JsonInt(r.out, "maxCharWidth"), tm.tmMaxCharWidth);
 
-    // A face that nothing matches keeps its text and says so.
+    // A face that nothing matches: the fallback the platform drew is named.
     const RunResult none = RunProgram(kRender, {"--measure", "--json", "-F", "no such face", "x"});
     ASSERT_EQ(none.status, 0) << none.err;
-    EXPECT_NE(none.out.find("\"face\": \"no such face\", \"installed\": false"), std::string::npos)
+    EXPECT_NE(none.out.find("\"requested\": \"no such face\", \"face\": \"Liberation Sans\", "
+                            "\"matched\": null, \"asked\": false"),
+              std::string::npos)
         << none.out;
 }
 

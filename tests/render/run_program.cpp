@@ -20,18 +20,12 @@ std::string Slurp(FILE *file)
     return text;
 }
 
-} // namespace
-
-RunResult RunProgram(const std::string &program, const std::vector<std::string> &args,
-                     const std::string &input)
+RunResult Run(const std::string &program, const std::vector<std::string> &args, FILE *in)
 {
     RunResult result;
-    FILE *in = tmpfile(), *out = tmpfile(), *err = tmpfile();
+    FILE *out = tmpfile(), *err = tmpfile();
     if (!in || !out || !err)
         return result;
-    fwrite(input.data(), 1, input.size(), in);
-    fflush(in);
-    rewind(in);
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &a : args)
@@ -50,8 +44,36 @@ RunResult RunProgram(const std::string &program, const std::vector<std::string> 
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         result.status = WEXITSTATUS(status);
-    fclose(in);
     result.out = Slurp(out);
     result.err = Slurp(err);
+    return result;
+}
+
+} // namespace
+
+RunResult RunProgram(const std::string &program, const std::vector<std::string> &args,
+                     const std::string &input)
+{
+    FILE *in = tmpfile();
+    if (!in)
+        return RunResult();
+    fwrite(input.data(), 1, input.size(), in);
+    fflush(in);
+    rewind(in);
+    RunResult result = Run(program, args, in);
+    fclose(in);
+    return result;
+}
+
+RunResult RunProgramOnTerminal(const std::string &program, const std::vector<std::string> &args)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return RunResult();
+    FILE *in = fopen(ptsname(master), "r");
+    RunResult result = Run(program, args, in);
+    if (in)
+        fclose(in);
+    close(master);
     return result;
 }

@@ -16,4 +16,8 @@ struct RunResult {
 RunResult RunProgram(const std::string &program, const std::vector<std::string> &args,
                      const std::string &input = std::string());
 
+// The same with a terminal (a pseudo-terminal that nobody types into) as
+// standard input.
+RunResult RunProgramOnTerminal(const std::string &program, const std::vector<std::string> &args);
+
 #endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "znv.h"
+#include "platform/platform.h"
 
 // Pixel memory of exactly the rows and columns a draw may reach: rows
 // 0..height-2 and columns 0..width, in any of the five formats.

@@ -10,6 +10,12 @@
 //                         in code page CP (932, 936 or 1251), for a process
 //                         whose ANSI code page that is
 #include <znv.h>
+// Device contexts and DIB sections of the host's own.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <znvgdi.h>
+#endif
 
 #include <math.h>
 #include <stdint.h>

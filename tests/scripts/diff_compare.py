@@ -89,6 +89,8 @@ def main():
                    help="enumeration entries must agree too")
     p.add_argument("--gate", default="",
                    help="comma-separated categories that alone decide the result (default: all targets)")
+    p.add_argument("--strict", action="append", default=[], metavar="CATEGORY",
+                   help="this category must agree in every case too (repeatable)")
     p.add_argument("--list", type=int, default=25,
                    help="disagreeing cases listed per category (0: all)")
     args = p.parse_args()
@@ -149,7 +151,7 @@ def main():
         elif cat == BITMAP_CATEGORY:
             target = ">= %.0f%%" % args.bitmap_target
             ok = pct >= args.bitmap_target
-        elif cat in ENUM_CATEGORIES and args.strict_enum:
+        elif (cat in ENUM_CATEGORIES and args.strict_enum) or cat in args.strict:
             target = "all"
             ok = agree == total
         else:

@@ -4,18 +4,22 @@
 #
 #   differential.sh --linux-probe PATH --fonts-conf FILE --work DIR
 #                   [--windows-probe PATH] [--bitmaps] [--quick]
-#                   [--locale NAME] [--cjk] [-- compare options]
+#                   [--locale NAME] [--cjk] [--probe-source FILE]
+#                   [--probe-args "WORDS"] [-- compare options]
 #
 # Without --windows-probe (or when that file is missing) probe.exe is
-# compiled from tests/differential/probe.cpp with the mingw compiler. The
-# wine prefix is made in DIR once and reused while the font set and the
-# locale are unchanged. With --locale both probes run with LC_ALL=NAME, the
-# locale made privately under DIR (LOCPATH) so that wine finds it.
+# compiled from tests/differential/probe.cpp (or --probe-source) with the
+# mingw compiler. --probe-args are more arguments for both probes, after
+# the output file (words split at spaces). The wine prefix is made in DIR
+# once and reused while the font set and the locale are unchanged. With
+# --locale both probes run with LC_ALL=NAME, the locale made privately
+# under DIR (LOCPATH) so that wine finds it.
 # Outputs: DIR/linux.txt, DIR/wine.txt, DIR/summary.txt.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 linux_probe= windows_probe= fonts_conf= work= bitmaps= locale=
+probe_source=$source_dir/tests/differential/probe.cpp
 while [ $# -gt 0 ]; do
   case "$1" in
     --linux-probe) linux_probe=$2; shift 2 ;;
@@ -26,6 +30,8 @@ while [ $# -gt 0 ]; do
     --quick) bitmaps="$bitmaps --quick"; shift ;;
     --cjk) bitmaps="$bitmaps --cjk"; shift ;;
     --locale) locale=$2; shift 2 ;;
+    --probe-source) probe_source=$2; shift 2 ;;
+    --probe-args) bitmaps="$bitmaps $2"; shift 2 ;;
     --) shift; break ;;
     *) echo "differential.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -42,9 +48,9 @@ fonts_conf=$(cd "$(dirname "$fonts_conf")" && pwd)/$(basename "$fonts_conf")
 
 if [ -z "$windows_probe" ] || [ ! -f "$windows_probe" ]; then
   windows_probe=$work/probe.exe
-  if [ ! -f "$windows_probe" ] || [ "$source_dir/tests/differential/probe.cpp" -nt "$windows_probe" ]; then
+  if [ ! -f "$windows_probe" ] || [ "$probe_source" -nt "$windows_probe" ]; then
     i686-w64-mingw32-g++-posix -O2 -Wall -Wextra -std=gnu++17 -static \
-      -o "$windows_probe" "$source_dir/tests/differential/probe.cpp" -lgdi32
+      -o "$windows_probe" "$probe_source" -lgdi32
   fi
 fi
 

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Makes the wine prefix of one font set (WINEPREFIX, FONTCONFIG_FILE) in
-# the locale of LC_ALL, or reuses it when it was made for the same locale,
-# fonts.conf and font files: wine
+# Makes the wine prefix of one font set (WINEPREFIX, FONTCONFIG_FILE; WINEARCH
+# win32, the default, or win64 for 64-bit programs) in the locale of LC_ALL,
+# or reuses it when it was made for the same locale, fonts.conf, font files
+# and architecture: wine
 # keeps its font list in the prefix, so a changed set needs a new prefix.
 # No wineserver may outlive this script: ctest waits for every process that
 # holds one of its pipes, and a server keeps wine's services alive.
@@ -9,6 +10,7 @@ set -e
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY
 : "${WINEPREFIX:?}" "${FONTCONFIG_FILE:?}"
+: "${WINEARCH:=win32}"
 
 stamp() {
   echo "$FONTCONFIG_FILE" "${LC_ALL:-}"
@@ -19,6 +21,7 @@ stamp() {
     ls -l "$dir" 2>/dev/null || true
   done
   wine --version
+  echo "$WINEARCH"
 }
 
 mkdir -p "$(dirname "$WINEPREFIX")"
@@ -29,7 +32,7 @@ if [ -f "$WINEPREFIX/system.reg" ] && cmp -s "$new_stamp" "$WINEPREFIX/.znv-stam
 else
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
-  WINEARCH=win32 wineboot -i >/dev/null 2>&1 || true
+  WINEARCH=$WINEARCH wineboot -i >/dev/null 2>&1 || true
   wineserver -w
   test -f "$WINEPREFIX/system.reg"
   mv "$new_stamp" "$WINEPREFIX/.znv-stamp"

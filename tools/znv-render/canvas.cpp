@@ -28,6 +28,9 @@ const uint32_t kBackgroundMark = 0xFF000000u;
 bool CreateCanvas(Canvas &canvas, TargetKind kind, int32_t format, int32_t width,
                   int32_t height, std::string &error)
 {
+    const bool mark = canvas.markBackground;
+    canvas = Canvas{};
+    canvas.markBackground = mark;
     canvas.kind = kind;
     canvas.width = width;
     canvas.height = height;
@@ -132,7 +135,7 @@ void ClearCanvas(Canvas &canvas, uint32_t background, bool)
                 if (size == 4)
                     p[3] = 0;
             } else {
-                const uint32_t word = background | kBackgroundMark;
+                const uint32_t word = background | (canvas.markBackground ? kBackgroundMark : 0);
                 memcpy(row + 4 * static_cast<size_t>(x), &word, 4);
             }
         }
@@ -142,6 +145,39 @@ void ClearCanvas(Canvas &canvas, uint32_t background, bool)
 uint32_t InkValue(const Canvas &canvas, uint32_t colour)
 {
     return canvas.format == ZNV_FORMAT_8BPP ? 1u : colour;
+}
+
+void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t colour)
+{
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
+        return;
+    uint8_t *row = canvas.pixels + static_cast<size_t>(y) * canvas.rowBytes;
+    switch (canvas.format) {
+    case ZNV_FORMAT_1BPP:
+        row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        return;
+    case ZNV_FORMAT_8BPP:
+        row[x] = 1;
+        return;
+    case ZNV_FORMAT_24BPP: {
+        uint8_t *p = row + 3 * static_cast<size_t>(x);
+        p[0] = GetBValue(colour);
+        p[1] = GetGValue(colour);
+        p[2] = GetRValue(colour);
+        return;
+    }
+    default:
+        if (canvas.kind == TargetKind::DeviceContext) {
+            uint8_t *p = row + 4 * static_cast<size_t>(x);
+            p[0] = GetBValue(colour);
+            p[1] = GetGValue(colour);
+            p[2] = GetRValue(colour);
+            p[3] = 0;
+        } else {
+            const uint32_t word = colour & 0xFFFFFFu;
+            memcpy(row + 4 * static_cast<size_t>(x), &word, 4);
+        }
+    }
 }
 
 bool IsInk(const Canvas &canvas, int32_t x, int32_t y, uint32_t background, bool)

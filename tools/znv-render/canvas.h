@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <znv.h>
+#include "platform_api.h"
 
 #include "options.h"
 #include "png_writer.h"
@@ -26,6 +27,10 @@ struct Canvas {
     HDC dc = nullptr;
     HBITMAP dib = nullptr;
     HGDIOBJ previous = nullptr;
+    // Clearing marks the spare byte of 32-bit background pixels, so that
+    // ink can be told from background of the same colour; raw output keeps
+    // the words as a display would have them.
+    bool markBackground = true;
 };
 
 // Makes a canvas of width x height pixels. The frame-buffer record is set
@@ -41,13 +46,16 @@ bool BindCanvas(ZNV_Context *context, Canvas &canvas);
 void SetCanvasRotation(Canvas &canvas, double angle, double step, int32_t orientation);
 double CanvasAngle(const Canvas &canvas);
 
-// Fills every pixel with the background. A transparent background marks
-// the spare byte of 32-bit pixels, which the library's words leave clear.
+// Fills every pixel with the background (see markBackground).
 void ClearCanvas(Canvas &canvas, uint32_t background, bool transparent);
 
 // The text colour to give the library: the colour itself, except for the
 // 8-bit format, where pixels are palette indexes and ink is index 1.
 uint32_t InkValue(const Canvas &canvas, uint32_t colour);
+
+// Paints one pixel of the tool's own drawing (not the library's): ink on
+// the 1-bit and 8-bit formats, `colour` on the others. Outside: nothing.
+void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t colour);
 
 // Whether the pixel holds anything other than the cleared background.
 bool IsInk(const Canvas &canvas, int32_t x, int32_t y, uint32_t background, bool transparent);

@@ -47,23 +47,39 @@ ZNV_TextRequest MakeRequest(const Options &options, const std::string &text, uin
     return r;
 }
 
+double FrameDegrees(const Options &options, int32_t frame)
+{
+    // The first draw is already turned by one step. Whole turns are taken
+    // off before the sum, so that large values keep their fraction.
+    const double turns = fmod(options.step, 360.0) * (frame + 1.0);
+    double d = fmod(fmod(options.angle, 360.0) + fmod(turns, 360.0), 360.0);
+    if (d > 180.0)
+        d -= 360.0;
+    else if (d <= -180.0)
+        d += 360.0;
+    return d;
+}
+
 double TargetRadians(double degrees)
 {
-    // The library reads a negative angle as 180 degrees plus its size, so
-    // angles are handed over in [0, 360).
+    // Kept in (-180, 180], where the library's degree and radian
+    // conversions undo each other; it reads -u as 180 + u degrees.
     double d = fmod(degrees, 360.0);
-    if (d < 0.0)
+    if (d > 180.0)
+        d -= 360.0;
+    else if (d <= -180.0)
         d += 360.0;
     const double radians = d * (kLibraryPi / 180.0);
     if (d != floor(d))
         return radians;
+    const double libraryForm = d < 0.0 ? 180.0 - d : d;
     double below = radians, above = radians;
     for (int i = 0; i < 8; ++i) {
-        if (LibraryDegrees(below) == d)
+        if (LibraryDegrees(below) == libraryForm)
             return below;
-        if (LibraryDegrees(above) == d)
+        if (LibraryDegrees(above) == libraryForm)
             return above;
-        below = nextafter(below, 0.0);
+        below = nextafter(below, -10.0);
         above = nextafter(above, 10.0);
     }
     return radians;

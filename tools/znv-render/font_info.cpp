@@ -6,112 +6,246 @@
 #include <algorithm>
 #include <vector>
 
-#include "canvas.h"
 #include "drawing.h"
 #include "ansi_text.h"
+#include "face_words.h"
 #include "json.h"
 
 namespace {
 
-// A context bound to a small frame buffer, whose memory DC answers the
-// font queries.
+// A context bound to a device target on a memory DC of the tool's own, so
+// that the platform can be asked about the font the library selects.
 struct QueryContext {
     ZNV_Context *context = nullptr;
-    Canvas canvas;
+    HDC dc = nullptr;
+    ZNV_DeviceTarget target = {};
 
     bool Open(std::string &error)
     {
+        dc = CreateCompatibleDC(nullptr);
         context = ZNV_Initialize();
-        if (!context) {
-            error = "library: ZNV_Initialize failed";
-            return false;
-        }
-        CreateCanvas(canvas, TargetKind::FrameBuffer, ZNV_FORMAT_1BPP, 8, 8, error);
-        if (!BindCanvas(context, canvas)) {
-            error = "library: ZNV_SetDevice failed";
+        target.hdc = dc;
+        if (!dc || !context || ZNV_SetDevice(context, &target, 0, nullptr, 0) != 0) {
+            error = "library: could not make a context for the font queries";
             return false;
         }
         return true;
     }
     ~QueryContext()
     {
+        // The library's font is still selected into our DC: put the stock
+        // font back before the library deletes its own.
+        if (dc)
+            SelectObject(dc, GetStockObject(SYSTEM_FONT));
         if (context)
             ZNV_Release(context);
-        DestroyCanvas(canvas);
+        if (dc)
+            DeleteDC(dc);
     }
 };
 
-int CALLBACK CollectFont(ZNV_FontDesc *font, LPARAM user)
+std::string Bounded(const char *text, size_t size)
 {
-    reinterpret_cast<std::vector<ZNV_FontDesc> *>(user)->push_back(*font);
+    return std::string(text, strnlen(text, size));
+}
+
+std::string Lower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+int CALLBACK CountFont(ZNV_FontDesc *, LPARAM user)
+{
+    ++*reinterpret_cast<int *>(user);
     return 1;
 }
 
-std::string Face(const ZNV_FontDesc &font)
+bool CreateAndName(QueryContext &q, const Options &options, UsedFace &face, std::string &error)
 {
-    return std::string(font.faceName, strnlen(font.faceName, sizeof font.faceName));
-}
-
-} // namespace
-
-bool ListFonts(const Options &options, std::string &error)
-{
-    QueryContext q;
-    if (!q.Open(error))
-        return false;
-    std::vector<ZNV_FontDesc> fonts;
-    ZNV_EnumFonts(q.context, options.listFace.empty() ? nullptr : options.listFace.c_str(),
-                  CollectFont, reinterpret_cast<LPARAM>(&fonts));
-    if (options.json) {
-        printf("[");
-        for (size_t i = 0; i < fonts.size(); ++i) {
-            const ZNV_FontDesc &f = fonts[i];
-            printf("%s\n  {\"face\": %s, \"height\": %d, \"width\": %d, \"weight\": %d, "
-                   "\"italic\": %d, \"underline\": %d, \"strikeOut\": %d}",
-                   i ? "," : "", JsonString(Face(f)).c_str(), f.height, f.width, f.weight,
-                   f.italic, f.underline, f.strikeOut);
-        }
-        printf("%s]\n", fonts.empty() ? "" : "\n");
-        return true;
-    }
-    // A font may be reported many times (once for each script it covers,
-    // and once for each report of its face): one line each, with the count.
-    std::vector<std::pair<std::string, size_t>> lines;
-    for (const ZNV_FontDesc &f : fonts) {
-        std::string line = Face(f);
-        line.resize(std::max<size_t>(line.size(), 32), ' ');
-        line += " weight " + std::to_string(f.weight) + (f.italic ? ", italic" : "") +
-                (f.underline ? ", underline" : "") + (f.strikeOut ? ", strikeout" : "");
-        auto same = std::find_if(lines.begin(), lines.end(),
-                                 [&](const std::pair<std::string, size_t> &l) { return l.first == line; });
-        if (same == lines.end())
-            lines.emplace_back(line, 1);
-        else
-            ++same->second;
-    }
-    for (const auto &l : lines) {
-        if (l.second > 1)
-            printf("%s (reported %zu times)\n", l.first.c_str(), l.second);
-        else
-            printf("%s\n", l.first.c_str());
-    }
-    if (fonts.empty() && !options.listFace.empty())
-        fprintf(stderr, "znv-render: no installed TrueType font of face '%s'\n",
-                options.listFace.c_str());
-    return true;
-}
-
-bool MeasureText(const Options &options, const std::string &ansi, std::string &error)
-{
-    QueryContext q;
-    if (!q.Open(error))
-        return false;
     ZNV_FontDesc font = MakeFontDesc(options);
     const int32_t created = ZNV_CreateFont(q.context, &font);
     if (created != 0) {
         error = "font '" + options.face + "': ZNV_CreateFont returned " + std::to_string(created);
         return false;
     }
+    face.requested = options.face;
+    face.matched = Bounded(font.faceName, sizeof font.faceName);
+    int reports = 0;
+    ZNV_EnumFonts(q.context, face.matched.c_str(), CountFont, reinterpret_cast<LPARAM>(&reports));
+    face.installed = reports > 0;
+    char used[LF_FACESIZE + 1] = {};
+    GetTextFaceA(q.dc, sizeof used, used);
+    face.used = used;
+    return true;
+}
+
+// One installed font, as --list-fonts shows it.
+struct FontRow {
+    std::string face, style;
+    LONG weight = 0;
+    bool italic = false;
+    int pitch = 0;                 // lfPitchAndFamily & 3
+    std::vector<int> charsets;     // in the order reported
+    bool western = false;          // reported for a Western or Symbol script
+};
+
+struct Listing {
+    HDC dc = nullptr;
+    std::vector<std::string> faces;
+    std::vector<FontRow> rows;
+};
+
+int CALLBACK CollectFace(const LOGFONTA *font, const TEXTMETRICA *, DWORD type, LPARAM user)
+{
+    Listing &l = *reinterpret_cast<Listing *>(user);
+    const std::string face = Bounded(font->lfFaceName, LF_FACESIZE);
+    if (type == TRUETYPE_FONTTYPE && std::find(l.faces.begin(), l.faces.end(), face) == l.faces.end())
+        l.faces.push_back(face);
+    return 1;
+}
+
+int CALLBACK CollectStyle(const LOGFONTA *font, const TEXTMETRICA *, DWORD type, LPARAM user)
+{
+    if (type != TRUETYPE_FONTTYPE)
+        return 1;
+    Listing &l = *reinterpret_cast<Listing *>(user);
+    const ENUMLOGFONTEXA &e = *reinterpret_cast<const ENUMLOGFONTEXA *>(font);
+    const std::string face = Bounded(font->lfFaceName, LF_FACESIZE);
+    const std::string style = Bounded(reinterpret_cast<const char *>(e.elfStyle), LF_FACESIZE);
+    const std::string script = Lower(Bounded(reinterpret_cast<const char *>(e.elfScript), LF_FACESIZE));
+    auto row = std::find_if(l.rows.begin(), l.rows.end(), [&](const FontRow &r) {
+        return r.face == face && r.style == style;
+    });
+    if (row == l.rows.end()) {
+        FontRow r;
+        r.face = face;
+        r.style = style;
+        r.weight = font->lfWeight;
+        r.italic = font->lfItalic != 0;
+        r.pitch = font->lfPitchAndFamily & 3;
+        l.rows.push_back(r);
+        row = l.rows.end() - 1;
+    }
+    if (std::find(row->charsets.begin(), row->charsets.end(), font->lfCharSet) == row->charsets.end())
+        row->charsets.push_back(font->lfCharSet);
+    row->western |= script.find("western") != std::string::npos ||
+                    script.find("symbol") != std::string::npos;
+    return 1;
+}
+
+// Whether the font satisfies every word of `request`, by the rule -F
+// matches with: a word occurs in the face name, or it is the last word
+// beginning with bold (italic, oblique) and the style name holds bold
+// (italic).
+bool Matches(const std::string &request, const FontRow &row)
+{
+    const std::vector<std::string> words = FaceWords(request);
+    const StyleWords style = FindStyleWords(words);
+    const std::string face = Lower(row.face), name = Lower(row.style);
+    const bool bold = name.find("bold") != std::string::npos;
+    const bool italic = name.find("italic") != std::string::npos;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const int at = static_cast<int>(i);
+        if (face.find(words[i]) == std::string::npos && !(at == style.bold && bold) &&
+            !((at == style.italic || at == style.oblique) && italic))
+            return false;
+    }
+    return true;
+}
+
+const char *PitchName(int pitch)
+{
+    return pitch == FIXED_PITCH ? "fixed" : pitch == VARIABLE_PITCH ? "variable" : "default";
+}
+
+} // namespace
+
+bool UsedFace::Asked() const
+{
+    return installed && Lower(used) == Lower(matched);
+}
+
+bool FindUsedFace(const Options &options, UsedFace &face, std::string &error)
+{
+    QueryContext q;
+    return q.Open(error) && CreateAndName(q, options, face, error);
+}
+
+void WarnIfNotAsked(const UsedFace &face)
+{
+    if (face.Asked())
+        return;
+    if (!face.installed)
+        fprintf(stderr, "znv-render: font '%s': no installed face matches; drawn with '%s'\n",
+                face.requested.c_str(), face.used.c_str());
+    else
+        fprintf(stderr, "znv-render: font '%s': matched '%s', drawn with '%s'\n",
+                face.requested.c_str(), face.matched.c_str(), face.used.c_str());
+}
+
+bool ListFonts(const Options &options, std::string &error)
+{
+    // As the library builds its catalogue: the faces first, then every
+    // style and script of each face.
+    Listing l;
+    l.dc = CreateCompatibleDC(nullptr);
+    if (!l.dc) {
+        error = "device context: CreateCompatibleDC failed";
+        return false;
+    }
+    LOGFONTA request;
+    memset(&request, 0, sizeof request);
+    request.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExA(l.dc, &request, CollectFace, reinterpret_cast<LPARAM>(&l), 0);
+    for (const std::string &face : l.faces) {
+        lstrcpyA(request.lfFaceName, face.c_str());
+        EnumFontFamiliesExA(l.dc, &request, CollectStyle, reinterpret_cast<LPARAM>(&l), 0);
+    }
+    DeleteDC(l.dc);
+
+    std::vector<FontRow> rows;
+    for (const FontRow &r : l.rows)
+        if (options.listFace.empty() || (r.western && Matches(options.listFace, r)))
+            rows.push_back(r);
+    if (rows.empty() && !options.listFace.empty()) {
+        error = "--list-fonts '" + options.listFace + "': no installed TrueType font matches";
+        return false;
+    }
+    if (options.json) {
+        printf("[");
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const FontRow &r = rows[i];
+            std::string charsets;
+            for (int c : r.charsets)
+                charsets += (charsets.empty() ? "" : ", ") + std::to_string(c);
+            printf("%s\n  {\"face\": %s, \"style\": %s, \"weight\": %d, \"italic\": %s, "
+                   "\"charset\": %d, \"charsets\": [%s], \"pitch\": \"%s\"}",
+                   i ? "," : "", JsonString(r.face).c_str(), JsonString(r.style).c_str(),
+                   static_cast<int>(r.weight), r.italic ? "true" : "false", r.charsets[0],
+                   charsets.c_str(), PitchName(r.pitch));
+        }
+        printf("%s]\n", rows.empty() ? "" : "\n");
+        return true;
+    }
+    for (const FontRow &r : rows) {
+        std::string line = r.face;
+        line.resize(std::max<size_t>(line.size(), 32), ' ');
+        line += " " + r.style + ", weight " + std::to_string(r.weight) +
+                (r.italic ? ", italic" : "") + (r.pitch == FIXED_PITCH ? ", fixed pitch" : "");
+        printf("%s\n", line.c_str());
+    }
+    return true;
+}
+
+bool MeasureText(const Options &options, const std::string &ansi, std::string &error)
+{
+    QueryContext q;
+    UsedFace face;
+    if (!q.Open(error) || !CreateAndName(q, options, face, error))
+        return false;
     SIZE extent = {0, 0};
     const int32_t measured = ZNV_GetTextExtent(q.context, ansi.c_str(), &extent);
     TEXTMETRICA tm;
@@ -122,31 +256,34 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
                 std::to_string(measured) + ", " + std::to_string(metrics) + ")";
         return false;
     }
-    const std::string face = Face(font);
-    // A request that matched names an installed face now; one that did not
-    // keeps its own text, and the library chose a fallback face.
-    std::vector<ZNV_FontDesc> same;
-    ZNV_EnumFonts(q.context, face.c_str(), CollectFont, reinterpret_cast<LPARAM>(&same));
-    const bool installed = !same.empty();
+    WarnIfNotAsked(face);
     if (options.json) {
-        printf("{\"face\": %s, \"installed\": %s, \"extent\": {\"width\": %d, \"height\": %d},\n"
+        printf("{\"requested\": %s, \"face\": %s, \"matched\": %s, \"asked\": %s,\n"
+               " \"weight\": %d, \"italic\": %s, \"styleFromFace\": {\"bold\": %s, \"italic\": %s},\n"
+               " \"extent\": {\"width\": %d, \"height\": %d},\n"
                " \"metrics\": {\"height\": %d, \"ascent\": %d, \"descent\": %d, "
                "\"internalLeading\": %d, \"externalLeading\": %d,\n"
                "  \"aveCharWidth\": %d, \"maxCharWidth\": %d, \"weight\": %d, "
                "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d},\n"
                " \"codePage\": %u}\n",
-               JsonString(face).c_str(), installed ? "true" : "false", extent.cx, extent.cy, tm.tmHeight, tm.tmAscent,
-               tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading, tm.tmAveCharWidth,
-               tm.tmMaxCharWidth, tm.tmWeight, tm.tmItalic, tm.tmUnderlined, tm.tmStruckOut,
-               tm.tmCharSet, AnsiCodePage());
+               JsonString(face.requested).c_str(), JsonString(face.used).c_str(),
+               face.installed ? JsonString(face.matched).c_str() : "null",
+               face.Asked() ? "true" : "false", options.weight, options.italic ? "true" : "false",
+               options.weightFromFace ? "true" : "false", options.italicFromFace ? "true" : "false",
+               int(extent.cx), int(extent.cy), int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading),
+               int(tm.tmExternalLeading), int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight),
+               int(tm.tmItalic), int(tm.tmUnderlined), int(tm.tmStruckOut), int(tm.tmCharSet), AnsiCodePage());
         return true;
     }
-    printf("face      %s%s\n", face.c_str(),
-           installed ? "" : " (no installed face matches: the library fell back)");
-    printf("extent    %d x %d\n", extent.cx, extent.cy);
+    printf("face      %s%s\n", face.used.c_str(),
+           face.installed ? "" : " (no installed face matches: the library fell back)");
+    printf("request   '%s', weight %d%s%s\n", face.requested.c_str(), options.weight,
+           options.italic ? ", italic" : "",
+           options.weightFromFace || options.italicFromFace ? " (style from the face words)" : "");
+    printf("extent    %d x %d\n", int(extent.cx), int(extent.cy));
     printf("metrics   height %d, ascent %d, descent %d, internal leading %d, external "
            "leading %d\n          average width %d, maximum width %d, weight %d%s\n",
-           tm.tmHeight, tm.tmAscent, tm.tmDescent, tm.tmInternalLeading, tm.tmExternalLeading,
-           tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight, tm.tmItalic ? ", italic" : "");
+           int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading), int(tm.tmExternalLeading),
+           int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight), int(tm.tmItalic) ? ", italic" : "");
     return true;
 }

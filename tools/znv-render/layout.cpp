@@ -183,13 +183,13 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
         return Fail(error, canvasError);
     }
     BindCanvas(context, scratch);
-    SetCanvasRotation(scratch, TargetRadians(options.angle), TargetRadians(options.step),
-                      options.orientation);
     const int32_t penX = static_cast<int32_t>(slack - area.left);
     const int32_t penY = static_cast<int32_t>(slack - area.top);
     Box box;
     for (int32_t frame = 0; frame < options.frames; ++frame) {
         ClearCanvas(scratch, 0, false);
+        SetCanvasRotation(scratch, TargetRadians(FrameDegrees(options, frame)), 0.0,
+                          options.orientation);
         font = MakeFontDesc(options);
         ZNV_TextRequest request = MakeRequest(options, ansi, 1, 0);
         if (ZNV_DrwText(&request, penX, penY, context, &font) != 0) {
@@ -220,6 +220,8 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
         startY = options.startY;
         cellWidth = std::max<int64_t>(1, startX + box.right + options.margin);
         cellHeight = std::max<int64_t>(1, startY + box.bottom + options.margin);
+        plan.cropLeft = std::max<int64_t>(0, -(startX + box.left));
+        plan.cropTop = std::max<int64_t>(0, -(startY + box.top));
     } else {
         startX = options.margin - box.left;
         startY = options.margin - box.top;

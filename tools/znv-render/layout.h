@@ -16,6 +16,10 @@ struct Plan {
     int32_t penY = 0;
     int32_t columns = 1;
     int32_t rows = 1;
+    // With --at and no --size: how far the ink reaches past the left and
+    // top edges, which the picture cannot grow over.
+    int64_t cropLeft = 0;
+    int64_t cropTop = 0;
 };
 
 // Works the plan out: the size from ZNV_GetTextExtent turned by every

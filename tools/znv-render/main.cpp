@@ -2,10 +2,13 @@
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
 #include "ansi_text.h"
+#include "chart.h"
 #include "font_info.h"
 #include "options.h"
+#include "platform_api.h"
 #include "render.h"
 #include "text_source.h"
 
@@ -15,6 +18,61 @@ int Fail(const std::string &error)
 {
     fprintf(stderr, "znv-render: %s\n", error.c_str());
     return 2;
+}
+
+// --font-file: fonts private to this process, added before any context is
+// made (a context's catalogue is fixed when it is made) and removed at exit.
+struct FontFiles {
+    std::vector<std::string> added;
+
+    bool Add(const std::vector<std::string> &paths, std::string &error)
+    {
+        for (const std::string &path : paths) {
+            SetLastError(0);
+            if (AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr) == 0) {
+                const DWORD code = GetLastError();
+                error = "--font-file '" + path + "': " +
+                        (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                             ? "no such file"
+                             : "not a font file the platform can load");
+                return false;
+            }
+            added.push_back(path);
+        }
+        return true;
+    }
+    ~FontFiles()
+    {
+        for (const std::string &path : added)
+            RemoveFontResourceExA(path.c_str(), FR_PRIVATE, nullptr);
+    }
+};
+
+int Run(const Options &options)
+{
+    std::string error;
+    FontFiles fonts;
+    if (!fonts.Add(options.fontFiles, error))
+        return Fail(error);
+    if (options.action == Action::ListFonts)
+        return ListFonts(options, error) ? 0 : Fail(error);
+    if (options.action == Action::Chart)
+        return RenderChart(options, error) ? 0 : Fail(error);
+
+    std::string utf8, where, ansi;
+    if (options.action == Action::Waterfall && !options.haveText && options.textFile.empty())
+        utf8 = kWaterfallText, where = "text";
+    else if (!ReadText(options, utf8, where, error))
+        return Fail(error);
+    if (utf8.empty() && options.action != Action::Measure)
+        return Fail(where + ": empty; there is nothing to draw");
+    if (!Utf8ToAnsi(utf8, options.replaceUnmappable, ansi, error))
+        return Fail(where + ": " + error);
+    if (options.action == Action::Measure)
+        return MeasureText(options, ansi, error) ? 0 : Fail(error);
+    if (options.action == Action::Waterfall)
+        return RenderWaterfall(options, ansi, error) ? 0 : Fail(error);
+    return RenderText(options, ansi, error) ? 0 : Fail(error);
 }
 
 } // namespace
@@ -32,20 +90,7 @@ int main(int argc, char **argv)
     case Action::Version:
         printf("znv-render %s\n", ZNV_RENDER_VERSION);
         return 0;
-    case Action::ListFonts:
-        return ListFonts(options, error) ? 0 : Fail(error);
     default:
-        break;
+        return Run(options);
     }
-
-    std::string utf8, where, ansi;
-    if (!ReadText(options, utf8, where, error))
-        return Fail(error);
-    if (!Utf8ToAnsi(utf8, options.replaceUnmappable, ansi, error))
-        return Fail(where + ": " + error);
-    if (options.action == Action::Measure)
-        return MeasureText(options, ansi, error) ? 0 : Fail(error);
-    if (!RenderText(options, ansi, error))
-        return Fail(error);
-    return 0;
 }

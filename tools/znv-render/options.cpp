@@ -1,26 +1,32 @@
 #include "options.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "colour.h"
+#include "face_words.h"
 
 namespace {
 
 const char kHelp[] =
     "usage: znv-render [options] -o OUT.png [TEXT]\n"
+    "       znv-render --chart [FIRST-LAST] [options] -o OUT.png\n"
+    "       znv-render --waterfall [FROM-TO] [options] -o OUT.png [TEXT]\n"
     "       znv-render --list-fonts [FACE] [--json]\n"
     "       znv-render --measure [options] [TEXT] [--json]\n"
-    "Draws UTF-8 text (TEXT, --file, or standard input) with znv into a PNG.\n"
+    "Draws UTF-8 text (TEXT, --file, or piped in) with znv into a PNG.\n"
     "\n"
     "text   -f, --file PATH     read the text from PATH ('-': standard input)\n"
     "       --replace           draw characters the code page lacks as \"?\"\n"
-    "font   -F, --font DESC     loose face, e.g. \"dejavu-sans bold\" [DejaVu Sans]\n"
+    "font   -F, --font DESC     loose face, e.g. \"dejavu-sans bold\" [DejaVu Sans];\n"
+    "                           a bold, italic or oblique word sets the style\n"
+    "       --font-file PATH    use this font file too (repeatable)\n"
     "       -s, --height N      font height in pixels [32]; negative: em height\n"
     "       --width N           average character width [0]\n"
-    "       --weight N          100..900 [400]; --bold is 700\n"
+    "       --weight N          0..1000 [400]; --bold is 700, --regular 400 upright\n"
     "       --italic --underline --strikeout\n"
     "       --escapement N      --char-orientation N   (tenths of a degree)\n"
     "colour -c, --color C       text colour [black]: #rrggbb, #rgb or a name\n"
@@ -33,12 +39,18 @@ const char kHelp[] =
     "       -d, --direction D   ltr, rtl, vertical, vertical-reversed (0..3)\n"
     "       --axes A            normal, mirror-x, flip-y, mirror-x-flip-y (0..3)\n"
     "       -a, --angle DEG     glyph rotation in degrees [0]\n"
-    "       --step DEG          rotation added before every draw [0]\n"
+    "       --step DEG          turn before every draw [0]; the tool hands each\n"
+    "                           frame its angle in (-180, 180] and no step, as the\n"
+    "                           library's own step reads an angle -u as 180+u\n"
+    "                           degrees and brings a sum s past 180 back as 180-s\n"
     "       --frames N          draw N times into a contact sheet [1]\n"
     "       --columns N         columns of the contact sheet\n"
     "       --frame-files       write OUT-001.png, OUT-002.png ... instead\n"
-    "other  -o, --output PATH   the PNG to write (replaced only when complete)\n"
-    "       --list-fonts [FACE] installed TrueType fonts, or those of FACE\n"
+    "other  -o, --output PATH   the PNG to write ('-': standard output)\n"
+    "       --raw               write the frame buffer's bytes instead of a PNG\n"
+    "       --chart [A-B]       every character (or codes A to B) in a grid\n"
+    "       --waterfall [A-B]   the text at each height from A to B [8-32]\n"
+    "       --list-fonts [FACE] installed TrueType fonts, or those FACE matches\n"
     "       --measure           text extent and font metrics, no picture\n"
     "       --json              machine-readable --measure and --list-fonts\n"
     "       -h, --help          this text; --version: the program's version\n"
@@ -127,7 +139,7 @@ const char *const kValued[] = {
     "--file", "--font", "--height", "--width", "--weight", "--escapement",
     "--char-orientation", "--color", "--colour", "--background", "--size", "--margin",
     "--format", "--target", "--at", "--direction", "--axes", "--angle", "--step",
-    "--frames", "--columns", "--output",
+    "--frames", "--columns", "--output", "--font-file",
 };
 
 const struct { const char *shortName; const char *longName; } kShort[] = {
@@ -162,6 +174,11 @@ bool Apply(Parser &p, const std::string &name, const std::string &value, Options
     } else if (name == "--weight") {
         if (!ParseInt(value, 0, 1000, o.weight))
             return p.Fail(where, "wants a weight, 0 to 1000");
+        o.weightGiven = true;
+    } else if (name == "--font-file") {
+        if (value.empty())
+            return p.Fail(name, "wants a file name");
+        o.fontFiles.push_back(value);
     } else if (name == "--escapement") {
         if (!ParseInt(value, -3600, 3600, o.escapement))
             return p.Fail(where, "wants tenths of a degree, -3600 to 3600");
@@ -230,9 +247,13 @@ bool ApplyFlag(Parser &p, const std::string &name, Options &o)
     else if (name == "--replace")
         o.replaceUnmappable = true;
     else if (name == "--bold")
-        o.weight = 700;
+        o.weight = 700, o.weightGiven = true;
     else if (name == "--italic")
-        o.italic = true;
+        o.italic = true, o.italicGiven = true;
+    else if (name == "--regular")
+        o.weight = 400, o.italic = false, o.weightGiven = o.italicGiven = true;
+    else if (name == "--raw")
+        o.raw = true;
     else if (name == "--underline")
         o.underline = true;
     else if (name == "--strikeout")
@@ -250,6 +271,44 @@ bool ApplyFlag(Parser &p, const std::string &name, Options &o)
             o.listFace = p.argv[p.index++];
     } else
         return p.Fail("option '" + name + "'", "unknown (see --help)");
+    return true;
+}
+
+bool ParseRange(const std::string &text, long low, long high, int32_t &first, int32_t &last)
+{
+    const size_t dash = text.find('-', 1);
+    if (dash == std::string::npos)
+        return false;
+    errno = 0;
+    char *end = nullptr;
+    const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
+    const long x = strtol(a.c_str(), &end, 0);
+    if (a.empty() || *end != '\0')
+        return false;
+    const long y = strtol(b.c_str(), &end, 0);
+    if (b.empty() || *end != '\0' || errno != 0 || x < low || y > high || x > y)
+        return false;
+    first = static_cast<int32_t>(x);
+    last = static_cast<int32_t>(y);
+    return true;
+}
+
+// --chart and --waterfall take an optional range: attached with '=', or
+// the next argument when it starts with a digit.
+bool ApplyPicture(Parser &p, const std::string &name, bool haveValue, std::string value,
+                  Options &o)
+{
+    if (!haveValue && p.index < p.argc && isdigit(static_cast<unsigned char>(p.argv[p.index][0])))
+        value = p.argv[p.index++], haveValue = true;
+    if (name == "--chart") {
+        o.action = Action::Chart;
+        if (haveValue && !ParseRange(value, 0x20, 0xFF, o.chartFirst, o.chartLast))
+            return p.Fail(name + " '" + value + "'", "wants codes FIRST-LAST within 0x20-0xFF");
+    } else {
+        o.action = Action::Waterfall;
+        if (haveValue && !ParseRange(value, 1, 200, o.waterfallFrom, o.waterfallTo))
+            return p.Fail(name + " '" + value + "'", "wants heights FROM-TO within 1-200");
+    }
     return true;
 }
 
@@ -284,7 +343,13 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
         } else {
             bool known = false;
             for (const auto &s : kShort) {
-                if (arg == s.shortName) {
+                // A value may stand right after the letter, as in -s32.
+                if (arg.compare(0, 2, s.shortName) == 0 &&
+                    (arg.size() == 2 || Takes(s.longName))) {
+                    if (arg.size() > 2) {
+                        value = arg.substr(2);
+                        haveValue = true;
+                    }
                     arg = s.longName;
                     known = true;
                     break;
@@ -293,7 +358,10 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
             if (!known)
                 return p.Fail("option '" + arg + "'", "unknown (see --help)");
         }
-        if (Takes(arg)) {
+        if (arg == "--chart" || arg == "--waterfall") {
+            if (!ApplyPicture(p, arg, haveValue, value, options))
+                return false;
+        } else if (Takes(arg)) {
             if (!haveValue) {
                 if (p.index >= argc)
                     return p.Fail("option '" + arg + "'", "needs a value");
@@ -308,10 +376,29 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
                 return false;
         }
     }
+    // Style words in the face do what they say unless an option does.
+    const StyleWords words = FindStyleWords(FaceWords(options.face));
+    if (words.bold >= 0 && !options.weightGiven) {
+        options.weight = 700;
+        options.weightFromFace = true;
+    }
+    if ((words.italic >= 0 || words.oblique >= 0) && !options.italicGiven) {
+        options.italic = true;
+        options.italicFromFace = true;
+    }
     if (options.haveText && !options.textFile.empty())
         return p.Fail("--file", "give the text either as TEXT or with --file, not both");
-    if (options.action == Action::Render && options.output.empty())
+    const bool picture = options.action == Action::Render || options.action == Action::Chart ||
+                         options.action == Action::Waterfall;
+    if (picture && options.output.empty())
         return p.Fail("command line", "no output: give -o FILE.png");
+    if (options.frameFiles && options.output == "-")
+        return p.Fail("--frame-files", "writes one file a frame; give -o NAME, not -");
+    if (options.raw && options.target == TargetKind::DeviceContext)
+        return p.Fail("--raw", "writes the frame buffer's bytes; leave --target dc out");
+    if ((options.action == Action::Chart || options.action == Action::Waterfall) &&
+        (options.frames != 1 || options.target == TargetKind::DeviceContext))
+        return p.Fail("command line", "--frames and --target dc are for drawing text");
     if (options.transparent &&
         (options.format == 4 || options.target == TargetKind::DeviceContext))
         return p.Fail("--background transparent",

@@ -5,8 +5,9 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
-enum class Action { Render, ListFonts, Measure, Help, Version };
+enum class Action { Render, ListFonts, Measure, Chart, Waterfall, Help, Version };
 enum class TargetKind { FrameBuffer, DeviceContext };
 
 struct Options {
@@ -25,6 +26,10 @@ struct Options {
     int32_t width = 0;
     int32_t weight = 400;
     bool italic = false;
+    bool weightGiven = false;      // --weight, --bold or --regular
+    bool italicGiven = false;      // --italic or --regular
+    bool weightFromFace = false;   // a style word of the face set them
+    bool italicFromFace = false;
     bool underline = false;
     bool strikeOut = false;
     int32_t escapement = 0;        // tenths of a degree
@@ -54,9 +59,18 @@ struct Options {
     int32_t startX = 0;
     int32_t startY = 0;
 
-    std::string output;
+    std::string output;            // "-" is standard output
+    bool raw = false;              // the frame buffer's bytes, not a PNG
     std::string listFace;          // --list-fonts FACE; empty: all faces
+    std::vector<std::string> fontFiles;  // --font-file, added for this run
+
+    // --chart FIRST-LAST and --waterfall FROM-TO.
+    int32_t chartFirst = 0x20;
+    int32_t chartLast = 0xFF;
+    int32_t waterfallFrom = 8;
+    int32_t waterfallTo = 32;
 };
+
 
 // Fills `options` from the arguments. On a bad command line returns false
 // with `error` set to one line saying what is wrong and where.

@@ -1,138 +1,119 @@
 #include "png_writer.h"
 
-#include <errno.h>
-#include <png.h>
-#include <setjmp.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
-struct PngFailure {
-    char message[200];
-};
-
-void OnPngError(png_structp png, png_const_charp message)
+void Put32(std::string &out, uint32_t v)
 {
-    PngFailure *failure = static_cast<PngFailure *>(png_get_error_ptr(png));
-    snprintf(failure->message, sizeof failure->message, "%s", message);
-    png_longjmp(png, 1);
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    out.append(bytes, 4);
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
-
-// Encodes to an open stream. Kept free of C++ objects with destructors,
-// since libpng reports errors by longjmp.
-bool Encode(FILE *stream, const PngImage &image, const png_bytep *rows, PngFailure &failure)
+void Chunk(std::string &out, const char type[4], const uint8_t *data, size_t size)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError,
-                                              OnPngWarning);
-    if (!png) {
-        snprintf(failure.message, sizeof failure.message, "out of memory");
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        snprintf(failure.message, sizeof failure.message, "out of memory");
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_init_io(png, stream);
-    int colourType = PNG_COLOR_TYPE_RGB;
-    if (image.type == PngType::Palette)
-        colourType = PNG_COLOR_TYPE_PALETTE;
-    else if (image.type == PngType::Rgba)
-        colourType = PNG_COLOR_TYPE_RGB_ALPHA;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), image.bitDepth, colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (image.type == PngType::Palette) {
-        png_color entries[256];
-        const int count = static_cast<int>(image.palette.size() / 3);
-        for (int i = 0; i < count && i < 256; ++i) {
-            entries[i].red = image.palette[3 * i];
-            entries[i].green = image.palette[3 * i + 1];
-            entries[i].blue = image.palette[3 * i + 2];
+    Put32(out, static_cast<uint32_t>(size));
+    const size_t start = out.size();
+    out.append(type, 4);
+    if (size)
+        out.append(reinterpret_cast<const char *>(data), size);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(out.data() + start),
+                            static_cast<uInt>(size + 4));
+    Put32(out, static_cast<uint32_t>(crc));
+}
+
+uint8_t Paeth(int a, int b, int c)
+{
+    const int p = a + b - c, pa = abs(p - a), pb = abs(p - b), pc = abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return static_cast<uint8_t>(a);
+    return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+// Each row with its filter byte. Palette rows stay unfiltered, as filters
+// do not help indexes; true-colour rows take the filter whose bytes have
+// the smallest sum as signed values, the usual choice.
+std::vector<uint8_t> FilteredRows(const PngImage &image)
+{
+    const size_t stride = image.rowBytes, pixel = image.type == PngType::Rgba ? 4 : 3;
+    std::vector<uint8_t> out;
+    out.reserve((stride + 1) * static_cast<size_t>(image.height));
+    std::vector<uint8_t> trial[5];
+    for (int32_t y = 0; y < image.height; ++y) {
+        const uint8_t *row = image.pixels.data() + static_cast<size_t>(y) * stride;
+        const uint8_t *up = y ? row - stride : nullptr;
+        if (image.type == PngType::Palette) {
+            out.push_back(0);
+            out.insert(out.end(), row, row + stride);
+            continue;
         }
-        png_set_PLTE(png, info, entries, count);
-        if (!image.alpha.empty())
-            png_set_tRNS(png, info, image.alpha.data(), static_cast<int>(image.alpha.size()),
-                         nullptr);
+        size_t best = 0;
+        unsigned long bestSum = ~0ul;
+        for (int f = 0; f < 5; ++f) {
+            std::vector<uint8_t> &t = trial[f];
+            t.resize(stride);
+            unsigned long sum = 0;
+            for (size_t i = 0; i < stride; ++i) {
+                const int a = i >= pixel ? row[i - pixel] : 0, b = up ? up[i] : 0,
+                          c = (up && i >= pixel) ? up[i - pixel] : 0;
+                const int predicted = f == 0 ? 0 : f == 1 ? a : f == 2 ? b
+                                    : f == 3 ? (a + b) / 2 : Paeth(a, b, c);
+                t[i] = static_cast<uint8_t>(row[i] - predicted);
+                sum += t[i] < 128 ? t[i] : 256 - t[i];
+            }
+            if (sum < bestSum)
+                bestSum = sum, best = static_cast<size_t>(f);
+        }
+        out.push_back(static_cast<uint8_t>(best));
+        out.insert(out.end(), trial[best].begin(), trial[best].end());
     }
-    png_write_info(png, info);
-    png_write_image(png, const_cast<png_bytepp>(rows));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-std::string Directory(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return out;
 }
 
 } // namespace
 
-bool WritePngAtomically(const std::string &path, const PngImage &image, std::string &error)
+bool EncodePng(const PngImage &image, std::string &png, std::string &error)
 {
-    const std::string where = "output '" + path + "'";
-    std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-    for (int32_t y = 0; y < image.height; ++y)
-        rows[static_cast<size_t>(y)] =
-            const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.rowBytes);
+    png.assign("\x89PNG\r\n\x1a\n", 8);
+    uint8_t header[13];
+    const uint32_t w = static_cast<uint32_t>(image.width), h = static_cast<uint32_t>(image.height);
+    const uint8_t colourType = image.type == PngType::Palette ? 3 : image.type == PngType::Rgb ? 2 : 6;
+    const uint8_t fields[13] = {
+        static_cast<uint8_t>(w >> 24), static_cast<uint8_t>(w >> 16), static_cast<uint8_t>(w >> 8),
+        static_cast<uint8_t>(w), static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
+        static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(image.bitDepth),
+        colourType, 0, 0, 0};
+    memcpy(header, fields, sizeof header);
+    Chunk(png, "IHDR", header, sizeof header);
+    if (image.type == PngType::Palette) {
+        Chunk(png, "PLTE", image.palette.data(), image.palette.size());
+        if (!image.alpha.empty())
+            Chunk(png, "tRNS", image.alpha.data(), image.alpha.size());
+    }
 
-    // The temporary lies beside the output so that the rename stays on one
-    // file system and replaces the output in one step.
-    std::string temporary = path + ".tmp-XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = where + ": cannot create a file in '" + Directory(path) + "': " + strerror(errno);
+    const std::vector<uint8_t> raw = FilteredRows(image);
+    z_stream z;
+    memset(&z, 0, sizeof z);
+    if (deflateInit(&z, 9) != Z_OK) {
+        error = "cannot encode: zlib could not start";
         return false;
     }
-    temporary = name.data();
-    FILE *stream = fdopen(fd, "wb");
-    if (!stream) {
-        error = where + ": cannot write: " + strerror(errno);
-        close(fd);
-        unlink(temporary.c_str());
+    std::vector<uint8_t> packed(deflateBound(&z, static_cast<uLong>(raw.size())));
+    z.next_in = const_cast<Bytef *>(raw.data());
+    z.avail_in = static_cast<uInt>(raw.size());
+    z.next_out = packed.data();
+    z.avail_out = static_cast<uInt>(packed.size());
+    const int result = deflate(&z, Z_FINISH);
+    const size_t size = packed.size() - z.avail_out;
+    deflateEnd(&z);
+    if (result != Z_STREAM_END) {
+        error = "cannot encode: zlib failed";
         return false;
     }
-    PngFailure failure = {};
-    bool ok = Encode(stream, image, rows.data(), failure);
-    if (!ok)
-        error = where + ": cannot encode: " + failure.message;
-    if (fflush(stream) != 0 || ferror(stream)) {
-        if (ok)
-            error = where + ": cannot write: " + strerror(errno);
-        ok = false;
-    }
-    if (fclose(stream) != 0 && ok) {
-        error = where + ": cannot write: " + strerror(errno);
-        ok = false;
-    }
-    // mkstemp makes the file private; give it the usual permissions.
-    if (ok) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        chmod(temporary.c_str(), 0666 & ~mask);
-    }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        error = where + ": cannot replace: " + strerror(errno);
-        ok = false;
-    }
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
+    Chunk(png, "IDAT", packed.data(), size);
+    Chunk(png, "IEND", nullptr, 0);
+    return true;
 }

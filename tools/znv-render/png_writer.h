@@ -1,4 +1,5 @@
-// PNG output through libpng, never leaving a half-written file behind.
+// PNG encoding over zlib: palette, RGB and RGBA pictures, 8 bits a
+// channel or 1 and 8 bits a palette index.
 #ifndef ZNV_RENDER_PNG_WRITER_H
 #define ZNV_RENDER_PNG_WRITER_H
 
@@ -9,7 +10,7 @@
 
 enum class PngType { Palette, Rgb, Rgba };
 
-// One picture, rows top first, packed as libpng wants them for the type.
+// One picture, rows top first, packed as PNG stores them for the type.
 struct PngImage {
     int32_t width = 0;
     int32_t height = 0;
@@ -21,8 +22,7 @@ struct PngImage {
     std::vector<uint8_t> pixels;       // height * rowBytes
 };
 
-// Writes the image to a temporary file beside `path`, then renames it over
-// `path`. On failure no file is left and `error` says what went wrong.
-bool WritePngAtomically(const std::string &path, const PngImage &image, std::string &error);
+// The whole PNG file in `png`. False only when zlib fails (out of memory).
+bool EncodePng(const PngImage &image, std::string &png, std::string &error);
 
 #endif

@@ -4,18 +4,37 @@
 #include <stdio.h>
 #include <string.h>
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
-bool ReadStream(FILE *stream, std::string &out)
+const size_t kMostBytes = 64u << 20;
+
+// Reads the whole stream; an over-long one fails with `error` naming the
+// limit, a read error with the system's message.
+bool ReadStream(FILE *stream, const std::string &where, std::string &out, std::string &error)
 {
     char buffer[65536];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, stream)) > 0) {
         out.append(buffer, n);
-        if (out.size() > (64u << 20))
+        if (out.size() > kMostBytes) {
+            error = where + ": longer than " + std::to_string(kMostBytes >> 20) +
+                    " MiB, the most a text may hold";
             return false;
+        }
     }
-    return !ferror(stream);
+    if (ferror(stream)) {
+        error = where + ": cannot be read: " + strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -28,10 +47,13 @@ bool ReadText(const Options &options, std::string &utf8, std::string &where, std
         utf8 = options.text;
     } else if (options.textFile.empty() || options.textFile == "-") {
         where = "standard input";
-        if (!ReadStream(stdin, utf8)) {
-            error = where + ": cannot be read";
+        // A terminal would wait for text the user does not know to type.
+        if (options.textFile.empty() && isatty(fileno(stdin))) {
+            error = "no text: give it as TEXT, with --file PATH, or piped to standard input";
             return false;
         }
+        if (!ReadStream(stdin, where, utf8, error))
+            return false;
     } else {
         where = "file '" + options.textFile + "'";
         FILE *file = fopen(options.textFile.c_str(), "rb");
@@ -39,14 +61,13 @@ bool ReadText(const Options &options, std::string &utf8, std::string &where, std
             error = where + ": cannot be opened: " + strerror(errno);
             return false;
         }
-        const bool ok = ReadStream(file, utf8);
-        const int readErrno = errno;
+        const bool ok = ReadStream(file, where, utf8, error);
         fclose(file);
-        if (!ok) {
-            error = where + ": cannot be read: " + strerror(readErrno);
+        if (!ok)
             return false;
-        }
     }
+    if (utf8.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        utf8.erase(0, 3);
     if (!options.haveText) {
         if (utf8.size() >= 2 && utf8.compare(utf8.size() - 2, 2, "\r\n") == 0)
             utf8.resize(utf8.size() - 2);

@@ -3,6 +3,7 @@
 // timing loop of its own: a few frames to warm up, then frames until at
 // least `seconds` have passed, the median of three such runs. It prints one
 // line a case: contender, case, ns per ink glyph, ink pixels of one frame.
+#include <windows.h>
 #include <znv.h>
 
 #include <algorithm>

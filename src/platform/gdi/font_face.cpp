@@ -7,6 +7,7 @@
 
 #include "font_library.h"
 #include "font_metrics.h"
+#include "font_resources.h"
 #include "font_sfnt.h"
 
 #include <fontconfig/fontconfig.h>
@@ -121,6 +122,10 @@ FontCatalog *LoadCatalog()
 {
     auto *catalog = new FontCatalog;
     std::vector<std::pair<std::string, int>> files = ListFontFiles();
+    // Added files come after the installed ones, so that an installed face
+    // keeps its file.
+    const std::vector<std::pair<std::string, int>> added = PrivateFontFiles();
+    files.insert(files.end(), added.begin(), added.end());
     catalog->faces.reserve(files.size());
     for (const auto &entry : files) {
         std::shared_ptr<MappedFile> mapped = MapFontFile(entry.first);
@@ -235,6 +240,12 @@ void ReloadCatalog()
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     FcInitReinitialize();
     gCatalog.reset(LoadCatalog());
+}
+
+void ForgetCatalog()
+{
+    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    gCatalog.reset();
 }
 
 namespace {

@@ -83,6 +83,9 @@ struct FontCatalog {
 std::shared_ptr<const FontCatalog> Catalog();
 // Reads fontconfig afresh; earlier catalogues live on while fonts use them.
 void ReloadCatalog();
+// Drops the catalogue after a font file was added or removed: the next
+// use lists the fonts again, with fontconfig's list as it stands.
+void ForgetCatalog();
 
 // A face name as Windows compares it: ASCII letters lower-cased, cut to
 // 31 characters.

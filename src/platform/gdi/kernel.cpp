@@ -1,6 +1,7 @@
 // kernel.cpp - last error, version and the few kernel calls znv makes.
 #include <znvgdi.h>
-#include <znvgdi_testing.h>
+
+#include "kernel.h"
 
 #include <atomic>
 #include <cstring>
@@ -20,6 +21,18 @@ std::atomic<DWORD> gVersionOverride{0};
 
 }  // namespace
 
+namespace znvgdi {
+
+void SetVersionOverride(DWORD version)
+{
+    gVersionOverride.store(version, std::memory_order_relaxed);
+    gVersionOverridden.store(true, std::memory_order_release);
+}
+
+void ClearVersionOverride() { gVersionOverridden.store(false, std::memory_order_release); }
+
+}  // namespace znvgdi
+
 extern "C" {
 
 DWORD WINAPI GetLastError(void) { return tLastError; }
@@ -32,14 +45,6 @@ DWORD WINAPI GetVersion(void)
         return gVersionOverride.load(std::memory_order_relaxed);
     return kNtVersion;
 }
-
-void znvgdi_SetVersionOverride(DWORD version)
-{
-    gVersionOverride.store(version, std::memory_order_relaxed);
-    gVersionOverridden.store(true, std::memory_order_release);
-}
-
-void znvgdi_ClearVersionOverride(void) { gVersionOverridden.store(false, std::memory_order_release); }
 
 // Threads bring no notifications here, so there is nothing to switch off;
 // only a null module fails, as on Windows.

@@ -23,12 +23,47 @@ extern "C" {
 #define ZNVGDI_API
 #endif
 
+/* The types that znv.h declares too, under the same guard, so that the two
+ * headers may come in either order. Keep both copies alike. */
+#ifndef ZNV_GDI_BASE_TYPES
+#define ZNV_GDI_BASE_TYPES
 #if defined(__i386__)
-#define WINAPI __attribute__((stdcall))
 #define CALLBACK __attribute__((stdcall))
 #else
-#define WINAPI
 #define CALLBACK
+#endif
+typedef struct HDC__ { int unused; } *HDC;
+typedef uint32_t COLORREF;
+typedef intptr_t LPARAM;
+typedef struct tagSIZE { int32_t cx; int32_t cy; } SIZE;
+typedef struct tagTEXTMETRICA {
+    int32_t tmHeight;
+    int32_t tmAscent;
+    int32_t tmDescent;
+    int32_t tmInternalLeading;
+    int32_t tmExternalLeading;
+    int32_t tmAveCharWidth;
+    int32_t tmMaxCharWidth;
+    int32_t tmWeight;
+    int32_t tmOverhang;
+    int32_t tmDigitizedAspectX;
+    int32_t tmDigitizedAspectY;
+    unsigned char tmFirstChar;
+    unsigned char tmLastChar;
+    unsigned char tmDefaultChar;
+    unsigned char tmBreakChar;
+    unsigned char tmItalic;
+    unsigned char tmUnderlined;
+    unsigned char tmStruckOut;
+    unsigned char tmPitchAndFamily;
+    unsigned char tmCharSet;
+} TEXTMETRICA;
+#endif /* ZNV_GDI_BASE_TYPES */
+
+#if defined(__i386__)
+#define WINAPI __attribute__((stdcall))
+#else
+#define WINAPI
 #endif
 #define APIENTRY WINAPI
 #define CONST const
@@ -56,10 +91,8 @@ typedef BOOL *LPBOOL;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t ULONG_PTR;
 typedef uintptr_t UINT_PTR;
-typedef intptr_t LPARAM;
 typedef uintptr_t WPARAM;
 typedef intptr_t LRESULT;
-typedef DWORD COLORREF;
 typedef DWORD *LPDWORD;
 typedef LONG *LPLONG;
 typedef INT *LPINT;
@@ -75,7 +108,6 @@ typedef INT *LPINT;
 #define ZNVGDI_HANDLE(name) typedef struct name##__ { int unused; } *name
 typedef void *HANDLE;
 typedef void *HGDIOBJ;
-ZNVGDI_HANDLE(HDC);
 ZNVGDI_HANDLE(HFONT);
 ZNVGDI_HANDLE(HBITMAP);
 ZNVGDI_HANDLE(HBRUSH);
@@ -87,7 +119,7 @@ typedef HINSTANCE HMODULE;
 
 /* Records. */
 typedef struct tagPOINT { LONG x; LONG y; } POINT, *LPPOINT;
-typedef struct tagSIZE { LONG cx; LONG cy; } SIZE, *LPSIZE, *PSIZE;
+typedef SIZE *LPSIZE, *PSIZE;
 typedef struct tagRECT { LONG left; LONG top; LONG right; LONG bottom; } RECT, *LPRECT;
 
 typedef struct _FIXED { WORD fract; SHORT value; } FIXED;
@@ -121,28 +153,7 @@ typedef struct tagLOGFONTA {
     CHAR lfFaceName[LF_FACESIZE];
 } LOGFONTA, *PLOGFONTA, *LPLOGFONTA;
 
-typedef struct tagTEXTMETRICA {
-    LONG tmHeight;
-    LONG tmAscent;
-    LONG tmDescent;
-    LONG tmInternalLeading;
-    LONG tmExternalLeading;
-    LONG tmAveCharWidth;
-    LONG tmMaxCharWidth;
-    LONG tmWeight;
-    LONG tmOverhang;
-    LONG tmDigitizedAspectX;
-    LONG tmDigitizedAspectY;
-    BYTE tmFirstChar;
-    BYTE tmLastChar;
-    BYTE tmDefaultChar;
-    BYTE tmBreakChar;
-    BYTE tmItalic;
-    BYTE tmUnderlined;
-    BYTE tmStruckOut;
-    BYTE tmPitchAndFamily;
-    BYTE tmCharSet;
-} TEXTMETRICA, *PTEXTMETRICA, *LPTEXTMETRICA;
+typedef TEXTMETRICA *PTEXTMETRICA, *LPTEXTMETRICA;
 
 typedef struct tagNEWTEXTMETRICA {
     LONG tmHeight;
@@ -343,11 +354,13 @@ typedef OLDFONTENUMPROCA FONTENUMPROCA;
 #define ERROR_SUCCESS 0
 #define ERROR_INVALID_FUNCTION 1
 #define ERROR_FILE_NOT_FOUND 2
+#define ERROR_PATH_NOT_FOUND 3
 #define ERROR_INVALID_HANDLE 6
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_OUTOFMEMORY 14
 #define ERROR_INVALID_PARAMETER 87
 #define ERROR_INSUFFICIENT_BUFFER 122
+#define ERROR_INVALID_NAME 123
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 #define ERROR_CAN_NOT_COMPLETE 1003
 
@@ -385,6 +398,14 @@ ZNVGDI_API int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA logFont, FONTENUMP
                                           LPARAM lParam, DWORD flags);
 ZNVGDI_API int WINAPI EnumFontsA(HDC hdc, LPCSTR face, FONTENUMPROCA proc, LPARAM lParam);
 ZNVGDI_API int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR face);
+/* Font files of the process's own: every font created or enumerated after
+ * the call sees the file's faces (a face already installed is not added
+ * twice). Adding a file again counts; it is gone after as many removals
+ * with the same flags. */
+#define FR_PRIVATE 0x10
+#define FR_NOT_ENUM 0x20
+ZNVGDI_API int WINAPI AddFontResourceExA(LPCSTR name, DWORD flags, LPVOID reserved);
+ZNVGDI_API BOOL WINAPI RemoveFontResourceExA(LPCSTR name, DWORD flags, LPVOID reserved);
 ZNVGDI_API BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics);
 ZNVGDI_API BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR string, int count, LPSIZE size);
 ZNVGDI_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR string, int count, LPSIZE size);

@@ -1,4 +1,5 @@
-// font_testing.cpp - the font engine's test hooks (znvgdi_testing.h).
+// font_hooks.cpp - the font engine's test hooks (znvgdi_testing.h), built
+// only into the test library, never into the one hosts load.
 #include <znvgdi_testing.h>
 
 #include "font_face.h"

@@ -1,0 +1,17 @@
+// version_hooks.cpp - the kernel's test hooks (znvgdi_testing.h), built
+// only into the test libraries, never into the one hosts load.
+#include <znvgdi_testing.h>
+
+#include "kernel.h"
+
+using namespace znvgdi;
+
+extern "C" ZNVGDI_API void znvgdi_SetVersionOverride(DWORD version)
+{
+    SetVersionOverride(version);
+}
+
+extern "C" ZNVGDI_API void znvgdi_ClearVersionOverride(void)
+{
+    ClearVersionOverride();
+}

@@ -1,0 +1,79 @@
+// A host that adds a font file of its own: contexts made after the call
+// match and enumerate its face, a context made before keeps the catalogue
+// it was made with (and enumerates the face, as enumeration is live), and after the removal new contexts no longer see it.
+// Runs over znvgdi and under wine over gdi32 alike.
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <znvgdi.h>
+#endif
+
+#include <string.h>
+
+#include <gtest/gtest.h>
+#include <znv.h>
+
+namespace {
+
+struct Host {
+    ZNV_Context *context = ZNV_Initialize();
+    uint8_t pixels[64] = {};
+    ZNV_BitmapTarget target = {};
+
+    Host()
+    {
+        target.format = ZNV_FORMAT_1BPP;
+        target.width = 7;
+        target.height = 2;
+        target.stride = 1;
+        target.pixels = pixels;
+        ZNV_SetDevice(context, nullptr, 0, &target, 0);
+    }
+    ~Host() { ZNV_Release(context); }
+
+    // The face the request match leaves in the description.
+    std::string Matched(const char *face)
+    {
+        ZNV_FontDesc font = {};
+        font.height = 20;
+        font.weight = 400;
+        strcpy(font.faceName, face);
+        EXPECT_EQ(ZNV_CreateFont(context, &font), 0);
+        return font.faceName;
+    }
+
+    int Fonts(const char *face)
+    {
+        int count = 0;
+        ZNV_EnumFonts(context, face, Count, reinterpret_cast<LPARAM>(&count));
+        return count;
+    }
+
+    static int CALLBACK Count(ZNV_FontDesc *, LPARAM user)
+    {
+        ++*reinterpret_cast<int *>(user);
+        return 1;
+    }
+};
+
+TEST(FontResources, AFileAddedBeforeAContextIsInItsCatalogueAndEnumerations)
+{
+    Host before;
+    ASSERT_EQ(AddFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), 1);
+    {
+        Host after;
+        EXPECT_EQ(after.Matched("tinos"), "Tinos");
+        EXPECT_GT(after.Fonts("Tinos"), 0);
+        // The catalogue is made with the context: the older one lacks it,
+        // but enumeration asks the platform at the time of the call.
+        EXPECT_EQ(before.Matched("tinos"), "tinos");
+        EXPECT_EQ(before.Fonts("Tinos"), after.Fonts("Tinos"));
+    }
+    EXPECT_EQ(RemoveFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), TRUE);
+    Host removed;
+    EXPECT_EQ(removed.Matched("tinos"), "tinos");
+    EXPECT_EQ(removed.Fonts("Tinos"), 0);
+    EXPECT_EQ(RemoveFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), FALSE);
+}
+
+} // namespace
