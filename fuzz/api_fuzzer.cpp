@@ -186,13 +186,11 @@ struct Request {
     ZNV_TextRequest record;
 };
 
-// A NaN or infinite angle gives the matrix whose entries are -32768: one
-// glyph's bitmap then spans 32768 x 32768 pixels, and FreeType may take
-// minutes over it. Such draws keep their text empty (the angle is still
-// stepped and written back). A 2,000-pixel glyph costs half a megabyte and
-// a 65,000-pixel one over 100 MiB, so texts in big fonts stay short and
+// A 2,000-pixel glyph costs half a megabyte and a 30,000-pixel one over
+// 100 MiB when all of it is drawn, so texts in big fonts stay short and
 // the huge ones few. A device target takes one SetPixel a pixel, so big
-// glyphs there are fewer still. Each input then takes at most a second or so.
+// glyphs there are fewer still. (NaN and infinite angles draw no glyph at
+// all, so they take any text.) Each input then takes at most a second or so.
 struct Budget {
     int32_t biggest = 0;  // largest font height or width of this input so far
     int hugeDraws = 0;
@@ -203,12 +201,8 @@ struct Budget {
         for (int64_t v : {int64_t(font.height), int64_t(font.width)})
             biggest = int32_t(std::max<int64_t>(biggest, std::min<int64_t>(v < 0 ? -v : v, INT32_MAX)));
     }
-    size_t textLimit(const ZNV_BitmapTarget &target, const ZNV_DeviceTarget &device)
+    size_t textLimit()
     {
-        for (double a : {target.angle, target.rotationStep, device.angle, device.rotationStep}) {
-            if (!(fabs(a) < 1e300))
-                return 0;
-        }
         if (onDevice && biggest > 4096)
             return 0;  // a billion SetPixel calls a glyph
         if (biggest > 4096 || (onDevice && biggest > 300))
@@ -335,13 +329,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         case 1: ZNV_CreateFont(context, &font); break;
         case 2: {
-            FuzzRequest(in, request, budget.textLimit(target, device));
+            FuzzRequest(in, request, budget.textLimit());
             Point at = FuzzPoint(in);
             ZNV_ExtTextOut(context, at.x, at.y, &request.record, &font);
             break;
         }
         case 3: {
-            FuzzRequest(in, request, budget.textLimit(target, device));
+            FuzzRequest(in, request, budget.textLimit());
             Point at = FuzzPoint(in);
             ZNV_DrwText(&request.record, at.x, at.y, context, &font);
             break;
@@ -388,24 +382,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             uint8_t kind = in.byte() % 3;
             device.hdc = kind == 0 ? DeviceDC() : kind == 1 ? nullptr
                                                             : reinterpret_cast<HDC>(uintptr_t(in.u32()));
-            ZNV_SetDevice(context, &device, 0, nullptr, 0);
-            budget.onDevice = true;
+            if (ZNV_SetDevice(context, &device, 0, nullptr, 0) == 0)
+                budget.onDevice = true;
             break;
         }
         case 11:
-            ZNV_SetDevice(context, nullptr, 0, &target, 0);
-            budget.onDevice = false;
+            if (ZNV_SetDevice(context, nullptr, 0, &target, 0) == 0)
+                budget.onDevice = false;
             break;
-        case 12:
-            budget.onDevice = in.byte() & 1;
-            ZNV_SetDevice(context, budget.onDevice ? &device : nullptr, 0, nullptr, 0);
+        case 12: {
+            // A failed binding keeps the target that was bound, and with it
+            // the budget that applies.
+            bool toDevice = in.byte() & 1;
+            if (ZNV_SetDevice(context, toDevice ? &device : nullptr, 0, nullptr, 0) == 0)
+                budget.onDevice = toDevice;
             break;
+        }
         case 13: {
             // A second context alongside the first.
             ZNV_Context *other = ZNV_Initialize();
             ZNV_SetDevice(other, nullptr, 0, &target, 0);
             ZNV_CreateFont(other, &font);
-            FuzzRequest(in, request, budget.textLimit(target, device));
+            FuzzRequest(in, request, budget.textLimit());
             Point at = FuzzPoint(in);
             ZNV_DrwRestrictedText(&request.record, at.x, at.y, other, &font);
             ZNV_Release(other);

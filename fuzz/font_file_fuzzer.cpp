@@ -1,7 +1,8 @@
 // Fuzzes the platform library on damaged font files. An input is a recipe:
 // which DejaVu or Liberation file, where to cut it short, and byte changes
-// to make; the damaged file is installed through a fontconfig file of the
-// fuzzer's own, then enumerated, created, measured and drawn.
+// to make; or, after a first byte 0xFF, a whole font file (the seeds of
+// hostile fonts). The damaged file is installed through a fontconfig file
+// of the fuzzer's own, then enumerated, created, measured and drawn.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -100,14 +101,18 @@ void DrawWithEveryFont(ZNV_Context *context)
 
     ZNV_FontDesc font;
     memset(&font, 0, sizeof font);
-    font.height = -17;
-    ZNV_CreateFont(context, &font);
-
     const char text[] = "Ag\xE9\r\nW@1";
     ZNV_TextRequest request;
     memset(&request, 0, sizeof request);
     request.text = text;
     request.length = int32_t(sizeof text - 1);
+    // A small size in every direction, then a 32-pixel em, where a font's
+    // tall glyphs run past what the rasteriser can do.
+    font.height = -32;
+    ZNV_CreateFont(context, &font);
+    ZNV_ExtTextOut(context, 10, 40, &request, &font);
+    font.height = -17;
+    ZNV_CreateFont(context, &font);
     for (int32_t direction = 0; direction < 4; ++direction) {
         request.direction = direction;
         ZNV_ExtTextOut(context, 10, 40, &request, &font);
@@ -135,19 +140,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Workspace &w = Shared();
     if (size < 8)
         return 0;
-    const std::vector<uint8_t> &original = w.originals[data[0] % kFontCount];
-    if (original.empty())
-        return 0;
-    ++data;
-    --size;
-    uint32_t cut = Read32(data, size);
-    std::vector<uint8_t> damaged(original.begin(),
-                                 original.begin() + (cut % (original.size() + 1)));
-    // The rest: (offset, value) pairs to store into the file.
-    while (size >= 5 && !damaged.empty()) {
-        uint32_t offset = Read32(data, size) % damaged.size();
-        damaged[offset] = *data++;
+    std::vector<uint8_t> damaged;
+    if (data[0] == 0xFF) {
+        damaged.assign(data + 1, data + size);
+    } else {
+        const std::vector<uint8_t> &original = w.originals[data[0] % kFontCount];
+        if (original.empty())
+            return 0;
+        ++data;
         --size;
+        uint32_t cut = Read32(data, size);
+        damaged.assign(original.begin(), original.begin() + (cut % (original.size() + 1)));
+        // The rest: (offset, value) pairs to store into the file.
+        while (size >= 5 && !damaged.empty()) {
+            uint32_t offset = Read32(data, size) % damaged.size();
+            damaged[offset] = *data++;
+            --size;
+        }
     }
 
     // A new file renamed over the old one, as font packages are updated:

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed corpora of the fuzzers: python3 fuzz/make_corpus.py.
+"""Writes the seed corpora of the fuzzers: python3 fuzz/make_corpus.py
+(the hostile font seeds need python3-fonttools).
 
 Each seed spells out, in the order the fuzzer reads them, the values of one
 plausible input, so the fuzzer starts from inputs that draw. Seeds named
@@ -8,6 +9,8 @@ this script leaves them alone.
 """
 import os
 import struct
+import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FORMATS = [1, 2, 4, 16, 32, 0, 3, 8, 24, -1]
@@ -110,6 +113,14 @@ def font_file_seeds():
     seeds.append(bytes([0]) + u32(4096) + u32(904) + b'\x00')
     seeds.append(bytes([3]) + u32(200000) + u32(0) + b'\x00')
     seeds.append(bytes([1]) + u32(0xFFFFFFFF) + u32(4) + b'\xff' + u32(100) + b'\x7f')
+    # Whole hostile fonts (first byte 0xFF), from the robustness tests' script.
+    sys.path.insert(0, os.path.join(HERE, '..', 'tests', 'robustness'))
+    import make_hostile_fonts
+    with tempfile.TemporaryDirectory() as folder:
+        make_hostile_fonts.write_fonts(folder)
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), 'rb') as f:
+                seeds.append(b'\xff' + f.read())
     return seeds
 
 

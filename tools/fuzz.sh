@@ -3,7 +3,8 @@
 # and runs each for a bounded time: tools/fuzz.sh [seconds-per-run, default 60].
 # The API fuzzer runs twice, in the Western code page and in code page 932
 # (double-byte characters). The tree's seed corpora are copied, so a run
-# never changes them; a failing input is left in BUILD/artifacts.
+# never changes them; a failing input is left in BUILD/artifacts. An input
+# that takes over 10 s or 1 GiB fails the run.
 # ZNV_SKIP_SETUP=1 skips installing packages; ZNV_BUILD_DIR is the folder of
 # the builds (default build; this one builds in ZNV_BUILD_DIR/linux-x64-fuzz).
 set -euo pipefail
@@ -16,6 +17,8 @@ cmake --preset linux-x64-fuzz -B "$build" >/dev/null
 cmake --build "$build" -j "${ZNV_JOBS:-$(nproc)}" --target api_fuzzer font_file_fuzzer
 
 export FONTCONFIG_FILE="$build/fontsets/standard/fonts.conf"
+# A fault inside fontconfig itself is not ours to report (see the file).
+export ASAN_OPTIONS="suppressions=$PWD/fuzz/asan_suppressions.txt${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 status=0
 summary=()
 run() {
@@ -26,7 +29,7 @@ run() {
   echo "=== $name: $seconds s ==="
   local rc=0
   LC_ALL=$locale "$build/fuzz/$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-    -timeout=60 -rss_limit_mb=4096 -artifact_prefix="$build/artifacts/$name-" \
+    -timeout=10 -rss_limit_mb=1024 -artifact_prefix="$build/artifacts/$name-" \
     "$corpus" 2>"$log" || rc=$?
   if [ $rc != 0 ]; then
     status=1

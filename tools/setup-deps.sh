@@ -20,10 +20,10 @@ build=(
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
 )
 fonts=(fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
-fuzz=(clang libclang-rt-14-dev)
+fuzz=(clang libclang-rt-14-dev python3-fonttools)
 bench=(libbenchmark-dev libcairo2-dev libsdl2-ttf-dev libstb-dev)
 tests=(
-  libgtest-dev googletest valgrind
+  libgtest-dev googletest valgrind python3-fonttools
   g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 libgtest-dev:i386 libpng-dev:i386
   mingw-w64 libz-mingw-w64-dev wine wine32 wine64 llvm lld
   fonts-freefont-ttf fonts-croscore

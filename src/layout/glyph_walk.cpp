@@ -14,6 +14,9 @@
 #include "layout/rotation.h"
 #include "raster/device_writer.h"
 #include "raster/row_writers.h"
+#ifndef _WIN32
+#include <znvgdi_private.h>
+#endif
 
 namespace {
 
@@ -101,9 +104,19 @@ int32_t QueryGlyphSize(Walk *walk, const char **cursor, Character *c)
     return r;
 }
 
+// Which rows of the glyph bitmap are handed over, and from which column:
+// all of it, or the part the platform returned.
+struct GlyphRows {
+    const uint8_t *bits;
+    int32_t first;     // bitmap row of the first row in `bits` (0: the top row)
+    int32_t count;
+    int32_t rowBytes;
+    int32_t left;      // bitmap column of bit 7 of each row's first byte
+};
+
 // Hands the glyph's rows to the target's writer, bottom row first.
-void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32_t originX,
-                    int32_t originY, int32_t rowBytes)
+void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int32_t originX,
+                    int32_t originY)
 {
     const ZNV_Context *context = walk->context;
     const bool flipped = walk->orientation >= 2;
@@ -111,7 +124,11 @@ void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32
     int32_t row = flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
                           : WrapSub(WrapAdd(walk->pen.y, height), originY);
     const int32_t rowStep = flipped ? 1 : -1;
-    const int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
+    int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
+    // Rows below the part move the start row; columns left of it, the column.
+    row = WrapAdd(row, WrapMul(height - rows.first - rows.count, rowStep));
+    column = mirrored ? WrapSub(column, rows.left) : WrapAdd(column, rows.left);
+    const int32_t rowBytes = rows.rowBytes;
 
     if (context->bitmap) {
         // No pixel memory (a format outside the five codes, or none given):
@@ -121,10 +138,10 @@ void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32
         const ZNV_BitmapTarget *target = context->bitmap;
         // Rows 0 to height - 2 take pixels.
         const int64_t lastRow = (int64_t)target->height - 2;
-        for (int32_t i = 1; i <= height; ++i, row = WrapAdd(row, rowStep)) {
+        for (int32_t i = 1; i <= rows.count; ++i, row = WrapAdd(row, rowStep)) {
             if (row < 0 || row > lastRow)
                 continue;
-            const uint8_t *source = bits + (size_t)(height - i) * (size_t)rowBytes;
+            const uint8_t *source = rows.bits + (size_t)(rows.count - i) * (size_t)rowBytes;
             int32_t cursor = column;
             int32_t offset = WrapMul(row, walk->stride);
             if (mirrored)
@@ -136,8 +153,8 @@ void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32
         }
     } else if (context->device) {
         const ZNV_DeviceTarget *target = context->device;
-        for (int32_t i = 1; i <= height; ++i, row = WrapAdd(row, rowStep)) {
-            const uint8_t *source = bits + (size_t)(height - i) * (size_t)rowBytes;
+        for (int32_t i = 1; i <= rows.count; ++i, row = WrapAdd(row, rowStep)) {
+            const uint8_t *source = rows.bits + (size_t)(rows.count - i) * (size_t)rowBytes;
             int32_t cursor = column;
             if (mirrored)
                 PlotRowMirrored(target, source, &cursor, row, rowBytes, walk->color);
@@ -146,6 +163,106 @@ void WriteGlyphRows(const Walk *walk, const uint8_t *bits, int32_t height, int32
         }
     }
 }
+
+#ifndef _WIN32
+// Of `count` positions, the first at `first` and each next one `step`
+// (+1 or -1) further in wrapping 32-bit arithmetic, those in 0..limit:
+// [*lo, *hi], or false when there are none. In 0..2^32 the positions in
+// range are one interval of indices that may wrap round; with count
+// below 2^31 at most one of its two pieces can meet 0..count - 1.
+bool VisibleSpan(int32_t first, int32_t step, int64_t limit, int64_t count, int64_t *lo,
+                 int64_t *hi)
+{
+    if (limit < 0 || count <= 0)
+        return false;
+    const uint64_t wrap = (uint64_t)1 << 32;
+    const uint64_t u = (uint32_t)first;
+    const uint64_t a = step > 0 ? (wrap - u) % wrap : (u + wrap - (uint64_t)limit) % wrap;
+    const uint64_t b = a + (uint64_t)limit;
+    if (b < wrap) {
+        if (a >= (uint64_t)count)
+            return false;
+        *lo = (int64_t)a;
+        *hi = b < (uint64_t)count ? (int64_t)b : count - 1;
+    } else {
+        *lo = 0;
+        *hi = b - wrap < (uint64_t)count ? (int64_t)(b - wrap) : count - 1;
+    }
+    return true;
+}
+
+// The part of the glyph that can land in the frame buffer, in bitmap
+// pixels (right and bottom exclusive); false when none can.
+bool FramePart(const Walk *walk, const GLYPHMETRICS &metrics, RECT *part)
+{
+    const ZNV_BitmapTarget *target = walk->context->bitmap;
+    const int32_t width = (int32_t)metrics.gmBlackBoxX;
+    const int32_t height = (int32_t)metrics.gmBlackBoxY;
+    const bool flipped = walk->orientation >= 2;
+    const bool mirrored = walk->orientation & 1;
+    const int32_t originX = metrics.gmptGlyphOrigin.x;
+    const int32_t originY = metrics.gmptGlyphOrigin.y;
+    // Bitmap row 0 (the top) lands on the start row moved by height - 1
+    // rows; each next bitmap row one row back.
+    int32_t start = flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
+                            : WrapSub(WrapAdd(walk->pen.y, height), originY);
+    int32_t topRow = WrapAdd(start, WrapMul(height - 1, flipped ? 1 : -1));
+    int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
+    int64_t top, bottom, left, right;
+    if (!VisibleSpan(topRow, flipped ? -1 : 1, (int64_t)target->height - 2, height, &top, &bottom) ||
+        !VisibleSpan(column, mirrored ? -1 : 1, target->width, width, &left, &right))
+        return false;
+    part->left = (LONG)left;
+    part->top = (LONG)top;
+    part->right = (LONG)right + 1;
+    part->bottom = (LONG)bottom + 1;
+    return true;
+}
+
+// Below this bitmap size the platform keeps glyphs whole and serves them
+// from its cache: asking for a part would only cost the walk time.
+const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
+
+// A glyph on a frame buffer that reaches past it: the platform rasterises
+// only the part that can land. True when this path handled the glyph.
+bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
+{
+    GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+    if (wholeSize <= GLYPH_PART_MIN_SIZE || !walk->context->bitmap || !walk->pixels || !c.hasCode)
+        return false;
+    HDC dc = ActiveDC(walk->context);
+    if (!dc || walk->orientation < 0 || walk->orientation > 3)
+        return false;
+    const int32_t height = (int32_t)metrics->gmBlackBoxY;
+    RECT part;
+    if (!FramePart(walk, *metrics, &part))
+        return true; // nothing can land: the size query's advance stands
+    if (part.left == 0 && part.top == 0 && part.right >= (LONG)metrics->gmBlackBoxX &&
+        part.bottom == height)
+        return false; // the whole glyph can land
+    const int32_t originX = metrics->gmptGlyphOrigin.x;
+    const int32_t originY = metrics->gmptGlyphOrigin.y;
+    // Both calls ask for the same part; each writes back what it returns.
+    const RECT asked = part;
+    DWORD size = znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
+                                           nullptr);
+    if (size == GDI_ERROR || size == 0)
+        return true;
+    uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
+    if (!bits)
+        return true;
+    part = asked;
+    if (znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, size, bits) !=
+        size)
+        return true;
+    *dx = metrics->gmCellIncX;
+    *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
+    GlyphRows rows = {bits, (int32_t)part.top, (int32_t)(part.bottom - part.top),
+                      (int32_t)((part.right - part.left) / 8), (int32_t)part.left};
+    WriteGlyphRows(walk, rows, height, originX, originY);
+    return true;
+}
+#endif
 
 // Fetches the bitmap of the character (its size query gave
 // `size`), writes it and returns its cell increment in *dx, *dy.
@@ -156,6 +273,10 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     *dx = metrics->gmCellIncX;
     *dy = metrics->gmCellIncY;
 
+#ifndef _WIN32
+    if (DrawGlyphPart(walk, c, size, dx, dy))
+        return;
+#endif
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!bits)
         return;
@@ -173,8 +294,9 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     // Rows the platform claims beyond the bytes it returned are not read.
     if (height == 0 || rowBytes * height > (uint64_t)size)
         return;
-    WriteGlyphRows(walk, bits, (int32_t)height, metrics->gmptGlyphOrigin.x,
-                   metrics->gmptGlyphOrigin.y, (int32_t)rowBytes);
+    GlyphRows rows = {bits, 0, (int32_t)height, (int32_t)rowBytes, 0};
+    WriteGlyphRows(walk, rows, (int32_t)height, metrics->gmptGlyphOrigin.x,
+                   metrics->gmptGlyphOrigin.y);
 }
 
 void GlyphStep(Walk *walk, const char **cursor)
@@ -267,6 +389,8 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
 
     InitGlyphBuffer(&walk.glyph);
     const char *cursor = layout;
+    if (!rotation.finite)
+        cursor = layout + strlen(layout); // no glyph under a non-finite matrix
     while (*cursor)
         GlyphStep(&walk, &cursor);
     FreeGlyphBuffer(&walk.glyph);

@@ -79,7 +79,10 @@ struct RotationResult SetupRotation(ZNV_Context *context, MAT2 *matrix)
     matrix->eM21 = FixedFromDouble(-s);
     matrix->eM22 = FixedFromDouble(c);
 
-    struct RotationResult result = {nullptr, 0};
+    // A NaN or infinite angle gives entries of no 16.16 value: every entry
+    // would become -32768.0, a matrix that blows each glyph up to tens of
+    // thousands of pixels a side. Such a draw writes no glyph.
+    struct RotationResult result = {nullptr, 0, isfinite(c) && isfinite(s)};
     if (bitmap) {
         result.stride = bitmap->stride;
         // An unknown format draws nothing, and its angle is not advanced.

@@ -13,11 +13,13 @@ double DegreesFromRadians(double radians);
 double RadiansFromDegrees(double degrees);
 FIXED FixedFromDouble(double value);
 
-/* What the setup hands the walk: the frame buffer's stride, and its pixel
- * memory when its format is one of the five codes (else null). */
+/* What the setup hands the walk: the frame buffer's stride, its pixel
+ * memory when its format is one of the five codes (else null), and whether
+ * the matrix came from finite values (else no glyph is drawn). */
 struct RotationResult {
     unsigned char *pixels;
     int32_t stride;
+    bool finite;
 };
 
 /* Steps the bound target's angle, fills the matrix, writes the angle back. */

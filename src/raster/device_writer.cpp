@@ -2,6 +2,9 @@
 // bit, no clip of our own (the device context clips).
 #include "raster/device_writer.h"
 #include "platform/platform.h"
+#ifndef _WIN32
+#include <znvgdi_private.h>
+#endif
 
 namespace {
 
@@ -15,6 +18,10 @@ void PlotRow(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor
     // Unsigned so that the cursor wraps rather than overflows.
     uint32_t x = static_cast<uint32_t>(*cursor);
     const uint32_t step = static_cast<uint32_t>(Step);
+#ifndef _WIN32
+    // Our platform library finds the DC's bitmap once for the whole row.
+    znvgdi_BeginPixelRun(hdc);
+#endif
     for (const uint8_t *p = row, *end = row + rowBytes; p != end; ++p) {
         const unsigned bits = *p;
         if (bits == 0) {
@@ -27,6 +34,9 @@ void PlotRow(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor
             x += step;
         }
     }
+#ifndef _WIN32
+    znvgdi_EndPixelRun();
+#endif
     *cursor = static_cast<int32_t>(x);
 }
 

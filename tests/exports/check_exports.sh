@@ -4,8 +4,9 @@
 #   check_exports.sh elf LIBZNV.so       the names of export_names.txt
 #   check_exports.sh pe ZNV.DLL OBJDUMP  the same names at ordinals 1..N in
 #                                        order, and only system DLL imports
-#   check_exports.sh elf LIB.so HEADER   the functions that HEADER declares
-#                                        with its export macro (libznvgdi)
+#   check_exports.sh elf LIB.so HEADER...  the functions that the HEADERs
+#                                        declare with their export macro
+#                                        (libznvgdi)
 set -eu
 kind=$1 lib=$2
 tmp=${TMPDIR:-/tmp}/znv-exports.$$
@@ -14,9 +15,10 @@ status=0
 names=$(dirname "$0")/export_names.txt
 if [ "$kind" = elf ] && [ $# -ge 3 ]; then
   # "ZNVGDI_API <type> [WINAPI] Name(": the word before the parenthesis.
-  sed -n 's/^ZNVGDI_API[^(]*[ *]\([A-Za-z_][A-Za-z0-9_]*\)(.*/\1/p' "$3" >"$tmp.declared"
+  shift 2
+  sed -n 's/^ZNVGDI_API[^(]*[ *]\([A-Za-z_][A-Za-z0-9_]*\)(.*/\1/p' "$@" >"$tmp.declared"
   if [ ! -s "$tmp.declared" ]; then
-    echo "no declarations found in $3"; exit 1
+    echo "no declarations found in $*"; exit 1
   fi
   names=$tmp.declared
 fi

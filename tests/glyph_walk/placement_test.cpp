@@ -284,6 +284,35 @@ TEST(GlyphWalk, UnknownOrientationDrawsNothing)
     }
 }
 
+// A NaN or infinite angle or step: the angle is written back as the
+// arithmetic gives it and the result is 0, but no glyph is drawn (its
+// matrix would be every entry -32768, a glyph tens of thousands of pixels
+// a side). A finite angle, however large, still draws.
+TEST(GlyphWalk, NonFiniteAngleDrawsNoGlyph)
+{
+    const double nan = NAN, inf = INFINITY;
+    struct Case {
+        double angle, step;
+        bool finiteAfter;
+    };
+    const Case cases[] = {{nan, 0.0, false}, {inf, 0.0, false}, {-inf, 0.0, false}, {0.0, inf, false},
+                          {0.0, -inf, false}, {0.5, nan, false}, {1e300, 0.0, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.angle) + " step " + std::to_string(c.step));
+        Canvas canvas(200, 100, 0, c.angle, c.step);
+        Session s(canvas, 16);
+        ASSERT_TRUE(s.Ready());
+        EXPECT_EQ(s.Draw("end.\r\nAg", 40, 50), 0);
+        EXPECT_EQ(InkCount(canvas) > 0, c.finiteAfter);
+        EXPECT_EQ(std::isfinite(canvas.target.angle), c.finiteAfter);
+    }
+    // A step of infinity comes back as minus infinity (reflected past 180).
+    Canvas stepped(200, 100, 0, 0.0, INFINITY);
+    Session s(stepped, 16);
+    s.Draw("A", 40, 50);
+    EXPECT_TRUE(std::isinf(stepped.target.angle) && stepped.target.angle < 0);
+}
+
 TEST(GlyphWalk, NullContextAndNoTarget)
 {
     Canvas canvas(100, 100, 0, 0.0, 0.1);

@@ -1,10 +1,11 @@
-// Several threads, each with its own context and frame buffer, draw in a
-// loop for a bounded time (ZNV_THREADS_SECONDS, default 2); every frame must
-// equal the same frame drawn while no other thread ran.
+// Several threads, each with its own context and frame buffer (or device
+// context), draw in a loop for a bounded time (ZNV_THREADS_SECONDS, default
+// 2); every frame must equal the same frame drawn while no other thread ran.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <atomic>
 #include <chrono>
@@ -78,6 +79,61 @@ struct Drawer {
     }
 };
 
+// The same scenes on a device target: a memory DC over a 32-bit DIB
+// section of the drawer's own, one SetPixel a set bit.
+struct DeviceDrawer {
+    const Scene &scene;
+    ZNV_Context *context = ZNV_Initialize();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP dib = nullptr;
+    HGDIOBJ old = nullptr;
+    uint32_t *bits = nullptr;
+    ZNV_DeviceTarget target;
+    ZNV_FontDesc font;
+    std::string text;
+
+    explicit DeviceDrawer(const Scene &s) : scene(s), font(MakeFont(s.face, s.height)), text(s.text)
+    {
+        BITMAPINFO info;
+        memset(&info, 0, sizeof info);
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 300;
+        info.bmiHeader.biHeight = -200;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void *pixels = nullptr;
+        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        bits = static_cast<uint32_t *>(pixels);
+        old = SelectObject(dc, dib);
+        memset(&target, 0, sizeof target);
+        target.hdc = dc;
+        target.orientation = scene.orientation;
+        target.rotationStep = scene.step;
+        ZNV_SetDevice(context, &target, 0, nullptr, 0);
+        std::lock_guard<std::mutex> lock(gCreateFont);
+        ZNV_CreateFont(context, &font);
+        ZNV_SetTextColor(context, 0x00336699);
+    }
+    ~DeviceDrawer()
+    {
+        ZNV_Release(context);
+        SelectObject(dc, old);
+        DeleteObject(dib);
+        DeleteDC(dc);
+    }
+    std::vector<uint32_t> Draw(int round)
+    {
+        if (round % kFramesPerTurn == 0)
+            target.angle = scene.angle;
+        if (!bits)
+            return {};
+        memset(bits, 0, 300 * 200 * 4);
+        ZNV_TextRequest request = MakeRequest(text, 0x00336699, scene.direction);
+        ZNV_ExtTextOut(context, 60, 80, &request, &font);
+        return std::vector<uint32_t>(bits, bits + 300 * 200);
+    }
+};
+
 double BoundSeconds()
 {
     const char *value = getenv("ZNV_THREADS_SECONDS");
@@ -128,6 +184,42 @@ TEST(Threads, ConcurrentDrawsEqualSingleThreadedDraws)
     printf("%ld draws on %zu threads\n", draws.load(), threads.size());
     EXPECT_EQ(mismatches.load(), 0) << "of " << draws.load() << " draws";
     EXPECT_GE(draws.load(), long(minimumRounds * 2 * kSceneCount));
+}
+
+TEST(Threads, ConcurrentDeviceDrawsEqualSingleThreadedDraws)
+{
+    const size_t scenes = 3;
+    std::vector<std::vector<std::vector<uint32_t>>> expected(scenes);
+    for (size_t i = 0; i < scenes; ++i) {
+        DeviceDrawer drawer(kScenes[i]);
+        for (int frame = 0; frame < kFramesPerTurn; ++frame) {
+            expected[i].push_back(drawer.Draw(frame));
+            size_t ink = 0;
+            for (uint32_t p : expected[i].back())
+                ink += p != 0;
+            EXPECT_GT(ink, 0u) << kScenes[i].text;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(BoundSeconds() / 2);
+    const int minimumRounds = 6;
+    std::atomic<int> mismatches{0};
+    std::atomic<long> draws{0};
+    std::vector<std::thread> threads;
+    for (int copy = 0; copy < 3; ++copy)
+        for (size_t i = 0; i < scenes; ++i)
+            threads.emplace_back([&, i] {
+                DeviceDrawer drawer(kScenes[i]);
+                for (int round = 0; round < minimumRounds || std::chrono::steady_clock::now() < deadline;
+                     ++round) {
+                    if (drawer.Draw(round) != expected[i][round % kFramesPerTurn])
+                        ++mismatches;
+                    ++draws;
+                }
+            });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(mismatches.load(), 0) << "of " << draws.load() << " draws";
+    EXPECT_GE(draws.load(), long(minimumRounds * 3 * scenes));
 }
 
 }  // namespace

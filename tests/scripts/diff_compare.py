@@ -22,6 +22,30 @@ INFO_CATEGORIES = ["facemap", "platform", "font"]
 
 FIELD = re.compile(r'(\w+)=("(?:[^"\\]|\\.)*"|\S+)')
 
+# Deliberate differences: the Linux library refuses glyph bitmaps wider or
+# taller than this (its rasteriser counts rows and columns in 16 bits),
+# where Windows makes them. Such cases are named, not counted against.
+MAX_BITMAP_SIDE = 32767
+
+
+def over_bitmap_limit(category, key, a, wine):
+    """True when linux refused a glyph whose wine bitmap is over the limit."""
+    if category not in ("glyph_metrics", BITMAP_CATEGORY):
+        return False
+    metrics = wine.get(("glyph_metrics", key))
+    if metrics is None:
+        return False
+    m = fields(metrics)
+    try:
+        side = max(int(m.get("bbX", 0)), int(m.get("bbY", 0)))
+    except ValueError:
+        return False
+    if side <= MAX_BITMAP_SIDE:
+        return False
+    if category == "glyph_metrics":
+        return a.get("size") == "-1"
+    return a.get("fetch") == "none"
+
 
 def load(path):
     cases = OrderedDict()
@@ -103,6 +127,7 @@ def main():
     stats = OrderedDict()
     disagreements = OrderedDict()
     quirks = OrderedDict()
+    deliberate = []
     for cat, keys in categories.items():
         agree = 0
         bad = []
@@ -120,6 +145,10 @@ def main():
                 agree += 1
                 continue
             a, b = fields(a), fields(b)
+            if over_bitmap_limit(cat, k[1], a, wine):
+                agree += 1
+                deliberate.append((cat, k[1]))
+                continue
             diffs = []
             for name in OrderedDict.fromkeys(list(b.keys()) + list(a.keys())):
                 if name == "rows":
@@ -170,6 +199,13 @@ def main():
         print("\n== wine quirk not copied: %s: %d cases (counted as agreeing)" % (name, len(cases)))
         for cat, key in cases[:args.list or len(cases)][:5]:
             print("  %s %s" % (cat, key))
+
+    if deliberate:
+        print("\n== deliberate: %d glyph cases over %d pixels a side, refused by the Linux library"
+              % (len(deliberate), MAX_BITMAP_SIDE))
+        for cat, key in deliberate[:args.list or len(deliberate)]:
+            print("  %s %s" % (cat, key))
+
     for cat, bad in disagreements.items():
         if not bad:
             continue

@@ -91,7 +91,7 @@ extern "C" {
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section,
                                 DWORD offset)
-{
+try {
     (void)offset;
     if (bits)
         *bits = nullptr;
@@ -139,10 +139,13 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, voi
     if (handle && bits)
         *bits = bitmap->bits;
     return handle;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void *bits)
-{
+try {
     if (planes != 1 || bitCount > 32) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -183,6 +186,9 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, c
             std::memcpy(bitmap->rowOf(y), static_cast<const uint8_t *>(bits) + source * size_t(y), source);
     }
     return static_cast<HBITMAP>(AddObject(bitmap));
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 }  // extern "C"

@@ -2,6 +2,13 @@
 // the bitmap selected into it.
 #include "objects.h"
 
+#include <znvgdi_private.h>
+
+#include <atomic>
+#include <cstring>
+
+#include <pthread.h>
+
 using namespace znvgdi;
 
 namespace {
@@ -175,9 +182,107 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
     return AccessPixel(*bitmap, x, y, write, write ? Resolve(*bitmap, color) : 0);
 }
 
+// The runs of SetPixel calls that threads have open (znvgdi_BeginPixelRun):
+// the DC stays locked and its bitmap is reached directly. Only bitmaps of
+// one DC take part; the stock bitmap, shared by every new DC, does not.
+// Runs live in a small table indexed by the calling thread's own pointer,
+// not in thread storage, which a shared library reaches only through a
+// call; a thread whose slot another thread holds just goes without.
+struct PixelRun {
+    HDC hdc;
+    DCObject *dc;              // locked, and kept alive by the slot's `keep`
+    BitmapObject *bitmap;
+    unsigned width, height;
+    bool plain32;              // 32 bits a pixel, blue, green, red bytes
+    uint8_t *firstRow;         // row 0 and the step to the next, for plain32
+    ptrdiff_t rowStep;
+    COLORREF asked, resolved;  // the last colour and what it resolved to
+    uint32_t packed;           // `resolved` as a plain 32-bit pixel
+    bool resolvedKnown;
+};
+
+struct alignas(64) RunSlot {
+    std::atomic<const void *> owner{nullptr};  // the thread whose run this is
+    PixelRun run{};                            // read and written by the owner only
+    std::shared_ptr<DCObject> keep;
+};
+constexpr size_t kRunSlots = 64;
+RunSlot gRunSlots[kRunSlots];
+
+// The thread's own control block: one load, no call.
+inline const void *ThisThread()
+{
+    const void *self;
+#if defined(__x86_64__)
+    __asm__("mov %%fs:0, %0" : "=r"(self));
+#elif defined(__i386__)
+    __asm__("mov %%gs:0, %0" : "=r"(self));
+#else
+    self = reinterpret_cast<const void *>(pthread_self());
+#endif
+    return self;
+}
+
+inline RunSlot &SlotOf(const void *thread)
+{
+    uintptr_t v = reinterpret_cast<uintptr_t>(thread);
+    return gRunSlots[((v >> 12) ^ (v >> 20)) % kRunSlots];
+}
+
 }  // namespace
 
 extern "C" {
+
+ZNVGDI_API void znvgdi_EndPixelRun(void)
+{
+    const void *self = ThisThread();
+    RunSlot &slot = SlotOf(self);
+    if (slot.owner.load(std::memory_order_relaxed) != self)
+        return;
+    slot.run.dc->mutex.unlock();
+    slot.run = PixelRun{};
+    slot.keep.reset();
+    slot.owner.store(nullptr, std::memory_order_release);
+}
+
+ZNVGDI_API void znvgdi_BeginPixelRun(HDC hdc)
+{
+    znvgdi_EndPixelRun();
+    const void *self = ThisThread();
+    RunSlot &slot = SlotOf(self);
+    const void *none = nullptr;
+    if (!slot.owner.compare_exchange_strong(none, self, std::memory_order_acquire))
+        return;  // another thread's run: plain SetPixel calls
+    // The run leaves the last-error code as the SetPixel calls alone would.
+    DWORD error = GetLastError();
+    std::shared_ptr<DCObject> dc = FindDC(hdc);
+    SetLastError(error);
+    BitmapObject *bitmap = nullptr;
+    if (dc) {
+        dc->mutex.lock();
+        bitmap = dc->bitmap.get();
+        if (!bitmap || !bitmap->bits || bitmap->stock) {
+            dc->mutex.unlock();
+            bitmap = nullptr;
+        }
+    }
+    if (!bitmap) {
+        slot.owner.store(nullptr, std::memory_order_release);
+        return;
+    }
+    PixelRun &run = slot.run;
+    run.hdc = hdc;
+    run.dc = dc.get();
+    run.bitmap = bitmap;
+    run.width = unsigned(bitmap->width);
+    run.height = unsigned(bitmap->height);
+    run.plain32 = bitmap->bitCount == 32 && bitmap->masks[0] == 0xFF0000 && bitmap->masks[1] == 0xFF00 &&
+                  bitmap->masks[2] == 0xFF;
+    run.firstRow = bitmap->rowOf(0);
+    run.rowStep = bitmap->bottomUp ? -ptrdiff_t(bitmap->stride) : ptrdiff_t(bitmap->stride);
+    run.resolvedKnown = false;
+    slot.keep = std::move(dc);
+}
 
 COLORREF WINAPI GetBkColor(HDC hdc) { return Read(hdc, &DCObject::bkColor, CLR_INVALID); }
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return Swap(hdc, &DCObject::bkColor, color); }
@@ -209,7 +314,29 @@ int WINAPI SetBkMode(HDC hdc, int mode)
     return previous;
 }
 
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) { return Pixel(hdc, x, y, true, color); }
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    const void *self = ThisThread();
+    RunSlot &slot = SlotOf(self);
+    if (slot.owner.load(std::memory_order_relaxed) != self || slot.run.hdc != hdc)
+        return Pixel(hdc, x, y, true, color);
+    PixelRun &run = slot.run;
+    // Unsigned: negative coordinates fail the same test.
+    if (unsigned(x) >= run.width || unsigned(y) >= run.height)
+        return CLR_INVALID;
+    if (!run.resolvedKnown || color != run.asked) {
+        run.asked = color;
+        run.resolved = Resolve(*run.bitmap, color);
+        run.packed = uint32_t(GetBValue(run.resolved)) | uint32_t(GetGValue(run.resolved)) << 8 |
+                     uint32_t(GetRValue(run.resolved)) << 16;
+        run.resolvedKnown = true;
+    }
+    if (run.plain32) {  // what AccessPixel does for this layout, without reading back
+        std::memcpy(run.firstRow + ptrdiff_t(y) * run.rowStep + 4 * size_t(x), &run.packed, 4);
+        return run.resolved;
+    }
+    return AccessPixel(*run.bitmap, x, y, true, run.resolved);
+}
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) { return Pixel(hdc, x, y, false, 0); }
 
 }  // extern "C"

@@ -166,7 +166,7 @@ using namespace znvgdi;
 extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
-{
+try {
     if (hdc && !FindDC(hdc, true))
         return nullptr;
     const StockObjects &stock = Stock();
@@ -191,10 +191,13 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
     if (!handle)
         DestroyDC(nullptr, *dc);
     return handle;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 BOOL WINAPI DeleteDC(HDC hdc)
-{
+try {
     std::shared_ptr<DCObject> dc = FindDC(hdc);
     if (!dc)
         return FALSE;
@@ -203,6 +206,9 @@ BOOL WINAPI DeleteDC(HDC hdc)
         return FALSE;
     }
     return TRUE;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle)
@@ -268,7 +274,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ handle)
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ handle)
-{
+try {
     std::shared_ptr<GdiObject> object = FindObject(handle);
     if (!object)
         return FALSE;
@@ -283,19 +289,25 @@ BOOL WINAPI DeleteObject(HGDIOBJ handle)
         return TRUE;
     }
     return RemoveObject(handle) ? TRUE : FALSE;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 HGDIOBJ WINAPI GetStockObject(int index)
-{
+try {
     if (index < 0 || index >= kStockCount)
         return nullptr;
     if (IsStockFont(index))
         return StockFont(index);
     return Stock().handles[index];
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
-{
+try {
     std::shared_ptr<DCObject> dc = FindDC(hdc, true);
     if (!dc)
         return nullptr;
@@ -308,6 +320,9 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
     case kObjPal: return Stock().handles[DEFAULT_PALETTE];
     default: return nullptr;
     }
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ handle)

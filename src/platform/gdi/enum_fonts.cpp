@@ -144,7 +144,7 @@ int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lPa
 
 extern "C" ZNVGDI_API int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA logFont, FONTENUMPROCA proc,
                                                      LPARAM lParam, DWORD flags)
-{
+try {
     (void)hdc;
     (void)flags;
     if (!proc)
@@ -156,10 +156,13 @@ extern "C" ZNVGDI_API int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA logFont
         charset = logFont->lfCharSet;
     }
     return Enumerate(face, charset, proc, lParam);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
 }
 
 extern "C" ZNVGDI_API int WINAPI EnumFontsA(HDC hdc, LPCSTR faceName, FONTENUMPROCA proc, LPARAM lParam)
-{
+try {
     (void)hdc;
     if (!proc)
         return 0;
@@ -169,4 +172,7 @@ extern "C" ZNVGDI_API int WINAPI EnumFontsA(HDC hdc, LPCSTR faceName, FONTENUMPR
     if (faceName)
         std::strncpy(face, faceName, LF_FACESIZE - 1);
     return Enumerate(face, DEFAULT_CHARSET, proc, lParam);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
 }

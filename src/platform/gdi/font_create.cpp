@@ -156,7 +156,7 @@ std::shared_ptr<FontObject> SelectedFont(HDC hdc)
 using namespace znvgdi;
 
 extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
-{
+try {
     if (!logFont)
         return nullptr;
     auto font = std::make_shared<FontObject>();
@@ -188,13 +188,16 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont)
                                : face->shownFamily();
     }
     return static_cast<HFONT>(AddObject(std::move(font)));
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 extern "C" ZNVGDI_API HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
                                                DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
                                                DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                                                DWORD pitchAndFamily, LPCSTR face)
-{
+try {
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -212,10 +215,13 @@ extern "C" ZNVGDI_API HFONT WINAPI CreateFontA(int height, int width, int escape
     if (face)
         std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectA(&lf);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
 }
 
 extern "C" ZNVGDI_API int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR face)
-{
+try {
     std::shared_ptr<FontObject> font = SelectedFont(hdc);
     if (!font) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -234,4 +240,7 @@ extern "C" ZNVGDI_API int WINAPI GetTextFaceA(HDC hdc, int count, LPSTR face)
     std::memcpy(face, name.data(), n);
     face[n] = 0;
     return int(n);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
 }

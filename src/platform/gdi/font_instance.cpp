@@ -198,14 +198,14 @@ bool FontInstance::OpenFace()
     if (faceFailed)
         return false;
     faceFailed = true;
-    file = MapFontFile(key.face->file);
+    file = ReadFontFile(key.face->file);
     if (!file)
         return false;
     FT_Face made = nullptr;
     {
         std::lock_guard<std::mutex> lock(LibraryMutex());
         if (!FontLibrary() ||
-            FT_New_Memory_Face(FontLibrary(), file->data, FT_Long(file->size), key.face->index, &made))
+            FT_New_Memory_Face(FontLibrary(), file->bytes, FT_Long(file->size), key.face->index, &made))
             return false;
     }
     FT_Set_Pixel_Sizes(made, 0, FT_UInt(key.ppem));
@@ -435,6 +435,35 @@ void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, ui
     bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
     bitmap.buffer = bits;
     FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
+}
+
+void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
+                         const RECT &part)
+{
+    const LONG width = LONG((place.box.xMax - place.box.xMin) >> 6);
+    const LONG height = LONG((place.box.yMax - place.box.yMin) >> 6);
+    std::memset(bits, 0, pitch * size_t(part.bottom - part.top));
+    if (!width || !height || outline.points.empty())
+        return;
+    thread_local std::vector<FT_Vector> points;
+    FT_Outline o = PlacedOutline(outline, place, points);
+    for (LONG top = part.top; top < part.bottom; top += kTileRows) {
+        const LONG rows = std::min<LONG>(kTileRows, height - top);
+        for (LONG left = part.left; left < part.right && left < width; left += kTileColumns) {
+            const LONG columns = std::min<LONG>(kTileColumns, width - left);
+            // The tile's lower left corner becomes the origin, in whole pixels.
+            const FT_Pos dx = FT_Pos(left) * 64, dy = FT_Pos(height - top - rows) * 64;
+            FT_Outline_Translate(&o, -dx, -dy);
+            FT_Bitmap bitmap{};
+            bitmap.width = unsigned(columns);
+            bitmap.rows = unsigned(rows);
+            bitmap.pitch = int(pitch);
+            bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+            bitmap.buffer = bits + size_t(top - part.top) * pitch + size_t(left - part.left) / 8;
+            FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
+            FT_Outline_Translate(&o, dx, dy);
+        }
+    }
 }
 
 }  // namespace znvgdi

@@ -82,7 +82,7 @@ private:
     std::mutex mutex;  // guards face and outlines
     FT_Face face = nullptr;
     bool faceFailed = false;
-    std::shared_ptr<MappedFile> file;
+    std::shared_ptr<const FontFileData> file;  // the bytes FreeType reads
     std::unordered_map<uint64_t, std::shared_ptr<const GlyphOutline>> outlines;
     std::atomic<int> widths[256];  // -1: not yet known
 };
@@ -116,6 +116,21 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
 // Rasterises an outline into a 1-bit bitmap of the placement's box: rows
 // top first, each padded to 32 bits. `bits` must hold the bitmap size.
 void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits);
+
+// Large bitmaps are rasterised in tiles of a fixed grid from the bitmap's
+// top left corner, each one rasteriser call: FreeType's pixels depend a
+// little on where its bitmap starts (lines cut at its edge are rounded
+// afresh), so any part made of whole tiles has exactly the pixels of the
+// whole bitmap made the same way.
+constexpr LONG kTileRows = 256;
+constexpr LONG kTileColumns = 512;
+
+// Rasterises the tiles of `part` (in pixels of the whole bitmap, row 0 at
+// the top; left and top on the tile grid, right and bottom on it or at the
+// bitmap's edge) into `bits`: rows part.top to part.bottom - 1 of `pitch`
+// bytes, bit 7 of the first byte being column part.left.
+void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
+                         const RECT &part);
 
 // Rasterises an outline with 256 levels into rows of `pitch` bytes (the
 // anti-aliased formats), then brings the levels down to 0..maxLevel.

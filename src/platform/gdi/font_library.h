@@ -17,13 +17,25 @@ namespace znvgdi {
 FT_Library FontLibrary();
 std::mutex &LibraryMutex();
 
-// A font file mapped into memory once and shared by every face made from it.
+// A font file mapped into memory, for a quick look at its tables (the
+// catalogue scan). The mapping goes with the last reference.
 struct MappedFile {
     const unsigned char *data = nullptr;
     size_t size = 0;
     ~MappedFile();
 };
 std::shared_ptr<MappedFile> MapFontFile(const std::string &path);
+
+// A font file read whole into memory, once, and shared by every face made
+// from it while any lives: cutting short or rewriting the file later
+// changes nothing for those faces (a mapping would fault). Null when the
+// file cannot be read whole or memory runs short.
+struct FontFileData {
+    const unsigned char *bytes = nullptr;  // memory of our own, not the file's
+    size_t size = 0;
+    ~FontFileData();
+};
+std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path);
 
 }  // namespace znvgdi
 

@@ -5,6 +5,9 @@
 #include "font_object.h"
 #include "glyph_cache.h"
 
+#include <znvgdi_private.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace znvgdi {
@@ -36,13 +39,36 @@ uint32_t CharacterOf(const FontInstance &font, UINT code)
     return wide[0];
 }
 
-// Loads, places and (for bitmaps) rasterises one glyph.
+// FreeType's monochrome rasteriser counts rows and columns in 16 bits: a
+// bitmap wider or taller than this is never asked of it (it would loop for
+// ever or drop pixels). Such glyphs fail, as a damaged glyph does.
+constexpr uint64_t kMaxBitmapSide = 32767;
+// Bitmaps up to this size are made once and kept (cache, recent table);
+// larger ones are rasterised straight into the caller's buffer each time
+// they are fetched, so that no thread holds on to them.
+constexpr DWORD kKeptBitmap = 256u << 10;
+
+bool Oversized(const GlyphPlacement &place)
+{
+    uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
+    uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
+    return width > kMaxBitmapSide || height > kMaxBitmapSide;
+}
+
+FT_UInt IndexOf(FontInstance &font, UINT code, UINT format)
+{
+    return (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
+}
+
+// Loads and places one glyph; for bitmaps up to kKeptBitmap also
+// rasterises it. A larger bitmap keeps only its size and metrics
+// (bits.size() != result marks it).
 std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat,
                                              HintMode mode, bool render)
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
-    FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
+    const FT_UInt index = IndexOf(font, code, format);
     StrikeBitmap strike;
     if (render && IsIdentity(mat) && !font.transformed && font.StrikeGlyph(index, &strike)) {
         glyph->metrics = strike.gm;
@@ -56,6 +82,8 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
     GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
     glyph->metrics = place.gm;
+    if (render && Oversized(place))
+        return glyph;
     // A bitmap beyond 256 MiB (an absurd size or matrix) is refused rather
     // than allocated.
     uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
@@ -63,7 +91,7 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     if (((width + 31) >> 5) * 4 * height > (uint64_t(256) << 20))
         return glyph;
     glyph->result = render ? BitmapSize(place) : 1;
-    if (render && glyph->result) {
+    if (render && glyph->result && glyph->result <= kKeptBitmap) {
         glyph->bits.resize(glyph->result);
         RasteriseGlyph(*outline, place, glyph->bits.data());
         CountRasterised();
@@ -71,17 +99,36 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     return glyph;
 }
 
+// The whole bitmap of a glyph too large to keep, into `bits`, tile by tile
+// as its parts are made.
+bool RasteriseWhole(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits)
+{
+    std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Mono);
+    if (!outline)
+        return false;
+    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
+    GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
+    if (Oversized(place))
+        return false;
+    const LONG width = LONG((place.box.xMax - place.box.xMin) >> 6);
+    const LONG height = LONG((place.box.yMax - place.box.yMin) >> 6);
+    RasteriseGlyphTiles(*outline, place, bits, size_t((width + 31) >> 5) * 4, RECT{0, 0, width, height});
+    CountRasterised();
+    return true;
+}
+
 // The anti-aliased formats (not cached: the library draws 1-bit glyphs):
 // hinted for the normal target, rows padded to 4 bytes, 5, 17 or 65 levels.
 DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHMETRICS metrics, DWORD size,
                 LPVOID buffer, const MAT2 &mat)
 {
-    FT_UInt index = (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(index, HintMode::Metrics);
+    std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Metrics);
     if (!outline)
         return GDI_ERROR;
     FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
     GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
+    if (Oversized(place))
+        return GDI_ERROR;
     uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
     uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
     uint64_t pitch = (width + 3) / 4 * 4;
@@ -101,15 +148,19 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 
 // Each thread keeps its most recent glyphs in a small direct-mapped table
 // in front of the shared cache: the fetch that follows a size query, and
-// text drawn again, are served without a lock. The table holds at most
-// kRecent glyphs a thread, beyond the shared cache's bound.
+// text drawn again, are served without a lock. Bitmaps up to kRecentSmall
+// bytes take any slot; of larger ones the table keeps the last one only,
+// so a thread holds at most kRecent * kRecentSmall + kKeptBitmap bytes
+// of bitmaps beyond the shared cache's bound.
 constexpr size_t kRecent = 256;
+constexpr size_t kRecentSmall = 16u << 10;
 struct RecentGlyph {
     GlyphKey key;
     uint32_t generation = 0;
     std::shared_ptr<const CachedGlyph> glyph;
 };
 thread_local RecentGlyph tRecent[kRecent];
+thread_local RecentGlyph *tRecentLarge = nullptr;  // the slot of the one larger bitmap
 
 size_t RecentSlot(const GlyphKey &k)
 {
@@ -117,6 +168,33 @@ size_t RecentSlot(const GlyphKey &k)
                  uint64_t(uint32_t(k.m[0]) ^ (uint32_t(k.m[1]) << 7) ^ (uint32_t(k.m[2]) << 13) ^
                           (uint32_t(k.m[3]) << 19));
     return size_t((h ^ (h >> 32)) % kRecent);
+}
+
+void KeepRecent(RecentGlyph &slot, const GlyphKey &key, uint32_t generation,
+                std::shared_ptr<const CachedGlyph> glyph)
+{
+    bool large = glyph->bits.size() > kRecentSmall;
+    if (large && tRecentLarge && tRecentLarge != &slot)
+        tRecentLarge->glyph.reset();
+    if (large)
+        tRecentLarge = &slot;
+    else if (tRecentLarge == &slot)
+        tRecentLarge = nullptr;
+    slot.key = key;
+    slot.generation = generation;
+    slot.glyph = std::move(glyph);
+}
+
+bool Recent(const RecentGlyph &slot, const GlyphKey &key, uint32_t generation)
+{
+    return slot.glyph && slot.key == key && slot.generation == generation;
+}
+
+// A glyph record whose bitmap was not kept (too large): it is rasterised
+// where it is asked for.
+bool Unkept(const CachedGlyph &glyph)
+{
+    return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() != glyph.result;
 }
 
 }  // namespace
@@ -157,11 +235,54 @@ GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &mat
     return key;
 }
 
+// The record of a GGO_BITMAP glyph: from this thread's recent table, the
+// shared cache, or made now.
+std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &matrix)
+{
+    GlyphKey key = KeyOf(font, code, format, matrix);
+    uint32_t generation = GlyphCacheGeneration();
+    RecentGlyph &recent = tRecent[RecentSlot(key)];
+    if (Recent(recent, key, generation))
+        return recent.glyph;
+    std::shared_ptr<const CachedGlyph> found = FindGlyph(key);
+    if (!found) {
+        found = MakeGlyph(font, code, format, matrix, HintMode::Mono, true);
+        StoreGlyph(key, found);
+    }
+    KeepRecent(recent, key, generation, found);
+    return found;
+}
+
+DWORD OutOfMemory()
+{
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return GDI_ERROR;
+}
+
+// Clears the bits of a row outside columns [from, to) (column 0 is bit 7
+// of the row's first byte).
+void ClearOutside(uint8_t *row, unsigned bits, unsigned from, unsigned to)
+{
+    for (unsigned x = 0; x < bits;) {
+        if (x >= from && x < to) {
+            x = to;
+            continue;
+        }
+        if ((x & 7) == 0 && (x + 8 <= from || x >= to) && x + 8 <= bits) {
+            row[x >> 3] = 0;
+            x += 8;
+            continue;
+        }
+        row[x >> 3] &= uint8_t(~(0x80u >> (x & 7)));
+        ++x;
+    }
+}
+
 }  // namespace
 
 extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
                                                     DWORD size, LPVOID buffer, const MAT2 *matrix)
-{
+try {
     if (!matrix)
         return GDI_ERROR;
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
@@ -178,7 +299,8 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
             if (object->instance) {
                 GlyphKey key = KeyOf(*object->instance, code, format, *matrix);
                 const RecentGlyph &recent = tRecent[RecentSlot(key)];
-                if (recent.glyph && recent.key == key && recent.generation == GlyphCacheGeneration()) {
+                if (Recent(recent, key, GlyphCacheGeneration()) &&
+                    !(buffer && size && Unkept(*recent.glyph))) {
                     lock.unlock();
                     return Deliver(*recent.glyph, metrics, size, buffer);  // the record is this thread's
                 }
@@ -203,18 +325,87 @@ extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT for
     if (kind != GGO_BITMAP)
         return GDI_ERROR;
 
-    GlyphKey key = KeyOf(*font->instance, code, format, *matrix);
-    uint32_t generation = GlyphCacheGeneration();
-    RecentGlyph &recent = tRecent[RecentSlot(key)];
-    if (!(recent.glyph && recent.key == key && recent.generation == generation)) {
-        std::shared_ptr<const CachedGlyph> found = FindGlyph(key);
-        if (!found) {
-            found = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Mono, true);
-            StoreGlyph(key, found);
-        }
-        recent.key = key;
-        recent.generation = generation;
-        recent.glyph = std::move(found);
+    std::shared_ptr<const CachedGlyph> glyph = BitmapGlyph(*font->instance, code, format, *matrix);
+    if (buffer && size && Unkept(*glyph)) {
+        if (glyph->result > size ||
+            !RasteriseWhole(*font->instance, code, format, *matrix, static_cast<uint8_t *>(buffer)))
+            return GDI_ERROR;
+        if (metrics)
+            *metrics = glyph->metrics;
+        return glyph->result;
     }
-    return Deliver(*recent.glyph, metrics, size, buffer);
+    return Deliver(*glyph, metrics, size, buffer);
+} catch (...) {
+    return OutOfMemory();  // allocation failed
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                            const MAT2 *matrix, RECT *window, DWORD size,
+                                                            LPVOID buffer)
+try {
+    if (!matrix || !window)
+        return GDI_ERROR;
+    std::shared_ptr<FontObject> font = SelectedFont(hdc);
+    if (!font || !font->instance) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return GDI_ERROR;
+    }
+    FontInstance &instance = *font->instance;
+    std::shared_ptr<const CachedGlyph> glyph = BitmapGlyph(instance, code, GGO_BITMAP, *matrix);
+    if (glyph->result == GDI_ERROR)
+        return GDI_ERROR;
+    const LONG width = LONG(glyph->metrics.gmBlackBoxX), height = LONG(glyph->metrics.gmBlackBoxY);
+    const LONG paddedWidth = (width + 31) / 32 * 32;
+    if (!glyph->result || !Unkept(*glyph)) {
+        // Kept bitmaps are whole already: all of it is the part.
+        *window = RECT{0, 0, glyph->result ? paddedWidth : 0, glyph->result ? height : 0};
+        return Deliver(*glyph, metrics, size, buffer);
+    }
+    RECT asked{std::max<LONG>(window->left, 0), std::max<LONG>(window->top, 0),
+               std::min<LONG>(window->right, width), std::min<LONG>(window->bottom, height)};
+    if (asked.left >= asked.right || asked.top >= asked.bottom) {
+        *window = RECT{0, 0, 0, 0};
+        if (metrics)
+            *metrics = glyph->metrics;
+        return 0;
+    }
+    // Whole tiles around the asked part: their pixels are those of the
+    // whole bitmap (see RasteriseGlyphTiles).
+    RECT part{asked.left / kTileColumns * kTileColumns, asked.top / kTileRows * kTileRows,
+              std::min<LONG>((asked.right + kTileColumns - 1) / kTileColumns * kTileColumns, paddedWidth),
+              std::min<LONG>((asked.bottom + kTileRows - 1) / kTileRows * kTileRows, height)};
+    const DWORD pitch = DWORD(part.right - part.left) / 8;
+    const DWORD needed = pitch * DWORD(part.bottom - part.top);
+    *window = part;
+    if (!buffer || !size) {
+        if (metrics)
+            *metrics = glyph->metrics;
+        return needed;
+    }
+    if (size < needed)
+        return GDI_ERROR;
+    std::shared_ptr<const GlyphOutline> outline = instance.Outline(IndexOf(instance, code, 0), HintMode::Mono);
+    if (!outline)
+        return GDI_ERROR;
+    const MAT2 &mat = *matrix;
+    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
+    GlyphPlacement place = PlaceGlyph(instance, *outline, IsIdentity(mat) ? nullptr : &user);
+    if (Oversized(place))
+        return GDI_ERROR;
+    uint8_t *bits = static_cast<uint8_t *>(buffer);
+    RasteriseGlyphTiles(*outline, place, bits, pitch, part);
+    CountRasterised();
+    const unsigned partBits = unsigned(part.right - part.left);
+    for (LONG y = part.top; y < part.bottom; ++y) {
+        uint8_t *row = bits + size_t(y - part.top) * pitch;
+        if (y < asked.top || y >= asked.bottom)
+            std::memset(row, 0, pitch);
+        else
+            ClearOutside(row, partBits, unsigned(asked.left - part.left), unsigned(asked.right - part.left));
+    }
+    if (metrics)
+        *metrics = glyph->metrics;
+    return needed;
+} catch (...) {
+    return OutOfMemory();
 }

@@ -106,7 +106,7 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
 }  // namespace
 
 extern "C" ZNVGDI_API BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics)
-{
+try {
     std::shared_ptr<FontObject> object = FontOf(hdc);
     if (!object)
         return FALSE;
@@ -117,24 +117,39 @@ extern "C" ZNVGDI_API BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA metrics
     }
     ToTextMetricA(font->reported, metrics);
     return TRUE;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR string, int count, LPSIZE size)
-{
+try {
     return TextExtent(hdc, string, count, size);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR string, int count, LPSIZE size)
-{
+try {
     return TextExtent(hdc, string, count, size);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetCharWidthA(HDC hdc, UINT first, UINT last, LPINT widths)
-{
+try {
     return CharWidths(hdc, first, last, widths);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT widths)
-{
+try {
     return CharWidths(hdc, first, last, widths);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }

@@ -1,0 +1,506 @@
+// Draws that once hung, held gigabytes or killed the host: absurd angles,
+// absurd fonts, absurd sizes, memory running out, a font file cut short
+// under a live font. Each case runs in a child process of its own under a
+// watchdog: it must finish (within a generous bound), survive, and give
+// the results and pixels stated.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <math.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scene.h"
+#include "znvgdi_testing.h"
+
+namespace {
+
+const int kWatchdogSeconds = 240;
+
+// Runs `check` in a child; its result is "" or what went wrong.
+std::string InChild(const std::function<std::string()> &check)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0)
+        return "no fork";
+    if (pid == 0) {
+        close(fds[0]);
+        std::string result;
+        try {
+            result = check();
+        } catch (...) {
+            result = "an exception left the library";
+        }
+        if (write(fds[1], result.data(), result.size()) < 0)
+            _exit(3);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string message;
+    int waited = 0;
+    char buffer[512];
+    for (;;) {
+        struct pollfd p = {fds[0], POLLIN, 0};
+        int ready = poll(&p, 1, 1000);
+        if (ready > 0) {
+            ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n > 0) {
+                message.append(buffer, size_t(n));
+                continue;
+            }
+            break;  // the child closed its end
+        }
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (++waited >= kWatchdogSeconds) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            close(fds[0]);
+            return "still running after " + std::to_string(kWatchdogSeconds) + " s";
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status))
+        return "killed by signal " + std::to_string(WTERMSIG(status)) + " " + message;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "exit status " + std::to_string(WEXITSTATUS(status)) + " " + message;
+    return message;
+}
+
+long StatusKiB(const char *field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    size_t n = strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0)
+            return std::atol(line.c_str() + n + 1);
+    return -1;
+}
+
+struct Frame {
+    Canvas canvas;
+    ZNV_Context *context;
+    Frame(int width, int height) : canvas(width, height), context(ZNV_Initialize())
+    {
+        ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0);
+    }
+    ~Frame() { ZNV_Release(context); }
+    int32_t Draw(const char *face, int32_t height, const std::string &text, int x, int y,
+                 bool italic = false, int32_t width = 0)
+    {
+        ZNV_FontDesc font = MakeFont(face, height);
+        font.italic = italic ? 1 : 0;
+        font.width = width;
+        ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+        return ZNV_DrwText(&request, x, y, context, &font);
+    }
+};
+
+// A memory DC over a 32-bit DIB section, for device targets.
+struct DeviceFrame {
+    HDC dc;
+    HBITMAP dib;
+    HGDIOBJ old;
+    uint32_t *bits = nullptr;
+    int side;
+    ZNV_DeviceTarget target;
+    ZNV_Context *context;
+    explicit DeviceFrame(int s) : side(s)
+    {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info;
+        memset(&info, 0, sizeof info);
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = side;
+        info.bmiHeader.biHeight = -side;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void *pixels = nullptr;
+        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+        bits = static_cast<uint32_t *>(pixels);
+        old = SelectObject(dc, dib);
+        memset(&target, 0, sizeof target);
+        target.hdc = dc;
+        context = ZNV_Initialize();
+        ZNV_SetDevice(context, &target, 0, nullptr, 0);
+    }
+    ~DeviceFrame()
+    {
+        ZNV_Release(context);
+        SelectObject(dc, old);
+        DeleteObject(dib);
+        DeleteDC(dc);
+    }
+    size_t ink() const
+    {
+        size_t n = 0;
+        for (int i = 0; i < side * side; ++i)
+            n += bits[i] != 0;
+        return n;
+    }
+};
+
+std::string Expect(bool ok, const std::string &what) { return ok ? "" : what + "; "; }
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// A non-finite angle or step: the angle is written back as the arithmetic
+// gives it, the result is 0, and no glyph is drawn, on either target.
+std::string NonFiniteAngles()
+{
+    struct Case {
+        double angle, step;
+        const char *text;
+        int32_t height, width;
+    };
+    const Case cases[] = {
+        {kNaN, 0.0, "\x96", -1, 0},   {kInf, 0.0, "\x96", -1, 0},    {-kInf, 0.0, "end.", -10, -30},
+        {0.0, kInf, "end.", -10, -30}, {0.0, -kInf, "\x96", -1, 0},  {0.0, kNaN, "Ag", -16, 0},
+        {1.0, kNaN, "Ag", -16, 0},
+    };
+    std::string failures;
+    for (const Case &c : cases) {
+        std::ostringstream name;
+        name << "angle " << c.angle << " step " << c.step << ": ";
+        Frame frame(200, 100);
+        frame.canvas.target.angle = c.angle;
+        frame.canvas.target.rotationStep = c.step;
+        failures += Expect(frame.Draw("DejaVu Sans", c.height, c.text, 50, 50, false, c.width) == 0,
+                           name.str() + "result");
+        failures += Expect(frame.canvas.ink() == 0, name.str() + "frame buffer inked");
+        failures += Expect(!std::isfinite(frame.canvas.target.angle), name.str() + "angle became finite");
+        DeviceFrame device(64);
+        device.target.angle = c.angle;
+        device.target.rotationStep = c.step;
+        ZNV_FontDesc font = MakeFont("DejaVu Sans", c.height);
+        font.width = c.width;
+        std::string text = c.text;
+        ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+        failures += Expect(ZNV_DrwText(&request, 20, 40, device.context, &font) == 0, name.str() + "device result");
+        failures += Expect(device.ink() == 0, name.str() + "device inked");
+    }
+    // The same draws at a finite angle do ink: the cases above show the rule,
+    // not a font that draws nothing.
+    Frame control(200, 100);
+    control.canvas.target.angle = 1e300;
+    control.Draw("DejaVu Sans", -16, "Ag", 50, 50);
+    failures += Expect(control.canvas.ink() > 0, "a huge finite angle drew nothing");
+    return failures;
+}
+
+// "A" of the tall font is 32,768 pixels tall at a 32-pixel em: refused
+// before rasterising and stepped over; "B" beside it is drawn.
+std::string TallGlyphFont()
+{
+    std::string failures;
+    Frame frame(200, 100);
+    failures += Expect(frame.Draw("Hostile Tall", -32, "AB", 20, 60) == 0, "result");
+    failures += Expect(frame.canvas.ink() > 0, "B not drawn");
+    GLYPHMETRICS gm;
+    MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(-32, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Hostile Tall");
+    HGDIOBJ old = SelectObject(dc, font);
+    failures += Expect(GetGlyphOutlineA(dc, 'A', GGO_BITMAP, &gm, 0, nullptr, &identity) == GDI_ERROR,
+                       "a 32,768-pixel bitmap was not refused");
+    failures += Expect(GetGlyphOutlineA(dc, 'B', GGO_BITMAP, &gm, 0, nullptr, &identity) != GDI_ERROR,
+                       "B refused");
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    // At 31 pixels "A" is 31,744 pixels tall and drawn.
+    Frame smaller(200, 100);
+    smaller.Draw("Hostile Tall", -31, "A", 20, 60);
+    failures += Expect(smaller.canvas.ink() > 0, "a 31,744-pixel glyph not drawn");
+    return failures;
+}
+
+// The other hostile fonts: extreme table values, a loca past the glyphs.
+std::string DamagedTables()
+{
+    std::string failures;
+    for (const char *face : {"Hostile Metrics", "Hostile Loca"}) {
+        for (int32_t height : {-1, -16, -300, 0, 20000}) {
+            Frame frame(200, 100);
+            failures += Expect(frame.Draw(face, height, "ABW\r\nBA", 20, 60) == 0, face);
+            SIZE extent;
+            ZNV_GetTextExtent(frame.context, "ABW", &extent);
+            TEXTMETRICA metrics;
+            ZNV_GetTextMetrics(frame.context, &metrics);
+        }
+    }
+    return failures;
+}
+
+// Fonts of 32,000 to 65,000 pixels on a 1,000 x 1,000 frame buffer: those
+// whose bitmaps exceed 32,767 pixels a side draw nothing, the others draw
+// their part of the frame.
+// The size query of a glyph: GDI_ERROR when the platform refuses it.
+DWORD GlyphSize(const char *face, int32_t height, bool italic, UINT code)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(height, 0, 0, 0, 400, italic, 0, 0, 0, 0, 0, 0, 0, face);
+    HGDIOBJ old = SelectObject(dc, font);
+    GLYPHMETRICS gm;
+    MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, 0, nullptr, &identity);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return size;
+}
+
+std::string HugeFonts()
+{
+    std::string failures;
+    failures += Expect(GlyphSize("DejaVu Sans", -65460, true, 'p') == GDI_ERROR, "65,460-pixel p not refused");
+    failures += Expect(GlyphSize("DejaVu Sans", -40000, false, '/') == GDI_ERROR, "40,000-pixel slash not refused");
+    failures += Expect(GlyphSize("DejaVu Sans", -32000, false, 'H') != GDI_ERROR, "32,000-pixel H refused");
+    Frame italic(1000, 1000);
+    italic.Draw("DejaVu Sans", -65460, "p", -20000, 20000, true);
+    failures += Expect(italic.canvas.ink() == 0, "65,460-pixel italic p drew");
+    Frame slash(1000, 1000);
+    slash.Draw("DejaVu Sans", -40000, "/", -5000, 30000);
+    failures += Expect(slash.canvas.ink() == 0, "40,000-pixel slash drew");
+    Frame big(1000, 1000);
+    big.Draw("DejaVu Sans", -32000, "H", -5000, 11200);  // the left stem covers the frame
+    failures += Expect(big.canvas.ink() > 100000, "32,000-pixel H drew too little");
+    return failures;
+}
+
+// Sixteen one-glyph draws at 45,000 pixels, and the same glyphs' whole
+// bitmaps fetched from the platform: what stays resident afterwards is
+// bounded by the glyph cache and a small per-thread table.
+std::string SixteenHugeGlyphs()
+{
+    std::string failures;
+    long before = StatusKiB("VmRSS:");
+    const char glyphs[] = "acemnorsuvwxzaco";
+    {
+        Frame frame(1000, 1000);
+        for (int i = 0; i < 16; ++i)
+            frame.Draw("DejaVu Sans", -45000, std::string(1, glyphs[i]), -2000 * (i % 4), 20000);
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontA(-45000, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+    HGDIOBJ old = SelectObject(dc, font);
+    MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    int fetched = 0;
+    for (int i = 0; i < 4; ++i) {
+        GLYPHMETRICS gm;
+        DWORD size = GetGlyphOutlineA(dc, glyphs[i], GGO_BITMAP, &gm, 0, nullptr, &identity);
+        if (size == GDI_ERROR || size == 0)
+            continue;
+        std::vector<uint8_t> bits(size);
+        if (GetGlyphOutlineA(dc, glyphs[i], GGO_BITMAP, &gm, size, bits.data(), &identity) == size)
+            ++fetched;
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    failures += Expect(fetched > 0, "no 45,000-pixel bitmap fetched");
+#if defined(__SANITIZE_ADDRESS__)
+    // Freed blocks wait in the sanitizer's quarantine: no bound to check.
+    (void)before;
+    return failures.empty() ? "skip: resident memory under AddressSanitizer" : failures;
+#else
+    long grown = StatusKiB("VmRSS:") - before;
+    ZNVGDI_GlyphCacheStats stats;
+    znvgdi_GetGlyphCacheStats(&stats);
+    long bound = long(stats.capacity / 1024) + 64 * 1024;
+    failures += Expect(grown < bound, "resident memory grew by " + std::to_string(grown) + " KiB");
+    return failures;
+#endif
+}
+
+// The address space limited to a little more than is in use: a text too
+// long to measure or draw gives ERROR_NOT_ENOUGH_MEMORY or draws nothing,
+// and the process lives on.
+std::string AllocationLimit()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return "skip: the sanitizers reserve address space of their own";
+#else
+    std::string failures;
+    Frame frame(200, 100);
+    frame.Draw("DejaVu Sans", -16, "A", 10, 50);  // fonts and catalogue loaded
+    std::string text(size_t(96) << 20, 'a');
+    struct rlimit limit;
+    long used = StatusKiB("VmSize:");
+    limit.rlim_cur = limit.rlim_max = rlim_t(used + 64 * 1024) * 1024;
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        return "no limit";
+    SIZE extent;
+    failures += Expect(ZNV_GetTextExtent(frame.context, text.c_str(), &extent) == ERROR_NOT_ENOUGH_MEMORY,
+                       "extent of 96 MiB of text");
+    ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+    frame.canvas.clear();
+    failures += Expect(ZNV_ExtTextOut(frame.context, 10, 50, &request, nullptr) == 0, "draw of 96 MiB");
+    // A glyph too large for what is left, on a device target.
+    DeviceFrame device(64);
+    ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
+    std::string w = "W";
+    ZNV_TextRequest wide = MakeRequest(w, 0x00FFFFFF);
+    failures += Expect(ZNV_DrwText(&wide, 0, 60, device.context, &font) == 0, "30,000-pixel W on a device");
+    return failures;
+#endif
+}
+
+// A font file cut short under a live font: glyphs not loaded yet still
+// come out as from the whole file.
+std::string TruncatedFont()
+{
+    const char *dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The reference, from the installed file.
+    Frame reference(300, 100);
+    reference.Draw("DejaVu Sans", -40, "Zq%", 10, 60);
+
+    char root[] = "/tmp/znv-truncated-XXXXXX";
+    if (!mkdtemp(root))
+        return "no folder";
+    std::string fonts = std::string(root) + "/fonts";
+    std::string copy = fonts + "/DejaVuSans.ttf";
+    std::string conf = std::string(root) + "/fonts.conf";
+    mkdir(fonts.c_str(), 0700);
+    {
+        std::ifstream in(dejavu, std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+        std::ofstream c(conf);
+        c << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+          << "<fontconfig><dir>" << fonts << "</dir><cachedir>" << root << "/cache</cachedir></fontconfig>\n";
+    }
+    setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+    znvgdi_ReloadFonts();
+
+    std::string failures;
+    Frame frame(300, 100);
+    frame.Draw("DejaVu Sans", -40, "A", 10, 60);  // the font is live, its file read
+    if (truncate(copy.c_str(), 100) != 0)
+        failures += "no truncate; ";
+    frame.canvas.clear();
+    failures += Expect(frame.Draw("DejaVu Sans", -40, "Zq%", 10, 60) == 0, "result");
+    failures += Expect(frame.canvas.pixels == reference.canvas.pixels && reference.canvas.ink() > 0,
+                       "pixels differ from the whole file's");
+    // A font made afresh from the cut file is refused like any damaged one.
+    znvgdi_ReloadFonts();
+    Frame later(300, 100);
+    later.Draw("DejaVu Sans", -40, "Zq%", 10, 60);
+    std::string command = std::string("rm -rf ") + root;
+    if (system(command.c_str()) != 0)
+        failures += "cleanup; ";
+    return failures;
+}
+
+// A glyph too large to keep, drawn into a small frame buffer (the platform
+// rasterises only the part that can land there), gives the pixels of the
+// same draw into a frame buffer that holds all of it.
+TEST(FramePart, ClippedDrawsMatchWholeOnes)
+{
+    // At 3,000 pixels the glyph's bitmap is far beyond what is kept whole.
+    const int side = 6400, pen = 3200, w = 200, h = 150;
+    auto bit = [](const Canvas &c, int x, int y) {
+        return (c.pixels[size_t(y) * size_t(c.target.stride) + size_t(x >> 3)] >> (7 - (x & 7))) & 1;
+    };
+    // Ink in the whole frame's rectangle of a part at (ox, oy).
+    auto inkAt = [&](const Canvas &c, int ox, int oy) {
+        int ink = 0;
+        for (int y = 0; y <= h - 2; ++y)
+            for (int x = 0; x <= w; ++x)
+                ink += bit(c, x + ox, y + oy);
+        return ink;
+    };
+    for (double angle : {0.0, 0.3, 2.5}) {
+        for (int32_t orientation = 0; orientation < 4; ++orientation) {
+            SCOPED_TRACE("angle " + std::to_string(angle) + " orientation " + std::to_string(orientation));
+            Canvas whole(side, side, ZNV_FORMAT_1BPP);
+            whole.target.angle = angle;
+            whole.target.orientation = orientation;
+            ZNV_Context *context = ZNV_Initialize();
+            ZNV_SetDevice(context, nullptr, 0, &whole.target, 0);
+            ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+            std::string text = "@";
+            ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
+            ASSERT_EQ(ZNV_DrwText(&request, pen, pen, context, &font), 0);
+            // Parts that hold an edge of the glyph, where a fault would
+            // show: eight, spread over all that the grid finds.
+            std::vector<std::pair<int, int>> edges;
+            for (int oy = 7; oy + h < side; oy += 331)
+                for (int ox = 3; ox + w < side; ox += 397) {
+                    int expected = inkAt(whole, ox, oy);
+                    if (expected > 0 && expected < (w + 1) * (h - 1))
+                        edges.emplace_back(ox, oy);
+                }
+            ASSERT_GE(edges.size(), 8u);
+            int compared = 0;
+            for (size_t k = 0; k < 8; ++k) {
+                const int ox = edges[k * (edges.size() - 1) / 7].first, oy = edges[k * (edges.size() - 1) / 7].second;
+                {
+                    Canvas part(w, h, ZNV_FORMAT_1BPP);
+                    part.target.angle = angle;
+                    part.target.orientation = orientation;
+                    ZNV_SetDevice(context, nullptr, 0, &part.target, 0);
+                    ZNV_DrwText(&request, pen - ox, pen - oy, context, &font);
+                    int differ = 0;
+                    for (int y = 0; y <= h - 2; ++y)
+                        for (int x = 0; x <= w; ++x)
+                            differ += bit(part, x, y) != bit(whole, x + ox, y + oy);
+                    EXPECT_EQ(differ, 0) << "part at " << ox << ", " << oy;
+                    ++compared;
+                    ZNV_SetDevice(context, nullptr, 0, &whole.target, 0);
+                }
+            }
+            EXPECT_EQ(compared, 8);
+            ZNV_Release(context);
+        }
+    }
+}
+
+struct HostileCase {
+    const char *name;
+    std::string (*run)();
+};
+
+class HostileDraws : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileDraws, FinishAndSurvive)
+{
+    std::string result = InChild(GetParam().run);
+    if (result.compare(0, 6, "skip: ") == 0)
+        GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ(result, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(BoundedCost, HostileDraws,
+                         ::testing::Values(HostileCase{"NonFiniteAngles", NonFiniteAngles},
+                                           HostileCase{"TallGlyphFont", TallGlyphFont},
+                                           HostileCase{"DamagedTables", DamagedTables},
+                                           HostileCase{"HugeFonts", HugeFonts},
+                                           HostileCase{"SixteenHugeGlyphs", SixteenHugeGlyphs},
+                                           HostileCase{"AllocationLimit", AllocationLimit},
+                                           HostileCase{"TruncatedFont", TruncatedFont}),
+                         [](const ::testing::TestParamInfo<HostileCase> &info) { return info.param.name; });
+
+} // namespace
