@@ -404,6 +404,27 @@ TEST_F(RenderCli, MeasureNamesTheLocalesCodePage)
         unsetenv("LC_ALL");
 }
 
+// A face named on the command line is converted to the ANSI code page like
+// the text: under 932 IPA Gothic is found by its Japanese name.
+TEST_F(RenderCli, FaceNamedInTheLocalesLanguage)
+{
+    const char *previous = getenv("LC_ALL");
+    const std::string saved = previous ? previous : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const RunResult r = RunProgram(kRender, {"--measure", "--json", "--font-file", ZNV_IPA_GOTHIC, "-F",
+                                             "IPA\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "-s",
+                                             "16", "\xE6\x97\xA5\xE6\x9C\xAC"});
+    if (previous)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"face\": \"IPA\\u30b4\\u30b7\\u30c3\\u30af\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"asked\": true"), std::string::npos) << r.out;
+    EXPECT_EQ(JsonInt(r.out, "charSet"), 128) << r.out;  // SHIFTJIS_CHARSET
+    EXPECT_EQ(JsonInt(r.out, "width"), 32) << r.out;     // two full-width characters
+}
+
 TEST_F(RenderCli, HelpFitsATerminal)
 {
     const RunResult r = RunProgram(kRender, {"--help"});
