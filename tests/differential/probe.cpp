@@ -309,12 +309,18 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
     size_t pitch = ((gm.gmBlackBoxX + 31) >> 5) * 4;
     uint64_t hash = 1469598103934665603ull;
     long long ink = 0;
+    // Padding bytes of a row still holding the fill: wine leaves them
+    // unwritten for glyphs of an embedded strike, and hosts that reuse a
+    // buffer draw what was left there.
+    long long keptPadding = 0;
     std::string hex;
     if (pitch * gm.gmBlackBoxY <= size) {
         for (UINT row = 0; row < gm.gmBlackBoxY; ++row) {
             for (size_t b = 0; b < pitch; ++b) {
                 unsigned bitsLeft = gm.gmBlackBoxX > b * 8 ? gm.gmBlackBoxX - b * 8 : 0;
                 BYTE mask = bitsLeft >= 8 ? 0xFF : static_cast<BYTE>(0xFF << (8 - bitsLeft));
+                if (b * 8 >= gm.gmBlackBoxX && buffer[row * pitch + b] == 0xA5)
+                    ++keptPadding;
                 BYTE v = buffer[row * pitch + b] & mask;
                 hash = (hash ^ v) * 1099511628211ull;
                 for (BYTE t = v; t; t &= t - 1)
@@ -328,7 +334,7 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
             if (printBitmaps)
                 hex += row + 1 < gm.gmBlackBoxY ? "/" : "";
         }
-        bitmap.addHex("hash", hash).add("ink", ink);
+        bitmap.addHex("hash", hash).add("ink", ink).add("keptPadding", keptPadding);
         if (printBitmaps)
             bitmap.addStr("rows", hex.c_str());
     } else {

@@ -9,8 +9,8 @@
 # made in that locale (made privately beside the prefix) and both programs
 # run in it.
 # Prints how many scenes agree; exits 0 when results and angles agree in
-# every scene and pixels in at least 95% of them, 77 when either program
-# has not been built.
+# every scene and pixels in at least PIXEL_TARGET percent of them (95 by
+# default), 77 when either program has not been built.
 set -euo pipefail
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 linux_exe=$(absolute "$1") windows_exe=$(absolute "$2")
@@ -55,5 +55,5 @@ awk '
     }
     printf "scenes: %d; results and angles agree: %d; pixels agree: %d (%.1f%%)\n",
            scenes, same, pixels, scenes ? 100.0 * pixels / scenes : 0
-    exit !(scenes > 0 && same == scenes && pixels * 100 >= scenes * 95)
-  }' "$out/scenes-linux.txt" "$out/scenes-windows.txt"
+    exit !(scenes > 0 && same == scenes && pixels * 100 >= scenes * target)
+  }' target="${PIXEL_TARGET:-95}" "$out/scenes-linux.txt" "$out/scenes-windows.txt"

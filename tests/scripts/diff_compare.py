@@ -91,6 +91,14 @@ def quirk(cat, key, a, b, linux, wine):
         if fb.get("spill") != "-12345" and {k: v for k, v in fa.items() if k != "spill"} == \
                 {k: v for k, v in fb.items() if k != "spill"}:
             return "two widths for one two-byte code"
+    if cat == "glyph_bitmap":
+        # A glyph of an embedded strike: only the strike's bytes of each row
+        # written, the rest of the row's fill left as the buffer held it.
+        fa, fb = fields(a), fields(b)
+        if fa.get("keptPadding") == "0" and fb.get("keptPadding") not in (None, "0") and \
+                {k: v for k, v in fa.items() if k != "keptPadding"} == \
+                {k: v for k, v in fb.items() if k != "keptPadding"}:
+            return "strike rows' fill bytes left unwritten"
     if cat in ("glyph_metrics", "glyph_bitmap"):
         m = re.search(r"\|c(\d+)\|", key)
         if m and int(m.group(1)) > 0xFF:
