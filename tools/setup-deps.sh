@@ -2,8 +2,9 @@
 # Installs the Debian packages that znv's scripts need and a fresh machine
 # lacks. Idempotent; installs nothing when all are there.
 #
-#   tools/setup-deps.sh showcase   building the library and znv-render, and
-#                                  the fonts of the showcase
+#   tools/setup-deps.sh showcase   building the library and znv-render, the
+#                                  fonts of the showcase and the locale
+#                                  sources it makes its locales from
 #   tools/setup-deps.sh fuzz       the above, and clang with its runtimes
 #   tools/setup-deps.sh bench      the above, and the benchmark contenders
 #   tools/setup-deps.sh            everything: every build and every test
@@ -19,7 +20,7 @@ build=(
   cmake ninja-build g++ pkg-config python3
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev
 )
-fonts=(fonts-dejavu-core fonts-dejavu-extra fonts-liberation2)
+fonts=(fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-ipafont-gothic)
 fuzz=(clang libclang-rt-14-dev python3-fonttools)
 bench=(libbenchmark-dev libcairo2-dev libsdl2-ttf-dev libstb-dev)
 tests=(
@@ -27,11 +28,12 @@ tests=(
   g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 libgtest-dev:i386 libpng-dev:i386
   mingw-w64 libz-mingw-w64-dev wine wine32 wine64 llvm lld
   fonts-freefont-ttf fonts-croscore
+  fonts-vlgothic fonts-nanum fonts-wqy-microhei fonts-arphic-uming locales
   x11proto-dev libsdl2-dev
 )
 
 case "${1:-all}" in
-  showcase) packages=("${build[@]}" "${fonts[@]}") ;;
+  showcase) packages=("${build[@]}" "${fonts[@]}" locales) ;;
   fuzz) packages=("${build[@]}" "${fonts[@]}" "${fuzz[@]}") ;;
   bench) packages=("${build[@]}" "${fonts[@]}" "${bench[@]}" mingw-w64 llvm wine wine32) ;;
   all) packages=("${build[@]}" "${fonts[@]}" "${fuzz[@]}" "${bench[@]}" "${tests[@]}") ;;

@@ -18,8 +18,8 @@ render="$build/tools/znv-render"
 out=out
 mkdir -p "$out"
 
-# Only the DejaVu and Liberation fonts, so the pictures are the same on
-# every machine.
+# Only the DejaVu, Liberation and IPA Gothic fonts, so the pictures are the
+# same on every machine.
 mkdir -p "$out/.fontconfig/cache"
 cat >"$out/.fontconfig/fonts.conf" <<EOF
 <?xml version="1.0"?>
@@ -27,6 +27,7 @@ cat >"$out/.fontconfig/fonts.conf" <<EOF
 <fontconfig>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
   <dir>/usr/share/fonts/truetype/liberation2</dir>
+  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>
   <cachedir>$PWD/$out/.fontconfig/cache</cachedir>
 </fontconfig>
 EOF
@@ -79,6 +80,22 @@ draw rotation-45.png -F "Liberation Serif" -s 36 -a 45 -c "#3e2723" $'Forty-five
 # pixel through SetPixel.
 draw device-context.png -F "DejaVu Sans" -s 30 --target dc -c "#880e4f" -b "#fce4ec" \
   "Drawn on a device context"
+
+# Text beyond Latin-1: each in a locale of its own (made privately), whose
+# ANSI code page the library converts the text to.
+locales="$PWD/$out/.locales"
+in_locale() {
+  local name=$1
+  shift
+  sh tests/scripts/make-locale.sh "$name" "$locales"
+  LOCPATH="$locales" LC_ALL="$name" draw "$@"
+}
+in_locale pl_PL.UTF-8 text-polish-1250.png -F "DejaVu Sans" -s 28 -c "#b71c1c" \
+  $'Zażółć gęślą jaźń\nŁódź, Kraków, Gdańsk'
+in_locale ru_RU.UTF-8 text-russian-1251.png -F "DejaVu Serif" -s 28 -c "#0d47a1" \
+  $'Съешь же ещё этих мягких\nфранцузских булок'
+in_locale ja_JP.UTF-8 text-japanese-932.png -F "IPAゴシック" -s 28 -c "#1b5e20" \
+  $'いろはにほへと ちりぬるを\n日本語のテキスト、カタカナ'
 
 # The two pictures for choosing a font and size: a chart of the printable
 # ASCII codes, and one line at each height from 8 to 24 pixels.

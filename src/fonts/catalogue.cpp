@@ -97,7 +97,11 @@ int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD 
         return 1;
     const ENUMLOGFONTEXA *described = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
 
-    if (!WesternOrSymbol(described->elfScript))
+    // The script text is localised on non-English systems (Polish
+    // "Zachodni", Japanese in Shift-JIS), where it would match no font;
+    // the charset says the same in every language.
+    BYTE charSet = described->elfLogFont.lfCharSet;
+    if (charSet != ANSI_CHARSET && charSet != SYMBOL_CHARSET && !WesternOrSymbol(described->elfScript))
         return 1;
 
     char style[LF_FACESIZE + 1];

@@ -338,6 +338,9 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!bits)
         return;
+    // Wine leaves the fill bytes of a strike glyph's rows unwritten; cleared
+    // here, they never draw what the buffer held before.
+    memset(bits, 0, (size_t)size);
     int32_t r = FetchGlyph(walk, c, (DWORD)size, bits);
     if (r < 0)
         return;

@@ -33,6 +33,16 @@ set(ZNV_FONTSET_standard
   ${ZNV_LIBERATION_DIR}/LiberationMono-Italic.ttf
   ${ZNV_LIBERATION_DIR}/LiberationMono-BoldItalic.ttf)
 
+# East Asian faces (two of them collections) beside one Latin face.
+set(ZNV_FONTSET_cjk
+  /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+  /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
+  /usr/share/fonts/truetype/nanum/NanumGothic.ttf
+  /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf
+  /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  /usr/share/fonts/truetype/arphic/uming.ttc
+  ${ZNV_LIBERATION_DIR}/LiberationSans-Regular.ttf)
+
 # A set with no font at all.
 set(ZNV_FONTSET_empty)
 

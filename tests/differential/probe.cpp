@@ -5,9 +5,11 @@
 // Line format: category TAB key TAB name=value name=value ...
 // Only calls of the Windows API subset that the platform library provides.
 //
-// Usage: probe OUTPUT [--bitmaps] [--quick]
+// Usage: probe OUTPUT [--bitmaps] [--quick] [--cjk]
 //   --bitmaps  also prints every glyph bitmap in hex (for pixel diffs)
 //   --quick    a small table (a few heights and characters), for smoke runs
+//   --cjk      the CJK font set in the process's ANSI code page: its
+//              conversions, and fonts asked for with text of that code page
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -19,6 +21,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +31,7 @@ namespace {
 FILE *out;
 bool printBitmaps;
 bool quick;
+bool cjk;
 
 struct Fields {
     std::string text;
@@ -281,6 +285,13 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
     metrics.add("bbX", gm.gmBlackBoxX).add("bbY", gm.gmBlackBoxY)
         .add("originX", gm.gmptGlyphOrigin.x).add("originY", gm.gmptGlyphOrigin.y)
         .add("incX", gm.gmCellIncX).add("incY", gm.gmCellIncY);
+    if (code > 0xFF) {
+        // Whether a two-byte code came out as the glyph of its low byte.
+        GLYPHMETRICS low;
+        memset(&low, 0, sizeof low);
+        DWORD lowSize = GetGlyphOutlineA(dc, code & 0xFF, GGO_BITMAP, &low, 0, nullptr, &m.mat);
+        metrics.add("lowSame", lowSize == size && memcmp(&low, &gm, sizeof gm) == 0 ? 1 : 0);
+    }
     Line("glyph_metrics", key, metrics);
 
     Fields bitmap;
@@ -298,12 +309,18 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
     size_t pitch = ((gm.gmBlackBoxX + 31) >> 5) * 4;
     uint64_t hash = 1469598103934665603ull;
     long long ink = 0;
+    // Padding bytes of a row still holding the fill: wine leaves them
+    // unwritten for glyphs of an embedded strike, and hosts that reuse a
+    // buffer draw what was left there.
+    long long keptPadding = 0;
     std::string hex;
     if (pitch * gm.gmBlackBoxY <= size) {
         for (UINT row = 0; row < gm.gmBlackBoxY; ++row) {
             for (size_t b = 0; b < pitch; ++b) {
                 unsigned bitsLeft = gm.gmBlackBoxX > b * 8 ? gm.gmBlackBoxX - b * 8 : 0;
                 BYTE mask = bitsLeft >= 8 ? 0xFF : static_cast<BYTE>(0xFF << (8 - bitsLeft));
+                if (b * 8 >= gm.gmBlackBoxX && buffer[row * pitch + b] == 0xA5)
+                    ++keptPadding;
                 BYTE v = buffer[row * pitch + b] & mask;
                 hash = (hash ^ v) * 1099511628211ull;
                 for (BYTE t = v; t; t &= t - 1)
@@ -317,7 +334,7 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
             if (printBitmaps)
                 hex += row + 1 < gm.gmBlackBoxY ? "/" : "";
         }
-        bitmap.addHex("hash", hash).add("ink", ink);
+        bitmap.addHex("hash", hash).add("ink", ink).add("keptPadding", keptPadding);
         if (printBitmaps)
             bitmap.addStr("rows", hex.c_str());
     } else {
@@ -331,6 +348,20 @@ const char *const kExtentStrings[] = {
     "iiiiWWWW", "  spaced  ", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 \xA9", "0123456789", "",
     "tab\there", "\x81\x8D",
 };
+
+std::string HexOf(const std::string &bytes)
+{
+    std::string out;
+    char h[4];
+    for (unsigned char c : bytes) {
+        snprintf(h, sizeof h, "%02x", c);
+        out += h;
+    }
+    return out;
+}
+
+// Strings in the ANSI code page, measured in --cjk runs.
+std::vector<std::string> ansiExtents;
 
 void ProbeFont(HDC dc, const char *face, int height, const Style &style,
                const std::vector<unsigned> &codes, const std::vector<Matrix> &matrices)
@@ -381,6 +412,21 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
         }
         Line("widths", key, f);
     }
+    // Two-byte codes, one case each; a second slot shows whether the call
+    // wrote past the one width it was asked for.
+    for (unsigned code : codes) {
+        if (code <= 0xFF)
+            continue;
+        INT w[2] = {-12345, -12345};
+        BOOL ok = GetCharWidthA(dc, code, code, w);
+        Line("widths", key + "|c" + std::to_string(code),
+             Fields().add("ok", ok ? 1 : 0).add("w", ok ? w[0] : -99999).add("spill", w[1]));
+    }
+    for (const std::string &s : ansiExtents) {
+        SIZE sz = {0, 0};
+        BOOL ok = GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &sz);
+        Line("extent", key + "|a" + HexOf(s), Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
+    }
     for (const Matrix &m : matrices)
         for (unsigned code : codes)
             ProbeGlyph(dc, key, code, m);
@@ -392,10 +438,14 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
 // How a request for a face that the set lacks, or names loosely, is mapped.
 void ProbeFaceMapping(HDC dc)
 {
-    const char *const requests[] = {"Arial", "Times New Roman", "Courier New", "No Such Face", "",
-                                    "dejavu sans", "DEJAVU SERIF", "Liberation", "Sans", "Serif",
-                                    "Monospace", "Symbol", "Tahoma", "MS Sans Serif"};
-    for (const char *face : requests) {
+    const std::vector<const char *> latin = {"Arial", "Times New Roman", "Courier New", "No Such Face", "",
+                                             "dejavu sans", "DEJAVU SERIF", "Liberation", "Sans", "Serif",
+                                             "Monospace", "Symbol", "Tahoma", "MS Sans Serif"};
+    // The second name is IPA Gothic's Japanese one in Shift-JIS.
+    const std::vector<const char *> eastAsian = {"Arial", "NoSuchFont", "", "MS Gothic", "SimSun", "Batang",
+                                                 "PMingLiU", "@IPAGothic", "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
+                                                 "Liberation Sans"};
+    for (const char *face : cjk ? eastAsian : latin) {
         HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
         Fields f;
         f.add("created", font ? 1 : 0);
@@ -414,6 +464,115 @@ void ProbeFaceMapping(HDC dc)
     }
 }
 
+uint64_t Fnv(uint64_t hash, const void *data, size_t size)
+{
+    const BYTE *p = static_cast<const BYTE *>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+
+// The ANSI code page's conversions: each byte alone, a hash per lead byte
+// over its pairs, a hash per block of 256 characters over their encodings.
+void ProbeCodePage()
+{
+    for (unsigned b = 0; b < 256; ++b) {
+        char in = static_cast<char>(b);
+        WCHAR loose = 0, strict = 0;
+        int n = MultiByteToWideChar(CP_ACP, 0, &in, 1, &loose, 1);
+        int m = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &in, 1, &strict, 1);
+        char key[16];
+        snprintf(key, sizeof key, "byte|%02x", b);
+        Line("codepage", key, Fields().add("lead", IsDBCSLeadByte(static_cast<BYTE>(b)) ? 1 : 0)
+                                  .add("n", n).add("loose", loose).add("m", m).add("strict", strict));
+        if (!IsDBCSLeadByte(static_cast<BYTE>(b)))
+            continue;
+        uint64_t hash = 1469598103934665603ull;
+        for (unsigned t = 0; t < 256; ++t) {
+            char pair[2] = {in, static_cast<char>(t)};
+            WCHAR w[2] = {0, 0};
+            int results[2] = {MultiByteToWideChar(CP_ACP, 0, pair, 2, w, 2), 0};
+            hash = Fnv(Fnv(hash, results, sizeof results[0]), w, sizeof w);
+            w[0] = w[1] = 0;
+            results[1] = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, w, 2);
+            hash = Fnv(Fnv(hash, results + 1, sizeof results[1]), w, sizeof w);
+        }
+        snprintf(key, sizeof key, "pairs|%02x", b);
+        Line("codepage", key, Fields().addHex("hash", hash));
+    }
+    for (unsigned block = 0; block < 256; ++block) {
+        uint64_t hash = 1469598103934665603ull;
+        for (unsigned low = 0; low < 256; ++low) {
+            WCHAR c = static_cast<WCHAR>(block << 8 | low);
+            for (DWORD flags : {DWORD(0), DWORD(WC_NO_BEST_FIT_CHARS)}) {
+                char bytes[4] = {0, 0, 0, 0};
+                BOOL used = 7;
+                int n = WideCharToMultiByte(CP_ACP, flags, &c, 1, bytes, sizeof bytes, nullptr, &used);
+                hash = Fnv(Fnv(Fnv(hash, &n, sizeof n), bytes, sizeof bytes), &used, sizeof used);
+            }
+        }
+        char key[16];
+        snprintf(key, sizeof key, "encode|%02x", block);
+        Line("codepage", key, Fields().addHex("hash", hash));
+    }
+}
+
+// Text of many scripts in the ANSI code page (best fit where it lacks a
+// character), and the codes of single characters that it holds.
+void CjkSamples(std::vector<unsigned> &codes)
+{
+    const char16_t *const texts[] = {
+        u"Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105",     // Polish
+        u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435",         // Russian
+        u"\u0393\u03b1\u03b6\u03ad\u03b5\u03c2",                 // Greek
+        u"\u3042\u3044\u6f22\u5b57\u30a2 \uff21",                // Japanese
+        u"\u4e2d\u6587\u570b\u5df4",                               // Chinese
+        u"\ud55c\uad6d\uc5b4 \uac00",                              // Korean
+    };
+    for (const char16_t *utf16 : texts) {
+        const WCHAR *text = reinterpret_cast<const WCHAR *>(utf16);
+        char bytes[64];
+        int n = WideCharToMultiByte(CP_ACP, 0, text, -1, bytes, sizeof bytes, nullptr, nullptr);
+        if (n > 1)
+            ansiExtents.push_back(std::string(bytes, n - 1));
+        for (const WCHAR *c = text; *c; ++c) {
+            BOOL used = FALSE;
+            char one[4];
+            int m = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, c, 1, one, sizeof one, nullptr, &used);
+            unsigned code = m == 2 ? (unsigned char)one[0] << 8 | (unsigned char)one[1]
+                                   : (unsigned char)one[0];
+            if (!used && m > 0 && code > 0x7F && std::find(codes.begin(), codes.end(), code) == codes.end())
+                codes.push_back(code);
+        }
+    }
+    // Two-byte codes of Shift-JIS whatever the code page: in others their
+    // first byte may be no lead byte. A lone lead byte at the end.
+    ansiExtents.push_back("\x82\xA0\x82\xA2\x8A\xBF\x8E\x9A");
+    ansiExtents.push_back("a\x82");
+    for (unsigned code : {0x82A0u, 0x8140u, 0xA140u, 0x8141u})
+        if (std::find(codes.begin(), codes.end(), code) == codes.end())
+            codes.push_back(code);
+}
+
+void ProbeCjk(HDC dc)
+{
+    ProbeCodePage();
+    const std::vector<const char *> faces = {"IPAGothic", "VL Gothic", "NanumGothic", "WenQuanYi Micro Hei",
+                                             "AR PL UMing CN", "Liberation Sans"};
+    ProbeEnumeration(dc, faces);
+    ProbeFaceMapping(dc);
+    std::vector<unsigned> codes = {' ', 'A', 'g', 'W', '.', 0xA1, 0xC4, 0xE9};
+    CjkSamples(codes);
+    const std::vector<Matrix> matrices = Matrices();
+    const std::vector<Matrix> identity(matrices.begin(), matrices.begin() + 1);
+    const Style styles[] = {{400, 0, 0}, {700, 0, 0}};
+    const int heights[] = {-12, -16, 16, -24};
+    for (const char *face : faces)
+        for (int h : heights)
+            for (const Style &s : styles)
+                ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 ? matrices : identity);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -427,6 +586,8 @@ int main(int argc, char **argv)
             printBitmaps = true;
         else if (!strcmp(argv[i], "--quick"))
             quick = true;
+        else if (!strcmp(argv[i], "--cjk"))
+            cjk = true;
     }
     out = fopen(argv[1], "wb");
     if (!out) {
@@ -471,6 +632,12 @@ int main(int argc, char **argv)
         return 1;
     }
     Line("platform", "acp", Fields().add("acp", GetACP()));
+    if (cjk) {
+        ProbeCjk(dc);
+        DeleteDC(dc);
+        fclose(out);
+        return 0;
+    }
     ProbeEnumeration(dc, faces);
     ProbeFaceMapping(dc);
     for (const char *face : faces) {

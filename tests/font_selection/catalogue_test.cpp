@@ -14,6 +14,7 @@ struct CallbackCase {
     const char *face;
     const char *style;
     const char *script;
+    BYTE charSet;
     DWORD type;
     bool kept;
     int32_t bold;
@@ -21,29 +22,37 @@ struct CallbackCase {
 };
 
 const CallbackCase kCallbackCases[] = {
-    {"Face A", "Regular", "Western", TRUETYPE_FONTTYPE, true, 0, 0},
-    {"Face A", "Bold", "Western", TRUETYPE_FONTTYPE, true, 1, 0},
-    {"Face A", "Italic", "Western", TRUETYPE_FONTTYPE, true, 0, 1},
-    {"Face A", "Bold Italic", "Western", TRUETYPE_FONTTYPE, true, 1, 1},
-    {"Face B", "Oblique", "Western", TRUETYPE_FONTTYPE, true, 0, 0},
-    {"Face B", "SemiBoldCondensed", "Western", TRUETYPE_FONTTYPE, true, 1, 0},
-    {"Face B", "BOLD ITALIC", "Western", TRUETYPE_FONTTYPE, true, 1, 1},
-    {"Face C", "Regular", "WESTERN", TRUETYPE_FONTTYPE, true, 0, 0},
-    {"Face C", "Regular", "Symbol", TRUETYPE_FONTTYPE, true, 0, 0},
-    {"Face C", "Regular", "Central European Western", TRUETYPE_FONTTYPE, true, 0, 0},
-    {"Face C", "Regular", "wEsTeRn", TRUETYPE_FONTTYPE, true, 0, 0},
-    {"Face C", "Regular", "sSYMBOL", TRUETYPE_FONTTYPE, true, 0, 0},
-    {"Near Miss", "Regular", "Westward Symbo", TRUETYPE_FONTTYPE, false, 0, 0},
-    {"Near Miss", "Regular", "west ern sym-bol", TRUETYPE_FONTTYPE, false, 0, 0},
-    {"Cyrillic Only", "Regular", "Cyrillic", TRUETYPE_FONTTYPE, false, 0, 0},
-    {"Greek Only", "Bold", "Greek", TRUETYPE_FONTTYPE, false, 0, 0},
-    {"No Script", "Regular", "", TRUETYPE_FONTTYPE, false, 0, 0},
-    {"Raster", "Regular", "Western", RASTER_FONTTYPE, false, 0, 0},
-    {"Device", "Regular", "Western", DEVICE_FONTTYPE, false, 0, 0},
-    {"Vector", "Regular", "Western", 0, false, 0, 0},
-    {"TrueType Raster", "Regular", "Western", TRUETYPE_FONTTYPE | RASTER_FONTTYPE, false, 0, 0},
-    {"TrueType Device", "Regular", "Western", TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, false, 0, 0},
-    {"TrueType High", "Regular", "Western", TRUETYPE_FONTTYPE | 0x100, false, 0, 0},
+    {"Face A", "Regular", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face A", "Bold", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 1, 0},
+    {"Face A", "Italic", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 0, 1},
+    {"Face A", "Bold Italic", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 1, 1},
+    {"Face B", "Oblique", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face B", "SemiBoldCondensed", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 1, 0},
+    {"Face B", "BOLD ITALIC", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 1, 1},
+    {"Face C", "Regular", "WESTERN", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face C", "Regular", "Symbol", SYMBOL_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face C", "Regular", "Central European Western", EASTEUROPE_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face C", "Regular", "wEsTeRn", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face C", "Regular", "sSYMBOL", SYMBOL_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Near Miss", "Regular", "Westward Symbo", BALTIC_CHARSET, TRUETYPE_FONTTYPE, false, 0, 0},
+    {"Near Miss", "Regular", "west ern sym-bol", BALTIC_CHARSET, TRUETYPE_FONTTYPE, false, 0, 0},
+    {"Cyrillic Only", "Regular", "Cyrillic", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE, false, 0, 0},
+    {"Greek Only", "Bold", "Greek", GREEK_CHARSET, TRUETYPE_FONTTYPE, false, 0, 0},
+    {"No Script", "Regular", "", TURKISH_CHARSET, TRUETYPE_FONTTYPE, false, 0, 0},
+    {"Raster", "Regular", "Western", ANSI_CHARSET, RASTER_FONTTYPE, false, 0, 0},
+    {"Device", "Regular", "Western", ANSI_CHARSET, DEVICE_FONTTYPE, false, 0, 0},
+    {"Vector", "Regular", "Western", ANSI_CHARSET, 0, false, 0, 0},
+    {"TrueType Raster", "Regular", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE | RASTER_FONTTYPE, false, 0, 0},
+    {"TrueType Device", "Regular", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, false, 0, 0},
+    {"TrueType High", "Regular", "Western", ANSI_CHARSET, TRUETYPE_FONTTYPE | 0x100, false, 0, 0},
+    // Localised script names: the charset alone keeps a Western or Symbol
+    // font (Japanese and Polish names of Western, a Japanese name of Symbol).
+    {"Face D", "Regular", "\x89\xA2\x95\xB6", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face D", "Bold", "Zachodni", ANSI_CHARSET, TRUETYPE_FONTTYPE, true, 1, 0},
+    {"Face D", "Regular", "\x83\x56\x83\x93\x83\x7B\x83\x8B", SYMBOL_CHARSET, TRUETYPE_FONTTYPE, true, 0, 0},
+    {"Face E", "Regular", "Cyrylica", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE, false, 0, 0},
+    {"Face E", "Regular", "\x93\xFA\x96\x7B\x8C\xEA", SHIFTJIS_CHARSET, TRUETYPE_FONTTYPE, false, 0, 0},
+    {"Raster", "Regular", "Zachodni", ANSI_CHARSET, RASTER_FONTTYPE, false, 0, 0},
 };
 
 // Copies up to the whole 32-byte field, without a NUL when the text fills it.
@@ -54,13 +63,14 @@ void SetField(BYTE *field, const char *text)
 }
 
 int Feed(ZNV_Context *context, const char *face, const char *style, const char *script,
-         DWORD type)
+         BYTE charSet, DWORD type)
 {
     ENUMLOGFONTEXA font;
     memset(&font, 0, sizeof font);
     SetField(reinterpret_cast<BYTE *>(font.elfLogFont.lfFaceName), face);
     SetField(font.elfStyle, style);
     SetField(font.elfScript, script);
+    font.elfLogFont.lfCharSet = charSet;
     return CatalogueCallback(&font.elfLogFont, nullptr, type, reinterpret_cast<LPARAM>(context));
 }
 
@@ -70,7 +80,7 @@ TEST(CatalogueCallback, KeepsWesternAndSymbolTrueTypeWithStyleFlags)
     EntryList expected;
     for (const CallbackCase &c : kCallbackCases) {
         SCOPED_TRACE(std::string(c.face) + " / " + c.style + " / " + c.script);
-        EXPECT_EQ(Feed(&context, c.face, c.style, c.script, c.type), 1);
+        EXPECT_EQ(Feed(&context, c.face, c.style, c.script, c.charSet, c.type), 1);
         if (c.kept)
             expected.emplace_back(c.face, c.bold, c.italic);
     }
@@ -89,16 +99,18 @@ TEST(CatalogueCallback, NullContextAppendsNothingAndContinues)
 TEST(CatalogueCallback, FullFieldsAreReadWholeAndNamesStayShortOfTheField)
 {
     ZNV_Context context{};
-    // 32 characters each: no NUL inside the fields.
+    // 32 characters each: no NUL inside the fields. A charset of another
+    // script, so that the script text alone decides.
     const char *face = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
     EXPECT_EQ(Feed(&context, face, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxbold", "xxxxxxxxxxxxxxxxxxxxxxxxxwestern",
-                   TRUETYPE_FONTTYPE),
+                   RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
               1);
     // A word cut off by the end of a full field is not in it.
-    EXPECT_EQ(Feed(&context, "Cut", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxwest", TRUETYPE_FONTTYPE),
+    EXPECT_EQ(Feed(&context, "Cut", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxwest", RUSSIAN_CHARSET,
+                   TRUETYPE_FONTTYPE),
               1);
     EXPECT_EQ(Feed(&context, "Whole", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxsymbol",
-                   TRUETYPE_FONTTYPE),
+                   RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
               1);
     // The name must fit back into a LOGFONTA face field with its NUL.
     EXPECT_EQ(ListEntries(context.fonts),

@@ -103,6 +103,21 @@ const DecodeCase kDecodes[] = {
     {950, "\xFA\x40\x81\x40\x8E\x40", "e000 eeb8 e311", "e000 eeb8 e311"},
     {949, "\xFF", "f8f7", "fail"},
     {950, "\xFF", "f8f8", "fail"},
+    // The single-byte pages: their letters, and the bytes they leave
+    // undefined, which decode to the Private Use Area but fail strictly.
+    {1250, "\xA5\xB9\x8C\x98", "0104 0105 015a 0098", "0104 0105 015a 0098"},
+    {1251, "\xC0\xFF\xA8\x98", "0410 044f 0401 0098", "0410 044f 0401 0098"},
+    {1253, "\xA2\xAA", "0386 f8f9", "fail"},
+    {1253, "\xD2", "f8fa", "fail"},
+    {1254, "\xD0\xFD", "011e 0131", "011e 0131"},
+    {1255, "\xCA\xFD", "05ba 200e", "05ba 200e"},
+    {1255, "\xD9", "f88d", "fail"},
+    {1256, "\x81\xFF", "067e 06d2", "067e 06d2"},
+    {1257, "\xC0", "0104", "0104"},
+    {1257, "\xA1", "f8fc", "fail"},
+    {1258, "\xCC\xD2\xDE", "0300 0309 0303", "0300 0309 0303"},
+    {874, "\x80\xA1", "20ac 0e01", "20ac 0e01"},
+    {874, "\xDB", "f8c1", "fail"},
 };
 
 TEST(MultiByteToWideChar, DecodesAsWindows)
@@ -184,6 +199,12 @@ const EncodeCase kEncodes[] = {
     {932, {0x2170, 0x2252, 0xFFE2}, "fa 40 81 e0 81 ca", FALSE},
     {950, {0x2550, 0x5341}, "f9 f9 a4 51", FALSE},
     {936, {0xE000, 0xE4C6}, "aa a1 a1 40", FALSE},
+    {1250, {0x20AC, 0x104, 0xC0}, "80 a5 3f", TRUE},
+    {1251, {0x20AC, 0x451, 0x410}, "88 b8 c0", FALSE},
+    {1253, {0x386, 0x3AC, 0xF8F9}, "a2 dc aa", FALSE},  // a Private Use byte encodes back
+    {1257, {0x100, 0x105, 0xC0}, "c2 e0 3f", TRUE},
+    {1258, {0x103, 0xC0, 0x1EA0}, "e3 c0 3f", TRUE},   // no composition into base and mark
+    {874, {0xE01, 0x20AC}, "a1 80", FALSE},
 };
 
 TEST(WideCharToMultiByte, EncodesAsWindows)
@@ -211,6 +232,11 @@ TEST(WideCharToMultiByte, BestFit)
         {936, {0x100, 0xA5}, "a8 a1 a3 a4", FALSE},
         {949, {0xA5}, "a1 cd", FALSE},
         {950, {0xA5}, "a2 44", FALSE},
+        {1250, {0x100, 0xC0}, "41 41", FALSE},
+        {1251, {0x100, 0xE9}, "41 65", FALSE},
+        {1254, {0x100, 0x11F}, "41 f0", FALSE},
+        {1256, {0xC0}, "41", FALSE},
+        {874, {0xC0}, "3f", TRUE},  // no look-alike there
     };
     for (const EncodeCase &c : cases) {
         char out[64];

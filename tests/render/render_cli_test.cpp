@@ -374,6 +374,57 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
         << none.out;
 }
 
+// The text is converted to the locale's ANSI code page, and --measure says
+// which one.
+TEST_F(RenderCli, MeasureNamesTheLocalesCodePage)
+{
+    struct {
+        const char *locale, *text;
+        int codePage;
+    } cases[] = {{"pl_PL.UTF-8", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", 1250},
+                 {"ru_RU.UTF-8", "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C", 1251},
+                 {"ja_JP.UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC", 932},
+                 {"C", "abc", 1252}};
+    const char *previous = getenv("LC_ALL");
+    const std::string saved = previous ? previous : "";
+    for (const auto &c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        const RunResult r = RunProgram(kRender, {"--measure", "--json", "-F", "liberation sans", c.text});
+        EXPECT_EQ(r.status, 0) << c.locale << ": " << r.err;
+        EXPECT_EQ(JsonInt(r.out, "codePage"), c.codePage) << c.locale << ": " << r.out;
+    }
+    // Polish is beyond code page 1252.
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    const RunResult latin = RunProgram(kRender, {"--measure", "-F", "liberation sans", cases[0].text});
+    EXPECT_NE(latin.status, 0);
+    EXPECT_NE(latin.err.find("code page 1252 cannot hold"), std::string::npos) << latin.err;
+    if (previous)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+}
+
+// A face named on the command line is converted to the ANSI code page like
+// the text: under 932 IPA Gothic is found by its Japanese name.
+TEST_F(RenderCli, FaceNamedInTheLocalesLanguage)
+{
+    const char *previous = getenv("LC_ALL");
+    const std::string saved = previous ? previous : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const RunResult r = RunProgram(kRender, {"--measure", "--json", "--font-file", ZNV_IPA_GOTHIC, "-F",
+                                             "IPA\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "-s",
+                                             "16", "\xE6\x97\xA5\xE6\x9C\xAC"});
+    if (previous)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"face\": \"IPA\\u30b4\\u30b7\\u30c3\\u30af\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"asked\": true"), std::string::npos) << r.out;
+    EXPECT_EQ(JsonInt(r.out, "charSet"), 128) << r.out;  // SHIFTJIS_CHARSET
+    EXPECT_EQ(JsonInt(r.out, "width"), 32) << r.out;     // two full-width characters
+}
+
 TEST_F(RenderCli, HelpFitsATerminal)
 {
     const RunResult r = RunProgram(kRender, {"--help"});

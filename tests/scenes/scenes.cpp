@@ -5,6 +5,10 @@
 //
 //   znv_scenes            all scenes
 //   znv_scenes NAME       one scene, with its pixels drawn as text art
+//   znv_scenes --cjk CP [NAME]
+//                         the scenes of East Asian and Latin faces with text
+//                         in code page CP (932, 936 or 1251), for a process
+//                         whose ANSI code page that is
 #include <znv.h>
 // Device contexts and DIB sections of the host's own.
 #ifdef _WIN32
@@ -16,6 +20,7 @@
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -144,6 +149,85 @@ std::vector<Scene> MakeScenes()
     escaped.direction = 0;
     escaped.text = "tilted";
     scenes.push_back(escaped);
+    return scenes;
+}
+
+// Text and faces in one ANSI code page: valid pairs, trail bytes 0x40 and
+// 0x7E, a lead byte before a line feed and one at the very end; faces by
+// their names, loosely, by a localised name and missing.
+struct CodePageScenes {
+    int codePage;
+    const char *texts[5];
+    const char *faces[5];
+    // Faces from `singleByteFaces` on take `singleByteText`: under 932 an
+    // ANSI-charset font reads single bytes only (no associated charset),
+    // and wine draws a two-byte code whose first byte is no lead byte there
+    // as its second byte, a quirk znvgdi does not copy. The library's
+    // catalogue holds the names of the locale's language, so an English
+    // name of an East Asian face falls back to such a font there, and so
+    // does a Shift-JIS name with a style word (on both sides alike).
+    int singleByteFaces;
+    const char *singleByteText;
+};
+
+const CodePageScenes kCodePageScenes[] = {
+    {932,
+     {"\x93\xfa\x96\x7b\x8c\xea A1", "\x83\x40\x83\x7e\x81\x40x", "ab\x82\ncd\r\n\x82\xa0", "end\x82",
+      "\xb1\xb2 \x82\xa0\x82\xa2\r\x8a\xbf"},
+     {"IPA\x83S\x83V\x83" "b\x83N", "vl_\x83S\x83V\x83" "b\x83N", "Liberation Sans", "IPAGothic",
+      "VL \x83S\x83V\x83" "b\x83N bold"},
+     2, "Latin \xb1\xb2\r\nA1"},
+    {936,
+     {"\xd6\xd0\xce\xc4 A1", "\x81\x40\x81\x7e\xa1\xa1x", "ab\xd6\ncd\r\n\xb0\xcd", "end\xd6",
+      "\xce\xc4\xd7\xd6\n\xc6\xab"},
+     {"WenQuanYi Micro Hei", "ar-pl-uming-cn", "\xce\xc4\xc8\xaa\xe6\xe4\xce\xa2\xc3\xd7\xba\xda", "Liberation Sans",
+      "SimSun"},
+     5, nullptr},
+    {1251,
+     {"\xd0\xf3\xf1\xf1\xea\xe8\xe9 A1", "\xc0\xe1\xe2\r\n\xe3\xe4", "ab\x82\ncd", "end\xff",
+      "\xa8\xb8 \x80\x81"},
+     {"VL Gothic", "liberation-sans bold", "IPAGothic", "WenQuanYi Micro Hei", "No Such Face"},
+     5, nullptr},
+};
+
+std::vector<Scene> MakeCodePageScenes(int codePage)
+{
+    std::vector<Scene> scenes;
+    const CodePageScenes *set = nullptr;
+    for (const CodePageScenes &c : kCodePageScenes)
+        if (c.codePage == codePage)
+            set = &c;
+    if (!set)
+        return scenes;
+    const int32_t heights[] = {16, -12, -24, 20};
+    const double angles[] = {0.0, PI / 2, 0.5, PI};
+    const int32_t formats[] = {32, 1, 4};
+    // Every direction with every orientation, for each text and face.
+    for (int i = 0; i < 80; ++i) {
+        Scene s;
+        s.name = "cp" + std::to_string(codePage) + "_" + std::to_string(i);
+        s.kind = i % 9 == 4 ? DEVICE : FRAME;
+        s.call = i % 5 == 2 ? EXT_TEXT_OUT : DRW_TEXT;
+        s.face = set->faces[i % 5];
+        bool singleByte = i % 5 >= set->singleByteFaces;
+        s.height = heights[(i / 5) % 4];
+        s.weight = i % 7 == 0 ? 700 : 400;
+        s.escapement = 0;
+        s.text = set->texts[(i / 2) % 5];
+        if (singleByte)
+            s.text = set->singleByteText;
+        s.direction = i % 4;
+        s.orientation = (i / 4) % 4;
+        s.format = formats[(i / 3) % 3];
+        s.angle = angles[(i / 16) % 4];
+        s.step = 0.0;
+        s.width = 220;
+        s.rows = 180;
+        s.x = 110;
+        s.y = 90;
+        s.draws = 1;
+        scenes.push_back(s);
+    }
     return scenes;
 }
 
@@ -371,10 +455,12 @@ void Picture(const Scene &s, const Outcome &o)
 
 int main(int argc, char **argv)
 {
-    const std::vector<Scene> scenes = MakeScenes();
+    bool codePageScenes = argc > 2 && strcmp(argv[1], "--cjk") == 0;
+    const std::vector<Scene> scenes = codePageScenes ? MakeCodePageScenes(atoi(argv[2])) : MakeScenes();
+    const char *only = codePageScenes ? (argc > 3 ? argv[3] : nullptr) : (argc > 1 ? argv[1] : nullptr);
     int shown = 0;
     for (const Scene &s : scenes) {
-        if (argc > 1 && s.name != argv[1])
+        if (only && s.name != only)
             continue;
         Outcome o = Draw(s);
         printf("%s results=", s.name.c_str());
@@ -382,7 +468,7 @@ int main(int argc, char **argv)
             printf("%s%ld", i ? "," : "", (long)o.results[i]);
         printf(" angle=%s pixels=%08lx ink=%ld\n", HexDouble(o.angle).c_str(),
                (unsigned long)o.checksum, o.ink);
-        if (argc > 1)
+        if (only)
             Picture(s, o);
         ++shown;
     }

@@ -14,7 +14,7 @@ import re
 import sys
 from collections import OrderedDict
 
-METRIC_CATEGORIES = ["textmetrics", "getobject", "extent", "widths", "glyph_metrics"]
+METRIC_CATEGORIES = ["codepage", "textmetrics", "getobject", "extent", "widths", "glyph_metrics"]
 BITMAP_CATEGORY = "glyph_bitmap"
 ENUM_CATEGORIES = ["enum_families_all", "enum_families_face", "enum_fonts_all",
                    "enum_fonts_face", "enum_order"]
@@ -81,6 +81,36 @@ def ink_diff(a, b):
     return n
 
 
+# Wine's behaviour that znvgdi does not copy, by name: such a case is
+# counted and listed under the quirk's name, not as a disagreement.
+def quirk(cat, key, a, b, linux, wine):
+    """The name of the wine quirk that explains case `key`, or None."""
+    if cat == "widths" and "|c" in key:
+        # GetCharWidthA of one two-byte code writes two widths.
+        fa, fb = fields(a), fields(b)
+        if fb.get("spill") != "-12345" and {k: v for k, v in fa.items() if k != "spill"} == \
+                {k: v for k, v in fb.items() if k != "spill"}:
+            return "two widths for one two-byte code"
+    if cat == "glyph_bitmap":
+        # A glyph of an embedded strike: only the strike's bytes of each row
+        # written, the rest of the row's fill left as the buffer held it.
+        fa, fb = fields(a), fields(b)
+        if fa.get("keptPadding") == "0" and fb.get("keptPadding") not in (None, "0") and \
+                {k: v for k, v in fa.items() if k != "keptPadding"} == \
+                {k: v for k, v in fb.items() if k != "keptPadding"}:
+            return "strike rows' fill bytes left unwritten"
+    if cat in ("glyph_metrics", "glyph_bitmap"):
+        m = re.search(r"\|c(\d+)\|", key)
+        if m and int(m.group(1)) > 0xFF:
+            # A code whose high byte is no lead byte of the font's code page
+            # drawn as its low byte.
+            wm = fields(wine.get(("glyph_metrics", key), ""))
+            lm = fields(linux.get(("glyph_metrics", key), ""))
+            if wm.get("lowSame") == "1" and lm.get("lowSame") != "1":
+                return "two-byte code without lead byte drawn as its low byte"
+    return None
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("linux")
@@ -89,6 +119,8 @@ def main():
                    help="percent of glyph bitmaps that must agree (default 95)")
     p.add_argument("--strict-enum", action="store_true",
                    help="enumeration entries must agree too")
+    p.add_argument("--gate", default="",
+                   help="comma-separated categories that alone decide the result (default: all targets)")
     p.add_argument("--strict", action="append", default=[], metavar="CATEGORY",
                    help="this category must agree in every case too (repeatable)")
     p.add_argument("--list", type=int, default=25,
@@ -102,6 +134,7 @@ def main():
 
     stats = OrderedDict()
     disagreements = OrderedDict()
+    quirks = OrderedDict()
     deliberate = []
     for cat, keys in categories.items():
         agree = 0
@@ -112,6 +145,11 @@ def main():
                 bad.append((k[1], "only in " + ("wine" if a is None else "linux"), None))
                 continue
             if a == b:
+                agree += 1
+                continue
+            name = quirk(cat, k[1], a, b, linux, wine)
+            if name:
+                quirks.setdefault(name, []).append((cat, k[1]))
                 agree += 1
                 continue
             a, b = fields(a), fields(b)
@@ -134,13 +172,17 @@ def main():
         stats[cat] = (len(keys), agree)
         disagreements[cat] = bad
 
+    gate = set(filter(None, args.gate.split(",")))
     failed = []
     print("differential summary (linux: %s, wine: %s)" % (args.linux, args.wine))
     print("%-20s %8s %8s %8s  %s" % ("category", "cases", "agree", "differ", "target"))
     for cat, (total, agree) in stats.items():
         # Floored, so that one disagreement never shows as 100.00%.
         pct = math.floor(10000.0 * agree / total) / 100.0 if total else 100.0
-        if cat in METRIC_CATEGORIES:
+        if gate and cat not in gate:
+            target = "(info)"
+            ok = True
+        elif cat in METRIC_CATEGORIES:
             target = "all"
             ok = agree == total
         elif cat == BITMAP_CATEGORY:
@@ -157,9 +199,14 @@ def main():
         if not ok:
             failed.append(cat)
     for cat in METRIC_CATEGORIES:
-        if cat not in stats:
+        if cat not in stats and (cat in gate if gate else cat != "codepage"):
             print("%-20s missing from both outputs  MISSED" % cat)
             failed.append(cat)
+
+    for name, cases in quirks.items():
+        print("\n== wine quirk not copied: %s: %d cases (counted as agreeing)" % (name, len(cases)))
+        for cat, key in cases[:args.list or len(cases)][:5]:
+            print("  %s %s" % (cat, key))
 
     if deliberate:
         print("\n== deliberate: %d glyph cases over %d pixels a side, refused by the Linux library"

@@ -4,19 +4,21 @@
 #
 #   differential.sh --linux-probe PATH --fonts-conf FILE --work DIR
 #                   [--windows-probe PATH] [--bitmaps] [--quick]
-#                   [--probe-source FILE] [--probe-args "WORDS"]
-#                   [-- compare options]
+#                   [--locale NAME] [--cjk] [--probe-source FILE]
+#                   [--probe-args "WORDS"] [-- compare options]
 #
 # Without --windows-probe (or when that file is missing) probe.exe is
 # compiled from tests/differential/probe.cpp (or --probe-source) with the
 # mingw compiler. --probe-args are more arguments for both probes, after
-# the output file (words split at spaces). The
-# wine prefix is made in DIR once and reused while the font set is unchanged.
+# the output file (words split at spaces). The wine prefix is made in DIR
+# once and reused while the font set and the locale are unchanged. With
+# --locale both probes run with LC_ALL=NAME, the locale made privately
+# under DIR (LOCPATH) so that wine finds it.
 # Outputs: DIR/linux.txt, DIR/wine.txt, DIR/summary.txt.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-linux_probe= windows_probe= fonts_conf= work= bitmaps=
+linux_probe= windows_probe= fonts_conf= work= bitmaps= locale=
 probe_source=$source_dir/tests/differential/probe.cpp
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -26,6 +28,8 @@ while [ $# -gt 0 ]; do
     --work) work=$2; shift 2 ;;
     --bitmaps) bitmaps="$bitmaps --bitmaps"; shift ;;
     --quick) bitmaps="$bitmaps --quick"; shift ;;
+    --cjk) bitmaps="$bitmaps --cjk"; shift ;;
+    --locale) locale=$2; shift 2 ;;
     --probe-source) probe_source=$2; shift 2 ;;
     --probe-args) bitmaps="$bitmaps $2"; shift 2 ;;
     --) shift; break ;;
@@ -48,6 +52,11 @@ if [ -z "$windows_probe" ] || [ ! -f "$windows_probe" ]; then
     i686-w64-mingw32-g++-posix -O2 -Wall -Wextra -std=gnu++17 -static \
       -o "$windows_probe" "$probe_source" -lgdi32
   fi
+fi
+
+if [ -n "$locale" ]; then
+  sh "$here/make-locale.sh" "$locale" "$work/locales" || { echo "differential: no locale $locale" >&2; exit 1; }
+  export LOCPATH=$work/locales LC_ALL=$locale
 fi
 
 # Wine keeps its font list in the prefix: made once per font set.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the wine prefix of one font set (WINEPREFIX, FONTCONFIG_FILE; WINEARCH
-# win32, the default, or win64 for 64-bit programs), or reuses it when it
-# was made for the same fonts.conf, font files and architecture: wine
+# win32, the default, or win64 for 64-bit programs) in the locale of LC_ALL,
+# or reuses it when it was made for the same locale, fonts.conf, font files
+# and architecture: wine
 # keeps its font list in the prefix, so a changed set needs a new prefix.
 # No wineserver may outlive this script: ctest waits for every process that
 # holds one of its pipes, and a server keeps wine's services alive.
@@ -12,7 +13,7 @@ unset DISPLAY
 : "${WINEARCH:=win32}"
 
 stamp() {
-  echo "$FONTCONFIG_FILE"
+  echo "$FONTCONFIG_FILE" "${LC_ALL:-}"
   cat "$FONTCONFIG_FILE"
   # Every font file the set names, with its target, size and time.
   sed -n 's:.*<dir>\(.*\)</dir>.*:\1:p' "$FONTCONFIG_FILE" | while read -r dir; do

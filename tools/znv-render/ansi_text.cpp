@@ -107,9 +107,11 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
         if (missingCount > 8)
             missing += ", ...";
         error = "has " + std::to_string(missingCount) + " character" +
-                (missingCount == 1 ? "" : "s") + " that code page " + std::to_string(GetACP()) +
+                (missingCount == 1 ? "" : "s") + " that code page " + std::to_string(AnsiCodePage()) +
                 " cannot hold: " + missing + " (--replace draws them as \"?\")";
         return false;
     }
     return true;
 }
+
+unsigned AnsiCodePage() { return GetACP(); }

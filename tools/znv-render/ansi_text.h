@@ -9,4 +9,8 @@
 // `replace` is set; otherwise the call fails and `error` names them.
 bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::string &error);
 
+// The code page that Utf8ToAnsi converts to: the process's ANSI code page,
+// which the platform takes from the locale.
+unsigned AnsiCodePage();
+
 #endif

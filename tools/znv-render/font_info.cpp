@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawing.h"
+#include "ansi_text.h"
 #include "face_words.h"
 #include "json.h"
 
@@ -263,14 +264,15 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
                " \"metrics\": {\"height\": %d, \"ascent\": %d, \"descent\": %d, "
                "\"internalLeading\": %d, \"externalLeading\": %d,\n"
                "  \"aveCharWidth\": %d, \"maxCharWidth\": %d, \"weight\": %d, "
-               "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d}}\n",
+               "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d},\n"
+               " \"codePage\": %u}\n",
                JsonString(face.requested).c_str(), JsonString(face.used).c_str(),
                face.installed ? JsonString(face.matched).c_str() : "null",
                face.Asked() ? "true" : "false", options.weight, options.italic ? "true" : "false",
                options.weightFromFace ? "true" : "false", options.italicFromFace ? "true" : "false",
                int(extent.cx), int(extent.cy), int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading),
                int(tm.tmExternalLeading), int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight),
-               int(tm.tmItalic), int(tm.tmUnderlined), int(tm.tmStruckOut), int(tm.tmCharSet));
+               int(tm.tmItalic), int(tm.tmUnderlined), int(tm.tmStruckOut), int(tm.tmCharSet), AnsiCodePage());
         return true;
     }
     printf("face      %s%s\n", face.used.c_str(),

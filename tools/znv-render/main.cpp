@@ -48,9 +48,13 @@ struct FontFiles {
     }
 };
 
-int Run(const Options &options)
+int Run(const Options &given)
 {
     std::string error;
+    // The library reads face names in the ANSI code page, as the text.
+    Options options = given;
+    if (!Utf8ToAnsi(given.face, given.replaceUnmappable, options.face, error))
+        return Fail("font '" + given.face + "': " + error);
     FontFiles fonts;
     if (!fonts.Add(options.fontFiles, error))
         return Fail(error);

@@ -1,12 +1,12 @@
 // codepage.cpp - the process's ANSI code page, its lead bytes, and the
 // conversions between it (or UTF-8) and UTF-16.
 //
-// Each code page becomes a table once, built from glibc's iconv; after
-// that a conversion is plain table lookups and needs no lock.
+// Each code page becomes a table once, the single-byte ones from their
+// generated pages, the double-byte ones from glibc's iconv; after that a
+// conversion is plain table lookups and needs no lock.
 #include "codepage.h"
 
 #include <iconv.h>
-#include <langinfo.h>
 #include <locale.h>
 
 #include <algorithm>
@@ -103,9 +103,6 @@ constexpr size_t CountOf(const UserDefinedRun (&)[N])
 }
 
 const CodePageInfo kCodePages[] = {
-    {1252, "CP1252", {0, 0, 0, 0}, '?',
-     {{0x81, 0x81, false}, {0x8D, 0x8D, false}, {0x8F, 0x8F, false}, {0x90, 0x90, false}, {0x9D, 0x9D, false}},
-     nullptr, 0},
     {932, "CP932", {0x81, 0x9F, 0xE0, 0xFC}, 0x30FB,
      {{0x80, 0x80, false}, {0xA0, 0xF8F0, true}, {0xFD, 0xF8F1, true}, {0xFE, 0xF8F2, true}, {0xFF, 0xF8F3, true}},
      nullptr, 0},
@@ -209,51 +206,49 @@ void Build(CodePageTable &table, const CodePageInfo &info)
     iconv_close(cd);
 }
 
-std::string NormalisedCodeset(const char *name)
+void BuildSingleByte(CodePageTable &table, const SingleBytePage &page)
 {
-    std::string out;
-    for (const char *p = name; p && *p && *p != '@'; ++p)
-        if (std::isalnum((unsigned char)*p))
-            out += char(std::toupper((unsigned char)*p));
-    return out;
+    table.id = page.id;
+    table.back.assign(0x10000, 0);
+    for (int b = 1; b < 256; ++b) {
+        WCHAR c = page.bytes[b];
+        table.single[b] = c;
+        table.loose[b] = (page.strictFails[b >> 5] >> (b & 31) & 1) != 0;
+        if (c && !table.back[c])
+            table.back[c] = uint16_t(b);
+    }
 }
 
-UINT CodePageOfCodeset(const char *codeset)
+const char *NonEmpty(const char *value) { return value && *value ? value : nullptr; }
+
+// The locale name whose code page the process takes, as wine takes it: the
+// process's own LC_CTYPE once the host has set one; else LC_ALL, installed
+// or not; else LC_CTYPE or LANG, but only when that locale is installed.
+// Null when none applies (the C locale).
+std::string ProcessLocaleName()
 {
-    static const struct {
-        const char *name;
-        UINT codePage;
-    } names[] = {
-        {"SJIS", 932},  {"SHIFTJIS", 932}, {"CP932", 932},   {"WINDOWS31J", 932}, {"MSKANJI", 932},
-        {"GBK", 936},   {"CP936", 936},    {"GB2312", 936},  {"EUCCN", 936},
-        {"EUCKR", 949}, {"CP949", 949},    {"UHC", 949},
-        {"BIG5", 950},  {"CP950", 950},    {"BIG5HKSCS", 950},
-    };
-    std::string normal = NormalisedCodeset(codeset);
-    for (const auto &entry : names)
-        if (normal == entry.name)
-            return entry.codePage;
-    return 1252;
+    const char *current = setlocale(LC_CTYPE, nullptr);
+    if (current && std::strcmp(current, "C") != 0 && std::strcmp(current, "POSIX") != 0)
+        return current;
+    if (const char *all = NonEmpty(std::getenv("LC_ALL")))
+        return all;
+    const char *ctype = NonEmpty(std::getenv("LC_CTYPE"));
+    const char *name = ctype ? ctype : NonEmpty(std::getenv("LANG"));
+    if (!name)
+        return {};
+    locale_t installed = newlocale(LC_CTYPE_MASK, name, locale_t(0));
+    if (!installed)
+        return {};
+    freelocale(installed);
+    return name;
 }
 
-// The code set of the process's LC_CTYPE; while the process is still in
-// the C locale (the host never called setlocale, or its locale is not
-// installed), the code set that the LC_ALL, LC_CTYPE or LANG name asks for.
 // Taken once: Windows' ANSI code page does not change while a process runs.
 UINT ProcessCodePage()
 {
     static const UINT codePage = [] {
-        const char *current = setlocale(LC_CTYPE, nullptr);
-        bool untouched = !current || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0;
-        const char *localeName = nullptr;
-        for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-            const char *value = std::getenv(variable);
-            if (untouched && value && *value) {
-                localeName = value;
-                break;
-            }
-        }
-        return CodePageOfLocale(nl_langinfo(CODESET), localeName);
+        std::string name = ProcessLocaleName();
+        return CodePageOfLocale(name.empty() ? nullptr : name.c_str());
     }();
     return codePage;
 }
@@ -427,15 +422,79 @@ int Finish(size_t count, int destinationCount)
 
 }  // namespace
 
-UINT CodePageOfLocale(const char *codeset, const char *localeName)
+namespace {
+
+// The generated row of a locale name, or null.
+const LocaleCodePage *LocaleRow(const char *localeName)
 {
-    UINT codePage = CodePageOfCodeset(codeset);
-    if (codePage == 1252 && localeName) {
-        const char *dot = std::strchr(localeName, '.');
-        if (dot)
-            codePage = CodePageOfCodeset(dot + 1);
-    }
-    return codePage;
+    if (!localeName)
+        return nullptr;
+    // "language_territory" and the modifier, lower-cased, without the code set.
+    std::string base, modifier;
+    const char *p = localeName;
+    for (; *p && *p != '.' && *p != '@'; ++p)
+        base += char(std::tolower((unsigned char)*p));
+    const char *at = std::strchr(p, '@');
+    if (at)
+        for (const char *q = at + 1; *q; ++q)
+            modifier += char(std::tolower((unsigned char)*q));
+    const LocaleCodePage *end = kLocaleCodePages + kLocaleCodePageCount;
+    auto find = [&](const std::string &key) -> const LocaleCodePage * {
+        const LocaleCodePage *found = std::lower_bound(
+            kLocaleCodePages, end, key,
+            [](const LocaleCodePage &row, const std::string &k) { return std::strcmp(row.name, k.c_str()) < 0; });
+        return found != end && key == found->name ? found : nullptr;
+    };
+    // A modifier counts where it names another script (sr_RS@latin); any
+    // other is ignored.
+    const LocaleCodePage *row = modifier.empty() ? nullptr : find(base + "@" + modifier);
+    return row ? row : find(base);
+}
+
+const LocaleCodePage *ProcessLocaleRow()
+{
+    static const LocaleCodePage *const row = [] {
+        std::string name = ProcessLocaleName();
+        return LocaleRow(name.empty() ? nullptr : name.c_str());
+    }();
+    return row;
+}
+
+}  // namespace
+
+UINT CodePageOfLocale(const char *localeName)
+{
+    const LocaleCodePage *row = LocaleRow(localeName);
+    return row ? row->codePage : 1252;
+}
+
+int ScriptNamesOfLocale(const char *localeName)
+{
+    const LocaleCodePage *row = LocaleRow(localeName);
+    return row ? row->scriptNames : 0;
+}
+
+const BYTE kScriptNameCharsets[kScriptNameCount] = {
+    ANSI_CHARSET,   EASTEUROPE_CHARSET, RUSSIAN_CHARSET,  GREEK_CHARSET, TURKISH_CHARSET,
+    HEBREW_CHARSET, ARABIC_CHARSET,     BALTIC_CHARSET,   VIETNAMESE_CHARSET, THAI_CHARSET,
+    SHIFTJIS_CHARSET, GB2312_CHARSET,   HANGUL_CHARSET,   CHINESEBIG5_CHARSET, JOHAB_CHARSET,
+};
+
+unsigned ProcessLanguageId()
+{
+    const LocaleCodePage *row = ProcessLocaleRow();
+    return row ? row->languageId : 0x0409;
+}
+
+const char *LocalScriptName(BYTE charSet)
+{
+    const LocaleCodePage *row = ProcessLocaleRow();
+    if (!row || row->scriptNames <= 0 || size_t(row->scriptNames) >= kScriptNameSetCount)
+        return nullptr;
+    for (size_t i = 0; i < kScriptNameCount; i++)
+        if (kScriptNameCharsets[i] == charSet)
+            return kScriptNames[row->scriptNames][i];
+    return nullptr;
 }
 
 namespace {
@@ -453,19 +512,72 @@ const CodePageTable &TableAt()
     return table;
 }
 
+template <UINT CodePage>
+const CodePageTable &SingleByteTable()
+{
+    static const CodePageTable table = [] {
+        CodePageTable t;
+        BuildSingleByte(t, *SingleBytePageOf(CodePage));
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 const CodePageTable *CodePageTableOf(UINT codePage)
 {
-    static_assert(sizeof kCodePages / sizeof kCodePages[0] == 5, "one case per code page");
+    static_assert(sizeof kCodePages / sizeof kCodePages[0] == 4, "one case per double-byte code page");
     switch (codePage) {
-    case 1252: return &TableAt<0>();
-    case 932: return &TableAt<1>();
-    case 936: return &TableAt<2>();
-    case 949: return &TableAt<3>();
-    case 950: return &TableAt<4>();
+    case 874: return &SingleByteTable<874>();
+    case 1250: return &SingleByteTable<1250>();
+    case 1251: return &SingleByteTable<1251>();
+    case 1252: return &SingleByteTable<1252>();
+    case 1253: return &SingleByteTable<1253>();
+    case 1254: return &SingleByteTable<1254>();
+    case 1255: return &SingleByteTable<1255>();
+    case 1256: return &SingleByteTable<1256>();
+    case 1257: return &SingleByteTable<1257>();
+    case 1258: return &SingleByteTable<1258>();
+    case 932: return &TableAt<0>();
+    case 936: return &TableAt<1>();
+    case 949: return &TableAt<2>();
+    case 950: return &TableAt<3>();
     default: return nullptr;
     }
+}
+
+namespace {
+
+const struct {
+    UINT codePage;
+    BYTE charSet;
+} kCharsets[] = {
+    {1252, ANSI_CHARSET},      {1250, EASTEUROPE_CHARSET}, {1251, RUSSIAN_CHARSET},  {1253, GREEK_CHARSET},
+    {1254, TURKISH_CHARSET},   {1255, HEBREW_CHARSET},     {1256, ARABIC_CHARSET},   {1257, BALTIC_CHARSET},
+    {1258, VIETNAMESE_CHARSET}, {874, THAI_CHARSET},       {932, SHIFTJIS_CHARSET},  {936, GB2312_CHARSET},
+    {949, HANGUL_CHARSET},     {950, CHINESEBIG5_CHARSET},
+};
+
+}  // namespace
+
+BYTE CharsetOfCodePage(UINT codePage)
+{
+    for (const auto &row : kCharsets)
+        if (row.codePage == codePage)
+            return row.charSet;
+    return ANSI_CHARSET;
+}
+
+UINT CodePageOfCharset(BYTE charSet)
+{
+    UINT acp = ProcessCodePage();
+    if (charSet == ANSI_CHARSET)
+        return acp == 936 || acp == 949 || acp == 950 ? acp : 1252;
+    for (const auto &row : kCharsets)
+        if (row.charSet == charSet)
+            return row.codePage;
+    return acp;
 }
 
 }  // namespace znvgdi

@@ -8,7 +8,8 @@
 
 namespace znvgdi {
 
-// One code page: Windows-1252 or a double-byte one (932, 936, 949, 950).
+// One code page: a single-byte one (874, 1250 to 1258) or a double-byte
+// one (932, 936, 949, 950).
 struct CodePageTable {
     UINT id = 0;
     bool lead[256] = {};        // bytes that begin a two-byte character
@@ -20,10 +21,41 @@ struct CodePageTable {
     char defaultChar = '?';     // what an unencodable character becomes
 };
 
-// The code page that a locale's code set names (nl_langinfo(CODESET)
-// first, else the codeset part of the locale name): 932, 936, 949, 950, or
-// 1252 for anything else. Either argument may be null.
-UINT CodePageOfLocale(const char *codeset, const char *localeName);
+// The ANSI code page of a locale name ("language[_territory][.codeset]
+// [@modifier]", any case), as wine takes it: from the language, territory
+// and modifier, never from the code set; 1252 for a name it does not know.
+// Null gives 1252.
+UINT CodePageOfLocale(const char *localeName);
+
+// One generated row: a lower-case locale name without code set, its code
+// page, its row of kScriptNames and the user's language id. Sorted by
+// name; names not listed give 1252, row 0 (English) and 0x0409.
+struct LocaleCodePage {
+    const char *name;
+    UINT codePage;
+    int scriptNames;
+    unsigned languageId;
+};
+extern const LocaleCodePage kLocaleCodePages[];
+extern const size_t kLocaleCodePageCount;
+
+// The script names of the font enumeration in each language wine has, in
+// UTF-8, for the charsets of kScriptNameCharsets.
+constexpr size_t kScriptNameCount = 15;
+extern const BYTE kScriptNameCharsets[kScriptNameCount];
+extern const char *const kScriptNames[][kScriptNameCount];
+extern const size_t kScriptNameSetCount;
+
+// The row of kScriptNames for a locale name, as CodePageOfLocale finds it.
+int ScriptNamesOfLocale(const char *localeName);
+
+// The script name of a charset in the process's language, in UTF-8; null
+// where it is the English one.
+const char *LocalScriptName(BYTE charSet);
+
+// The language id of the process's locale (0x0409 where none is known):
+// the language of the localised font names.
+unsigned ProcessLanguageId();
 
 // A character with no code of its own in a code page, and the code that
 // Windows' best-fit mapping gives it (one byte, or lead * 256 + trail).
@@ -36,8 +68,33 @@ struct BestFit {
 // a code page znvgdi does not know.
 const BestFit *BestFitTable(UINT codePage, size_t *count);
 
-// The table of a code page (made once, on first use, from glibc's
-// converters), or null for a code page znvgdi does not know.
+// A single-byte code page as Windows has it (generated): what each byte
+// decodes to, the bytes MB_ERR_INVALID_CHARS refuses (a bit set), and the
+// best-fit codes.
+struct SingleBytePage {
+    UINT id;
+    const WCHAR *bytes;           // 256 characters
+    const uint32_t *strictFails;  // 256 bits
+    const BestFit *bestFit;
+    size_t bestFitCount;
+};
+
+// The single-byte code page, or null.
+const SingleBytePage *SingleBytePageOf(UINT codePage);
+
+// The charset of an ANSI code page (ANSI_CHARSET for one it does not know).
+BYTE CharsetOfCodePage(UINT codePage);
+
+// The code page in which the A calls read the strings and codes for a font
+// of `charSet`: that charset's own, but for an ANSI-charset font the
+// process's code page where that is Chinese or Korean (Windows' associated
+// charset; not so for Japanese), and the process's code page for a symbol
+// or unknown charset.
+UINT CodePageOfCharset(BYTE charSet);
+
+// The table of a code page (made once, on first use, from the generated
+// single-byte pages or from glibc's double-byte converters), or null for a
+// code page znvgdi does not know.
 const CodePageTable *CodePageTableOf(UINT codePage);
 
 }  // namespace znvgdi

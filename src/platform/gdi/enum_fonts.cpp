@@ -1,10 +1,14 @@
 // enum_fonts.cpp - EnumFontFamiliesExA and EnumFontsA over the catalogue:
 // one report per face and script, in wine's order of families, faces and
 // scripts, with the charset filter of the request.
+#include "codepage.h"
 #include "font_face.h"
 #include "font_object.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace znvgdi;
@@ -38,6 +42,30 @@ const ScriptEntry kScripts[] = {
     {1u << 31, SYMBOL_CHARSET, "Symbol"},
 };
 
+constexpr size_t kScriptCount = sizeof kScripts / sizeof kScripts[0];
+
+// The script names as the enumeration reports them: in the language of the
+// process's locale where Windows (wine) translates them, in its ANSI code
+// page. Made once.
+const std::array<std::string, kScriptCount> &ScriptNames()
+{
+    static const std::array<std::string, kScriptCount> names = [] {
+        std::array<std::string, kScriptCount> out;
+        for (size_t i = 0; i < kScriptCount; i++) {
+            out[i] = kScripts[i].name;
+            const char *local = LocalScriptName(kScripts[i].charset);
+            WCHAR wide[LF_FACESIZE];
+            char ansi[LF_FACESIZE * 2];
+            int n = local ? MultiByteToWideChar(CP_UTF8, 0, local, -1, wide, LF_FACESIZE) : 0;
+            int m = n > 0 ? WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, sizeof ansi, nullptr, nullptr) : 0;
+            if (m > 0)
+                out[i].assign(ansi, std::min<size_t>(size_t(m - 1), LF_FACESIZE - 1));
+        }
+        return out;
+    }();
+    return names;
+}
+
 // The scripts a request enumerates: one charset, or all with the ANSI
 // code page's first.
 std::vector<const ScriptEntry *> ScriptsFor(BYTE charset)
@@ -48,15 +76,24 @@ std::vector<const ScriptEntry *> ScriptsFor(BYTE charset)
             list.push_back(&s);
             return list;
         }
+    BYTE first = CharsetOfCodePage(GetACP());
     for (const ScriptEntry &s : kScripts)
-        list.push_back(&s);
+        if (s.charset == first)
+            list.push_back(&s);
+    for (const ScriptEntry &s : kScripts)
+        if (s.charset != first)
+            list.push_back(&s);
     return list;
 }
 
 bool ReportFace(const FontFace &face, const std::vector<const ScriptEntry *> &scripts, FONTENUMPROCA proc,
-                LPARAM lParam, int *result)
+                LPARAM lParam, int *result, const char *shownName = nullptr)
 {
     ENUMLOGFONTEXA elf = face.enumFont;
+    if (shownName) {
+        std::memset(elf.elfLogFont.lfFaceName, 0, LF_FACESIZE);
+        std::strncpy(elf.elfLogFont.lfFaceName, shownName, LF_FACESIZE - 1);
+    }
     NEWTEXTMETRICEXA ntm = face.enumMetrics;
     DWORD type = 0;
     if (ntm.ntmTm.tmPitchAndFamily & TMPF_TRUETYPE) type |= TRUETYPE_FONTTYPE;
@@ -67,7 +104,8 @@ bool ReportFace(const FontFace &face, const std::vector<const ScriptEntry *> &sc
             continue;
         elf.elfLogFont.lfCharSet = ntm.ntmTm.tmCharSet = s->charset;
         std::memset(elf.elfScript, 0, sizeof elf.elfScript);
-        std::strncpy(reinterpret_cast<char *>(elf.elfScript), s->name, LF_FACESIZE - 1);
+        const std::string &name = ScriptNames()[size_t(s - kScripts)];
+        std::memcpy(elf.elfScript, name.data(), name.size());
         *result = proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICA *>(&ntm), type, lParam);
         if (!*result)
             return false;
@@ -85,8 +123,10 @@ int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lPa
         std::string wanted = FoldFaceName(faceName);
         // A family by its name, or single faces by their full names.
         if (const FontFamily *family = catalog.FindFamily(faceName)) {
+            // Asked for by its English name, a family is reported by it.
+            const char *shown = wanted == FoldFaceName(family->name.c_str()) ? family->name.c_str() : nullptr;
             for (const FontFace *face : family->faces)
-                if (!ReportFace(*face, scripts, proc, lParam, &result))
+                if (!ReportFace(*face, scripts, proc, lParam, &result, shown))
                     return result;
             return result;
         }

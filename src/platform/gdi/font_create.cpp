@@ -2,6 +2,7 @@
 // face they map to (exact family or full name, else the default families
 // and fontconfig's own choice for the generic family, else any face),
 // GetObjectA on a font and GetTextFaceA.
+#include "codepage.h"
 #include "font_face.h"
 #include "font_instance.h"
 #include "font_object.h"
@@ -38,6 +39,15 @@ DWORD CharsetMask(BYTE charset)
 }
 
 bool CanSelect(const FontFace *face, DWORD mask) { return !mask || (face->signature.fsCsb[0] & mask); }
+
+// The charset a font reports: the one asked for if the face has it; for
+// DEFAULT_CHARSET the ANSI code page's own if the face has that; else ANSI.
+BYTE ReportedCharset(const FontFace *face, BYTE asked)
+{
+    BYTE charSet = asked == DEFAULT_CHARSET ? CharsetOfCodePage(GetACP()) : asked;
+    DWORD mask = CharsetMask(charSet);
+    return mask && (face->signature.fsCsb[0] & mask) ? charSet : BYTE(ANSI_CHARSET);
+}
 
 // The face of a family closest in bold and italic; ties go to the later face.
 const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mask)
@@ -95,7 +105,15 @@ const FontFace *ChooseFace(const FontCatalog &catalog, const LOGFONTA &lf)
         if (face && CanSelect(face, mask))
             return face;
     }
-    // DEFAULT_CHARSET asks for the ANSI code page's script first.
+    // DEFAULT_CHARSET under a double-byte code page falls back to a face of
+    // that script first (the generic family of its language), as wine does.
+    if (lf.lfCharSet == DEFAULT_CHARSET) {
+        UINT acp = GetACP();
+        if (acp == 932 || acp == 936 || acp == 949 || acp == 950)
+            if (const FontFace *face = FallbackFace(catalog, lf, CharsetMask(CharsetOfCodePage(acp))))
+                return face;
+    }
+    // Otherwise DEFAULT_CHARSET asks for the ANSI code page's script first.
     DWORD fallbackMask = mask ? mask : 1u;
     if (const FontFace *face = FallbackFace(catalog, lf, fallbackMask))
         return face;
@@ -161,10 +179,13 @@ try {
         key.fakeItalic = logFont->lfItalic && !face->italic();
         key.underline = logFont->lfUnderline;
         key.strikeOut = logFont->lfStrikeOut;
-        DWORD mask = CharsetMask(logFont->lfCharSet);
-        key.charSet = (mask && (face->signature.fsCsb[0] & mask)) ? logFont->lfCharSet : BYTE(ANSI_CHARSET);
+        key.charSet = ReportedCharset(face, logFont->lfCharSet);
         font->instance = RealiseFont(key, catalog);
-        font->familyName = face->family;
+        // Named by its English family name, the font keeps that name;
+        // otherwise it shows the name of the locale's language.
+        font->familyName = FoldFaceName(font->logFont.lfFaceName) == FoldFaceName(face->family.c_str())
+                               ? face->family
+                               : face->shownFamily();
     }
     return static_cast<HFONT>(AddObject(std::move(font)));
 } catch (...) {

@@ -3,6 +3,8 @@
 // Windows (wine) names and orders them.
 #include "font_face.h"
 
+#include "codepage.h"
+
 #include "font_library.h"
 #include "font_metrics.h"
 #include "font_resources.h"
@@ -55,9 +57,11 @@ void FillEnumData(FontFace &f)
     lf.lfClipPrecision = 2;  // CLIP_STROKE_PRECIS
     lf.lfQuality = 1;        // DRAFT_QUALITY
     lf.lfPitchAndFamily = BYTE((n.pitchAndFamily & 0xf1) + 1);
-    std::strncpy(lf.lfFaceName, f.family.c_str(), LF_FACESIZE - 1);
-    std::strncpy(reinterpret_cast<char *>(elf.elfFullName), f.fullName.c_str(), LF_FULLFACESIZE - 1);
-    std::strncpy(reinterpret_cast<char *>(elf.elfStyle), f.style.c_str(), LF_FACESIZE - 1);
+    const std::string &full = f.localFullName.empty() ? f.fullName : f.localFullName;
+    const std::string &style = f.localStyle.empty() ? f.style : f.localStyle;
+    std::strncpy(lf.lfFaceName, f.shownFamily().c_str(), LF_FACESIZE - 1);
+    std::strncpy(reinterpret_cast<char *>(elf.elfFullName), full.c_str(), LF_FULLFACESIZE - 1);
+    std::strncpy(reinterpret_cast<char *>(elf.elfStyle), style.c_str(), LF_FACESIZE - 1);
 }
 
 int StyleOrder(const FontFace *f)
@@ -180,8 +184,15 @@ FontCatalog *LoadCatalog()
         catalog->families.push_back(std::move(families[entry.second]));
     }
     for (const FontFamily &family : catalog->families)
-        for (const FontFace *face : family.faces)
+        for (const FontFace *face : family.faces) {
             catalog->faceByFullName.emplace(FoldFaceName(face->fullName.c_str()), face);
+            // Localised names find the same family and face.
+            if (!face->localFamily.empty())
+                catalog->familyByName.emplace(FoldFaceName(face->localFamily.c_str()),
+                                              catalog->familyByName[FoldFaceName(family.name.c_str())]);
+            if (!face->localFullName.empty())
+                catalog->faceByFullName.emplace(FoldFaceName(face->localFullName.c_str()), face);
+        }
     return catalog;
 }
 
@@ -237,6 +248,21 @@ void ForgetCatalog()
     gCatalog.reset();
 }
 
+namespace {
+
+const char *LanguageOfCodePage(UINT codePage)
+{
+    switch (codePage) {
+    case 932: return "ja";
+    case 936: return "zh-cn";
+    case 949: return "ko";
+    case 950: return "zh-tw";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
 const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
 {
     std::call_once(genericOnce[which], [this, which] {
@@ -244,6 +270,10 @@ const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
         FcPattern *pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
         FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
+        // Under a double-byte code page the generic family is that script's
+        // face, as in wine; otherwise fontconfig's language of the locale.
+        if (const char *language = LanguageOfCodePage(GetACP()))
+            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;

@@ -45,6 +45,10 @@ struct FontFace {
     std::string family;     // name table ID 1, as Windows shows it
     std::string style;      // ID 2 ("Book", "Bold", ...)
     std::string fullName;   // ID 4
+    // The same names in the language of the process's locale, where the
+    // font has them (empty otherwise): what Windows shows on such a system.
+    std::string localFamily, localStyle, localFullName;
+    const std::string &shownFamily() const { return localFamily.empty() ? family : localFamily; }
     DWORD ntmFlags = 0;     // NTM_ITALIC, NTM_BOLD, NTM_REGULAR, NTM_PS_OPENTYPE
     FONTSIGNATURE signature{};
     FaceTables tables;

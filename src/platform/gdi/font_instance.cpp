@@ -17,8 +17,8 @@ namespace znvgdi {
 namespace {
 
 // Loads as wine does for GGO_BITMAP (mono target) and for metrics (normal
-// target). Embedded bitmaps are never used: glyphs always go through the
-// outline, which also serves every matrix.
+// target). Outlines serve every matrix; embedded bitmaps are taken apart
+// (glyph_strike.cpp).
 FT_Int32 LoadFlags(HintMode mode)
 {
     FT_Int32 flags = FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH | FT_LOAD_NO_BITMAP;
@@ -56,6 +56,8 @@ LONG RoundHalfUp(double v)
         return INT32_MAX;
     return LONG(r);
 }
+
+}  // namespace
 
 // The advance of a glyph: wine's rule for full-width characters of fixed
 // pitch fonts, the simulated-bold pixel, then rounding up to whole pixels.
@@ -97,6 +99,8 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
     adv.y = -((adv.y + 63) & -64);
     return adv;
 }
+
+namespace {
 
 // The open faces and their files, for the file budget. Made once and
 // never destroyed: instances may die during the process's exit.

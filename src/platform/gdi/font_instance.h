@@ -65,6 +65,10 @@ struct FontInstance {
     std::shared_ptr<const GlyphOutline> Outline(FT_UInt glyph, HintMode mode);
     // The glyph index of a character (0 when the font lacks it).
     FT_UInt GlyphIndex(uint32_t character);
+    // The 1-bit glyph from an embedded bitmap strike of the font's size,
+    // emboldened for a fake bold; false when the font has no strike there
+    // or the strike lacks the glyph (glyph_strike.cpp).
+    bool StrikeGlyph(FT_UInt glyph, struct StrikeBitmap *out);
     // Cell width of a character as GetCharWidthA reports it, cached.
     bool CharWidth(uint32_t character, int *width);
 
@@ -105,6 +109,13 @@ size_t OpenFontFileBytes();
 // afresh.
 constexpr size_t kOutlineCacheBytes = 1u << 20;
 
+// A glyph taken from an embedded bitmap: GGO_BITMAP rows (top first, 32-bit
+// padded) and what GetGlyphOutlineA reports for it.
+struct StrikeBitmap {
+    GLYPHMETRICS gm{};
+    std::vector<uint8_t> bits;
+};
+
 // Metrics of one glyph as GetGlyphOutlineA reports them, and its ABC
 // widths (for the character widths), under an optional caller matrix.
 struct GlyphPlacement {
@@ -115,6 +126,11 @@ struct GlyphPlacement {
     FT_Matrix matrix{};      // the whole transform, when transformed
 };
 GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user);
+
+// The cell increment of a glyph whose own advance is `base` (26.6), under
+// an optional matrix: wine's full-width rule, the fake-bold pixel, whole
+// pixels.
+FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *m);
 
 // Rasterises an outline into a 1-bit bitmap of the placement's box: rows
 // top first, each padded to 32 bits. `bits` must hold the bitmap size.

@@ -3,6 +3,8 @@
 // so the metrics come out as they do from a FreeType face.
 #include "font_sfnt.h"
 
+#include "codepage.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -67,8 +69,9 @@ int NameScore(unsigned platform, unsigned encoding, unsigned language)
     return 0;
 }
 
-// A name in the ANSI code page; empty when the table has none.
-std::string ReadName(const Bytes &name, unsigned id)
+// A name in the ANSI code page; empty when the table has none. With a
+// language id, only a Windows name record of exactly that language counts.
+std::string ReadName(const Bytes &name, unsigned id, unsigned language = 0)
 {
     unsigned count = name.U16(2);
     size_t storage = name.U16(4);
@@ -79,6 +82,8 @@ std::string ReadName(const Bytes &name, unsigned id)
         if (!name.Has(r, 12))
             break;
         if (name.U16(r + 6) != id)
+            continue;
+        if (language && (name.U16(r) != 3 || name.U16(r + 4) != language))
             continue;
         int score = NameScore(name.U16(r), name.U16(r + 2), name.U16(r + 4));
         if (score > best) {
@@ -179,6 +184,14 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
         return false;
     if (out.fullName.empty())
         out.fullName = out.family + " " + out.style;
+    unsigned language = ProcessLanguageId();
+    if (language != 0x0409) {
+        out.localFamily = ReadName(name, 1, language);
+        if (!out.localFamily.empty()) {
+            out.localStyle = ReadName(name, 2, language);
+            out.localFullName = ReadName(name, 4, language);
+        }
+    }
 
     FaceTables &f = out.tables;
     f.unitsPerEm = int(head.U16(18));

@@ -1,5 +1,6 @@
 // glyph_outline.cpp - GetGlyphOutlineA: 1-bit glyph bitmaps and glyph
 // metrics, served from the glyph cache after the first rasterisation.
+#include "codepage.h"
 #include "font_instance.h"
 #include "font_object.h"
 #include "glyph_cache.h"
@@ -20,8 +21,9 @@ bool IsIdentity(const MAT2 &m)
            FixedOf(m.eM22) == 0x10000;
 }
 
-// The Unicode character of an ANSI code: one byte, or lead and trail byte.
-uint32_t CharacterOf(UINT code)
+// The Unicode character of an ANSI code (one byte, or lead and trail
+// byte) in the code page of the font's charset.
+uint32_t CharacterOf(const FontInstance &font, UINT code)
 {
     char bytes[2];
     int length = 1;
@@ -32,7 +34,7 @@ uint32_t CharacterOf(UINT code)
     } else
         bytes[0] = char(code);
     WCHAR wide[2] = {0, 0};
-    if (MultiByteToWideChar(CP_ACP, 0, bytes, length, wide, 2) <= 0)
+    if (MultiByteToWideChar(CodePageOfCharset(font.key.charSet), 0, bytes, length, wide, 2) <= 0)
         return 0;
     return wide[0];
 }
@@ -55,7 +57,7 @@ bool Oversized(const GlyphPlacement &place)
 
 FT_UInt IndexOf(FontInstance &font, UINT code, UINT format)
 {
-    return (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(code));
+    return (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
 }
 
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
@@ -66,7 +68,15 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), mode);
+    const FT_UInt index = IndexOf(font, code, format);
+    StrikeBitmap strike;
+    if (render && IsIdentity(mat) && !font.transformed && font.StrikeGlyph(index, &strike)) {
+        glyph->metrics = strike.gm;
+        glyph->result = DWORD(strike.bits.size());
+        glyph->bits = std::move(strike.bits);
+        return glyph;
+    }
+    std::shared_ptr<const GlyphOutline> outline = font.Outline(index, mode);
     if (!outline)
         return glyph;
     FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};

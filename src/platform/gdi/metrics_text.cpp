@@ -1,5 +1,6 @@
 // metrics_text.cpp - GetTextMetricsA, text extents and character widths of
 // the font selected into a DC, in wine's numbers.
+#include "codepage.h"
 #include "font_instance.h"
 #include "font_object.h"
 
@@ -46,7 +47,7 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
         return FALSE;
     }
     std::vector<WCHAR> wide(size_t(count) + 1);
-    int n = MultiByteToWideChar(CP_ACP, 0, string, count, wide.data(), count + 1);
+    int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide.data(), count + 1);
     LONG width = 0;
     for (int i = 0; i < n; i++) {
         int w = 0;
@@ -68,13 +69,15 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
         return FALSE;
     FontInstance *font = object->instance.get();
     // Codes beyond one byte name double-byte characters; a single-byte code
-    // page has none, and Windows then fails the call.
-    UINT acp = GetACP();
-    bool doubleByte = acp == 932 || acp == 936 || acp == 949 || acp == 950;
+    // page has none, and Windows then fails the call. The code page is the
+    // font's, as for strings.
+    UINT codePage = font ? CodePageOfCharset(font->key.charSet) : GetACP();
+    bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
     if (!widths || first > last || last > 0xffff || (last > 0xff && !doubleByte)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const CodePageTable *table = CodePageTableOf(codePage);
     for (UINT code = first; code <= last; code++) {
         char bytes[2];
         int length = 1;
@@ -85,7 +88,11 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
         } else
             bytes[0] = char(code);
         WCHAR wide[2] = {0, 0};
-        MultiByteToWideChar(CP_ACP, 0, bytes, length, wide, 2);
+        MultiByteToWideChar(codePage, 0, bytes, length, wide, 2);
+        // A lead byte alone is no character: Windows (wine) measures it as
+        // U+0000.
+        if (length == 1 && table && table->lead[code])
+            wide[0] = 0;
         int w = 0;
         if (!font->CharWidth(wide[0], &w)) {
             SetLastError(ERROR_CAN_NOT_COMPLETE);
