@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and tests every build of znv:
 # linux-x64, linux-i386, windows-i686 and windows-x64 (under wine) and
 # linux-x64-asan; the thread tests under ThreadSanitizer (linux-x64-tsan);
-# then a bounded run of each fuzzer. Ends with a table: each build or step,
+# the Linux builds' scene comparisons with the Windows build, once both are
+# built; then a bounded run of each fuzzer. Ends with a table: each build or step,
 # passed or failed, its test count and its time. Exits non-zero when any
 # step failed; a failed step does not stop the others.
 #
@@ -43,7 +44,10 @@ for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   start=$(date +%s)
   dir=$builds/$preset
-  if ! cmake --preset "$preset" -B "$dir" -DZNV_WERROR=ON >"$logs/$preset-configure.log" 2>&1; then
+  # The Linux scene comparisons draw with the Windows build of this folder.
+  if ! cmake --preset "$preset" -B "$dir" -DZNV_WERROR=ON \
+      -DZNV_SCENES_WINDOWS_EXE="$builds/windows-i686/tests/scenes/znv_scenes.exe" \
+      >"$logs/$preset-configure.log" 2>&1; then
     cat "$logs/$preset-configure.log"
     row "$preset" failed "configure" $(($(date +%s) - start))
     continue
@@ -64,6 +68,23 @@ for preset in "${presets[@]}"; do
     row "$preset" failed "${failed:-?}/${total:-?}" $(($(date +%s) - start))
   fi
 done
+
+# linux-x64 runs before windows-i686 is built, so its comparisons with the
+# Windows build skipped there; they run now that both builds exist.
+if [[ " ${presets[*]} " == *" linux-x64 "* && " ${presets[*]} " == *" windows-i686 "* ]] &&
+   [ -f "$builds/windows-i686/tests/scenes/znv_scenes.exe" ]; then
+  echo "=== scenes against the Windows build ==="
+  start=$(date +%s)
+  ctest --test-dir "$builds/linux-x64" -R '^scenes_linux_vs_wine' -j "$jobs" 2>&1 | tee "$logs/scenes-ctest.log"
+  rc=${PIPESTATUS[0]}
+  total=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/scenes-ctest.log" | tail -n 1 |
+          sed -E 's/.* out of ([0-9]+).*/\1/')
+  if [ "$rc" = 0 ] && [ "${total:-0}" -gt 0 ] && ! grep -q 'Skipped' "$logs/scenes-ctest.log"; then
+    row scenes-vs-wine passed "$total" $(($(date +%s) - start))
+  else
+    row scenes-vs-wine failed "${total:-?}" $(($(date +%s) - start))
+  fi
+fi
 
 if [ "$fuzz_seconds" != 0 ]; then
   echo "=== fuzzers ==="
