@@ -116,6 +116,15 @@ int32_t QueryGlyphSize(Walk *walk, const char **cursor, Character *c)
     return r;
 }
 
+// The cell increment of the glyph just fetched. The fetch rewrote the
+// metrics, so the 9x flip of the size query is made again.
+void FetchedCellIncrement(const Walk *walk, int32_t *dx, int32_t *dy)
+{
+    const GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+    *dx = metrics->gmCellIncX;
+    *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
+}
+
 // Which rows of the glyph bitmap are handed over, and from which column:
 // all of it, or the part the platform returned.
 struct GlyphRows {
@@ -217,6 +226,33 @@ bool FramePart(const Walk *walk, const GLYPHMETRICS &metrics, RECT *part)
 // from its cache: asking for a part would only cost the walk time.
 const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
 
+// The part `asked` of the glyph, in the walk's buffer: the size query and
+// the fetch ask for the same part, and *part is what the fetch returned.
+// The byte count (0: nothing in that part), or -1 when it failed.
+int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *part,
+                       uint8_t **bits)
+{
+    *part = asked;
+    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
+                                           walk->matrix, part, 0, nullptr);
+    if (size == GDI_ERROR)
+        return -1;
+    if (size == 0)
+        return 0;
+    *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
+    if (!*bits)
+        return -1;
+    *part = asked;
+    if (znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
+                                  walk->matrix, part, size, *bits) != size)
+        return -1;
+    // Rows the platform claims beyond the bytes it returned are not read.
+    const int64_t partBytes = (part->right - part->left) / 8;
+    if (part->bottom <= part->top || partBytes * (part->bottom - part->top) > (int64_t)size)
+        return -1;
+    return (int64_t)size;
+}
+
 // A glyph on a frame buffer that reaches past it: the platform rasterises
 // only the part that can land. True when this path handled the glyph.
 bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
@@ -224,8 +260,7 @@ bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *d
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
     if (wholeSize <= GLYPH_PART_MIN_SIZE || !walk->context->bitmap || !walk->raster.pixels || !c.hasCode)
         return false;
-    HDC dc = walk->dc;
-    if (!dc || walk->orientation < 0 || walk->orientation > 3)
+    if (!walk->dc || walk->orientation < 0 || walk->orientation > 3)
         return false;
     const int32_t height = (int32_t)metrics->gmBlackBoxY;
     RECT part;
@@ -236,21 +271,11 @@ bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *d
         return false; // the whole glyph can land
     const int32_t originX = metrics->gmptGlyphOrigin.x;
     const int32_t originY = metrics->gmptGlyphOrigin.y;
-    // Both calls ask for the same part; each writes back what it returns.
     const RECT asked = part;
-    DWORD size = znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
-                                           nullptr);
-    if (size == GDI_ERROR || size == 0)
+    uint8_t *bits = nullptr;
+    if (FetchGlyphPart(walk, c, asked, &part, &bits) <= 0)
         return true;
-    uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
-    if (!bits)
-        return true;
-    part = asked;
-    if (znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, size, bits) !=
-        size)
-        return true;
-    *dx = metrics->gmCellIncX;
-    *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
+    FetchedCellIncrement(walk, dx, dy);
     GlyphRows rows = {bits, (int32_t)part.top, (int32_t)(part.bottom - part.top),
                       (int32_t)((part.right - part.left) / 8), (int32_t)part.left};
     WriteGlyphRows(walk, rows, height, originX, originY);
@@ -273,8 +298,7 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, int32_t *
     if (wholeSize <= GLYPH_PART_MIN_SIZE || walk->context->bitmap || !walk->context->device ||
         !c.hasCode)
         return false;
-    HDC dc = ActiveDC(walk->context);
-    if (!dc || walk->orientation < 0 || walk->orientation > 3)
+    if (!walk->dc || walk->orientation < 0 || walk->orientation > 3)
         return false;
     const int32_t width = (int32_t)metrics->gmBlackBoxX;
     const int32_t height = (int32_t)metrics->gmBlackBoxY;
@@ -284,7 +308,7 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, int32_t *
         return false;
     // The first row's part shows the grid: its rows are one tile row.
     RECT part = {0, 0, width, 1};
-    DWORD size = znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
+    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
                                            nullptr);
     if (size == GDI_ERROR || size == 0 || part.top != 0 || part.bottom <= 0 ||
         part.right <= part.left)
@@ -295,27 +319,15 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, int32_t *
     const int64_t bandRows = tileRows * (tiles > 1 ? tiles : 1);
     for (int64_t top = 0; top < height; top += bandRows) {
         const RECT asked = {0, (LONG)top, width, (LONG)(top + bandRows < height ? top + bandRows : height)};
-        part = asked;
-        size = znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
-                                         nullptr);
-        if (size == GDI_ERROR)
+        uint8_t *bits = nullptr;
+        const int64_t fetched = FetchGlyphPart(walk, c, asked, &part, &bits);
+        if (fetched < 0)
             return true;
-        if (size == 0)
+        if (fetched == 0)
             continue;
-        uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
-        if (!bits)
-            return true;
-        part = asked;
-        if (znvgdi_GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, walk->matrix, &part, size,
-                                      bits) != size)
-            return true;
-        const int64_t partBytes = (part.right - part.left) / 8;
-        if (part.bottom <= part.top || partBytes * (part.bottom - part.top) > (int64_t)size)
-            return true;
-        *dx = metrics->gmCellIncX;
-        *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
+        FetchedCellIncrement(walk, dx, dy);
         GlyphRows rows = {bits, (int32_t)part.top, (int32_t)(part.bottom - part.top),
-                          (int32_t)partBytes, (int32_t)part.left};
+                          (int32_t)((part.right - part.left) / 8), (int32_t)part.left};
         WriteGlyphRows(walk, rows, height, originX, originY);
     }
     return true;
@@ -338,14 +350,16 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!bits)
         return;
+#ifdef _WIN32
     // Wine leaves the fill bytes of a strike glyph's rows unwritten; cleared
-    // here, they never draw what the buffer held before.
+    // here, they never draw what the buffer held before. Our own platform
+    // writes every byte it returns, so the Linux walk need not clear them.
     memset(bits, 0, (size_t)size);
+#endif
     int32_t r = FetchGlyph(walk, c, (DWORD)size, bits);
     if (r < 0)
         return;
-    *dx = metrics->gmCellIncX;
-    *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
+    FetchedCellIncrement(walk, dx, dy);
 
     if (walk->orientation < 0 || walk->orientation > 3)
         return;
