@@ -60,6 +60,14 @@ FT_UInt IndexOf(FontInstance &font, UINT code, UINT format)
     return (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
 }
 
+// Where a glyph's outline lands under the caller's matrix (none at the
+// identity).
+GlyphPlacement PlaceUnder(const FontInstance &font, const GlyphOutline &outline, const MAT2 &mat)
+{
+    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
+    return PlaceGlyph(font, outline, IsIdentity(mat) ? nullptr : &user);
+}
+
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
 // rasterises it. A larger bitmap keeps only its size and metrics
 // (bits.size() != result marks it).
@@ -79,8 +87,7 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     std::shared_ptr<const GlyphOutline> outline = font.Outline(index, mode);
     if (!outline)
         return glyph;
-    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
-    GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
+    GlyphPlacement place = PlaceUnder(font, *outline, mat);
     glyph->metrics = place.gm;
     if (render && Oversized(place))
         return glyph;
@@ -99,20 +106,27 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     return glyph;
 }
 
-// The whole bitmap of a glyph too large to keep, into `bits`, tile by tile
-// as its parts are made.
-bool RasteriseWhole(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits)
+// A glyph too large to keep, into `bits`, tile by tile as its parts are
+// made: the tiles of `part` in rows of `pitch` bytes, or with no part the
+// whole bitmap in its own rows.
+bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits,
+                    size_t pitch, const RECT *part)
 {
     std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Mono);
     if (!outline)
         return false;
-    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
-    GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
+    GlyphPlacement place = PlaceUnder(font, *outline, mat);
     if (Oversized(place))
         return false;
-    const LONG width = LONG((place.box.xMax - place.box.xMin) >> 6);
-    const LONG height = LONG((place.box.yMax - place.box.yMin) >> 6);
-    RasteriseGlyphTiles(*outline, place, bits, size_t((width + 31) >> 5) * 4, RECT{0, 0, width, height});
+    RECT whole;
+    if (!part) {
+        const LONG width = LONG((place.box.xMax - place.box.xMin) >> 6);
+        const LONG height = LONG((place.box.yMax - place.box.yMin) >> 6);
+        whole = RECT{0, 0, width, height};
+        pitch = size_t((width + 31) >> 5) * 4;
+        part = &whole;
+    }
+    RasteriseGlyphTiles(*outline, place, bits, pitch, *part);
     CountRasterised();
     return true;
 }
@@ -125,8 +139,7 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
     std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Metrics);
     if (!outline)
         return GDI_ERROR;
-    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
-    GlyphPlacement place = PlaceGlyph(font, *outline, IsIdentity(mat) ? nullptr : &user);
+    GlyphPlacement place = PlaceUnder(font, *outline, mat);
     if (Oversized(place))
         return GDI_ERROR;
     uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
@@ -343,10 +356,7 @@ GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &mat
     GlyphKey key;
     key.font = font.id;
     key.code = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
-    key.m[0] = int32_t(FixedOf(matrix.eM11));
-    key.m[1] = int32_t(FixedOf(matrix.eM12));
-    key.m[2] = int32_t(FixedOf(matrix.eM21));
-    key.m[3] = int32_t(FixedOf(matrix.eM22));
+    MatrixWords(matrix, key.m);
     return key;
 }
 
@@ -458,7 +468,7 @@ try {
     }
     if (buffer && size && Unkept(*glyph)) {
         if (glyph->result > size ||
-            !RasteriseWhole(*font->instance, code, format, *matrix, static_cast<uint8_t *>(buffer)))
+            !RasteriseTiles(*font->instance, code, format, *matrix, static_cast<uint8_t *>(buffer), 0, nullptr))
             return GDI_ERROR;
         if (metrics)
             *metrics = glyph->metrics;
@@ -514,17 +524,9 @@ try {
     }
     if (size < needed)
         return GDI_ERROR;
-    std::shared_ptr<const GlyphOutline> outline = instance.Outline(IndexOf(instance, code, 0), HintMode::Mono);
-    if (!outline)
-        return GDI_ERROR;
-    const MAT2 &mat = *matrix;
-    FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
-    GlyphPlacement place = PlaceGlyph(instance, *outline, IsIdentity(mat) ? nullptr : &user);
-    if (Oversized(place))
-        return GDI_ERROR;
     uint8_t *bits = static_cast<uint8_t *>(buffer);
-    RasteriseGlyphTiles(*outline, place, bits, pitch, part);
-    CountRasterised();
+    if (!RasteriseTiles(instance, code, GGO_BITMAP, *matrix, bits, pitch, &part))
+        return GDI_ERROR;
     const unsigned partBits = unsigned(part.right - part.left);
     for (LONG y = part.top; y < part.bottom; ++y) {
         uint8_t *row = bits + size_t(y - part.top) * pitch;
