@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "scene.h"
+#include "support/scene.h"
 #include "znvgdi_testing.h"
 
 // Allocation failure on demand: while armed, every operator new of the

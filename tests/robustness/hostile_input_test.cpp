@@ -8,7 +8,7 @@
 
 #include <climits>
 
-#include "scene.h"
+#include "support/scene.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <math.h>
 
-#include "scene.h"
+#include "support/scene.h"
 #ifndef _WIN32
 #include "znvgdi_testing.h"
 #endif

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "scene.h"
+#include "support/scene.h"
 
 namespace {
 
