@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "support/dib.h"
-#include "support/frame_context.h"
+#include "support/font_context.h"
 
 namespace {
 

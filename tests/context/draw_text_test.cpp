@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/font_desc.h"
+#include "support/frame_buffer.h"
 #include "znv.h"
 
 #ifdef _WIN32
@@ -77,20 +79,12 @@ const Exports &Module()
 
 const uint32_t BACKGROUND = 0x5A5A5A5Au;
 
-struct Frame {
-    std::vector<uint32_t> words;
-    ZNV_BitmapTarget target;
-    Frame(int orientation, double step)
-        : words(201u * 120u, BACKGROUND)
+// Every word of memory a row holds, the column past the width included.
+struct Frame : FrameBuffer {
+    Frame(int orientation, double step) : FrameBuffer(ZNV_FORMAT_32BPP, 200, 120, 201, BACKGROUND)
     {
-        memset(&target, 0, sizeof target);
-        target.format = ZNV_FORMAT_32BPP;
-        target.width = 200;
-        target.height = 120;
-        target.stride = 201;
         target.orientation = orientation;
         target.rotationStep = step;
-        target.pixels = words.data();
     }
 };
 
@@ -123,11 +117,7 @@ Outcome DrawOnce(decltype(&ZNV_DrwText) entry, const Case &c)
     ZNV_Context *context = m.initialize();
     if (!(c.nulls & UNBOUND))
         m.setDevice(context, nullptr, 0, &frame.target, 0);
-    ZNV_FontDesc font;
-    memset(&font, 0, sizeof font);
-    font.height = 24;
-    font.weight = 400;
-    strcpy(font.faceName, c.face);
+    ZNV_FontDesc font = Describe(c.face, 24, 400);
     std::string text = c.text;
     ZNV_TextRequest request;
     memset(&request, 0, sizeof request);

@@ -20,22 +20,14 @@ TEST(ConcurrentFontCreation, EachContextKeepsItsOwnFont)
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            uint32_t pixels[4] = {};
-            ZNV_BitmapTarget target{};
-            target.format = ZNV_FORMAT_32BPP;
-            target.width = 1;
-            target.height = 2;
-            target.stride = 2;
-            target.pixels = pixels;
-            ZNV_Context *context = ZNV_Initialize();
-            ZNV_SetDevice(context, nullptr, 0, &target, 0);
+            FrameContext frame(ZNV_FORMAT_32BPP, 1, 2, 2);
+            ZNV_Context *context = frame.context;
             for (int i = 0; i < kRounds; ++i) {
                 ZNV_FontDesc description = Describe(kFaces[t], -10 - i % 7);
                 if (ZNV_CreateFont(context, &description) != 0 ||
                     GetCurrentObject(context->memDC, OBJ_FONT) != context->font)
                     ++failures[t];
             }
-            ZNV_Release(context);
         });
     }
     for (std::thread &thread : threads)

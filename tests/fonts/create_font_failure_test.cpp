@@ -12,15 +12,9 @@ namespace {
 
 TEST(FontCreation, FailedCreationReturnsTheLastError)
 {
-    uint32_t pixels[4] = {};
-    ZNV_BitmapTarget target{};
-    target.format = ZNV_FORMAT_32BPP;
-    target.width = 1;
-    target.height = 2;
-    target.stride = 2;
-    target.pixels = pixels;
-    ZNV_Context *context = ZNV_Initialize();
-    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &target, 0), 0);
+    FrameContext frame(ZNV_FORMAT_32BPP, 1, 2, 2);
+    ZNV_Context *context = frame.context;
+    ASSERT_EQ(frame.bound, 0);
     ZNV_FontDesc description = Describe("liberation mono");
     ASSERT_EQ(ZNV_CreateFont(context, &description), 0);
     HGDIOBJ saved = LoadSavedObject();
@@ -87,7 +81,6 @@ TEST(FontCreation, FailedCreationReturnsTheLastError)
     // Still usable: nothing to restore, and a fresh font is selected.
     EXPECT_EQ(ZNV_CreateFont(context, &description), 0);
     EXPECT_EQ(GetCurrentObject(context->memDC, OBJ_FONT), context->font);
-    ZNV_Release(context);
 }
 
 }  // namespace

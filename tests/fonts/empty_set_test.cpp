@@ -10,20 +10,14 @@ namespace {
 
 TEST(EmptyFontSet, ContextAndFontCreationComplete)
 {
-    ZNV_Context *context = ZNV_Initialize();
+    FrameContext frame(ZNV_FORMAT_32BPP, 1, 2, 2);
+    ZNV_Context *context = frame.context;
     ASSERT_NE(context, nullptr);
 #ifndef _WIN32
     // Under wine the platform may add faces of its own; here nothing does.
     EXPECT_EQ(context->fonts, nullptr);
 #endif
-    uint32_t pixels[4] = {};
-    ZNV_BitmapTarget target{};
-    target.format = ZNV_FORMAT_32BPP;
-    target.width = 1;
-    target.height = 2;
-    target.stride = 2;
-    target.pixels = pixels;
-    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &target, 0), 0);
+    ASSERT_EQ(frame.bound, 0);
 
     ZNV_FontDesc description = Describe("Some Face bold");
     int32_t result = ZNV_CreateFont(context, &description);
@@ -44,7 +38,7 @@ TEST(EmptyFontSet, ContextAndFontCreationComplete)
         ASSERT_EQ(GetObjectA(context->font, sizeof record, &record), int(sizeof record));
         EXPECT_STREQ(record.lfFaceName, "Some Face bold");
     }
-    EXPECT_EQ(ZNV_Release(context), 0);
+    EXPECT_EQ(frame.Release(), 0);
 }
 
 }  // namespace

@@ -1,53 +1,24 @@
 // Drawing onto a device target: the host's DC (a DIB section here) gets the
 // same glyph pixels as a frame buffer, without the frame buffer's row clip.
+#include "support/dib.h"
 #include "support/walk_fixture.h"
 
 using namespace walk_test;
 
 namespace {
 
-struct DibDevice {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    uint32_t *bits = nullptr;
-    int width, height;
+// A DIB section DC in a color no glyph uses, as a device target.
+struct DibDevice : DibDC {
     ZNV_DeviceTarget target;
 
-    DibDevice(int w, int h, int orientation, double angle = 0.0) : width(w), height(h)
+    DibDevice(int w, int h, int orientation, double angle = 0.0) : DibDC(w, h, 0x00C0FFEEu)
     {
         memset(&target, 0, sizeof target);
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info;
-        memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h; // top-down: row 0 first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void *memory = nullptr;
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-        bits = static_cast<uint32_t *>(memory);
-        if (bitmap)
-            previous = SelectObject(dc, bitmap);
-        if (bits)
-            for (int i = 0; i < w * h; ++i)
-                bits[i] = 0x00C0FFEEu;
         target.hdc = dc;
         target.angle = angle;
         target.orientation = orientation;
     }
-    ~DibDevice()
-    {
-        if (previous)
-            SelectObject(dc, previous);
-        if (bitmap)
-            DeleteObject(bitmap);
-        if (dc)
-            DeleteDC(dc);
-    }
-    bool Ink(int x, int y) const { return bits[(size_t)y * (size_t)width + (size_t)x] != 0x00C0FFEEu; }
+    bool Ink(int x, int y) const { return At(x, y) != 0x00C0FFEEu; }
 };
 
 // The same text on a frame buffer and on a device of the same size: the

@@ -139,7 +139,7 @@ struct Frame {
     int32_t Draw(const char *face, int32_t height, const std::string &text, int x, int y,
                  bool italic = false, int32_t width = 0)
     {
-        ZNV_FontDesc font = MakeFont(face, height);
+        ZNV_FontDesc font = Describe(face, height, FW_NORMAL);
         font.italic = italic ? 1 : 0;
         font.width = width;
         ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
@@ -224,7 +224,7 @@ std::string NonFiniteAngles()
         DeviceFrame device(64);
         device.target.angle = c.angle;
         device.target.rotationStep = c.step;
-        ZNV_FontDesc font = MakeFont("DejaVu Sans", c.height);
+        ZNV_FontDesc font = Describe("DejaVu Sans", c.height, FW_NORMAL);
         font.width = c.width;
         std::string text = c.text;
         ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
@@ -374,7 +374,7 @@ std::string HugeDeviceGlyph()
 #else
     std::string failures;
     DeviceFrame device(64);
-    ZNV_FontDesc small = MakeFont("DejaVu Sans", -16);
+    ZNV_FontDesc small = Describe("DejaVu Sans", -16, FW_NORMAL);
     std::string w = "W";
     ZNV_TextRequest request = MakeRequest(w, 0x00FFFFFF);
     ZNV_DrwText(&request, 0, 40, device.context, &small);  // fonts and catalogue loaded
@@ -386,7 +386,7 @@ std::string HugeDeviceGlyph()
             return "skip: the peak resident size cannot be reset here";
     }
     long before = StatusKiB("VmHWM:");
-    ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
+    ZNV_FontDesc font = Describe("DejaVu Sans", -30000, FW_NORMAL);
     failures += Expect(ZNV_DrwText(&request, -100, 30000, device.context, &font) == 0, "result");
     long grown = StatusKiB("VmHWM:") - before;
     failures += Expect(device.ink() > 0, "nothing drawn");
@@ -458,7 +458,7 @@ std::string AllocationLimit()
     failures += Expect(ZNV_ExtTextOut(frame.context, 10, 50, &request, nullptr) == 0, "draw of 96 MiB");
     // A glyph too large for what is left, on a device target.
     DeviceFrame device(64);
-    ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
+    ZNV_FontDesc font = Describe("DejaVu Sans", -30000, FW_NORMAL);
     std::string w = "W";
     ZNV_TextRequest wide = MakeRequest(w, 0x00FFFFFF);
     failures += Expect(ZNV_DrwText(&wide, 0, 60, device.context, &font) == 0, "30,000-pixel W on a device");
@@ -597,7 +597,7 @@ TEST(FramePart, ClippedDrawsMatchWholeOnes)
             whole.target.orientation = orientation;
             ZNV_Context *context = ZNV_Initialize();
             ZNV_SetDevice(context, nullptr, 0, &whole.target, 0);
-            ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+            ZNV_FontDesc font = Describe("DejaVu Sans", -3000, FW_NORMAL);
             std::string text = "@";
             ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
             ASSERT_EQ(ZNV_DrwText(&request, pen, pen, context, &font), 0);
@@ -644,7 +644,7 @@ TEST(DeviceBands, BandWiseDrawsSetThePixelsOfTheWholeGlyph)
     // "W" at 3,000 pixels: about 3,000 x 2,200, several bands.
     const int side = 800;
     std::string text = "W";
-    ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+    ZNV_FontDesc font = Describe("DejaVu Sans", -3000, FW_NORMAL);
     ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
     for (double angle : {0.0, 0.3}) {
         for (int32_t orientation = 0; orientation < 4; ++orientation) {

@@ -24,7 +24,7 @@ protected:
 
     int32_t Draw(const std::string &text, int32_t height, int32_t x, int32_t y, int32_t direction = 0)
     {
-        ZNV_FontDesc font = MakeFont("dejavu sans", height);
+        ZNV_FontDesc font = Describe("dejavu sans", height, FW_NORMAL);
         ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF, direction);
         return ZNV_DrwText(&request, x, y, context, &font);
     }

@@ -50,7 +50,7 @@ struct Drawer {
     std::string text;
 
     explicit Drawer(const Scene &s)
-        : scene(s), canvas(300, 200, s.format), font(MakeFont(s.face, s.height)), text(s.text)
+        : scene(s), canvas(300, 200, s.format), font(Describe(s.face, s.height, FW_NORMAL)), text(s.text)
     {
         canvas.target.orientation = scene.orientation;
         canvas.target.rotationStep = scene.step;
@@ -92,7 +92,7 @@ struct DeviceDrawer {
     ZNV_FontDesc font;
     std::string text;
 
-    explicit DeviceDrawer(const Scene &s) : scene(s), font(MakeFont(s.face, s.height)), text(s.text)
+    explicit DeviceDrawer(const Scene &s) : scene(s), font(Describe(s.face, s.height, FW_NORMAL)), text(s.text)
     {
         BITMAPINFO info;
         memset(&info, 0, sizeof info);

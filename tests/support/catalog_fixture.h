@@ -1,6 +1,6 @@
-// Helpers shared by the font tests: fixture catalogues and descriptions.
-#ifndef ZNV_TESTS_FONT_FIXTURE_H
-#define ZNV_TESTS_FONT_FIXTURE_H
+// Helpers of the font tests: fixture catalogues read and written.
+#ifndef ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
+#define ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
 
 #include <string.h>
 
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "fonts/catalogue.h"
+#include "support/font_desc.h"
+#include "support/frame_buffer.h"
 
 struct FixtureFont {
     const char *face;
@@ -27,24 +29,6 @@ inline EntryList ListEntries(const FontEntry *first)
     return list;
 }
 
-// A context with a small frame buffer bound, hence a memory DC of its own.
-struct FrameContext {
-    uint32_t pixels[16 * 16] = {};
-    ZNV_BitmapTarget target{};
-    ZNV_Context *context = ZNV_Initialize();
-
-    FrameContext()
-    {
-        target.format = ZNV_FORMAT_32BPP;
-        target.width = 15;
-        target.height = 16;
-        target.stride = 16;
-        target.pixels = pixels;
-        ZNV_SetDevice(context, nullptr, 0, &target, 0);
-    }
-    ~FrameContext() { ZNV_Release(context); }
-};
-
 // Replaces the context's catalogue with the given entries.
 inline void UseCatalogue(ZNV_Context *context, const std::vector<FixtureFont> &fonts)
 {
@@ -54,14 +38,4 @@ inline void UseCatalogue(ZNV_Context *context, const std::vector<FixtureFont> &f
         AppendFontEntry(context, font.face, font.bold, font.italic);
 }
 
-// A description of the face text, every other field zero except height.
-inline ZNV_FontDesc Describe(const char *face, int32_t height = -16)
-{
-    ZNV_FontDesc description;
-    memset(&description, 0, sizeof description);
-    description.height = height;
-    strncpy(description.faceName, face, sizeof description.faceName - 1);
-    return description;
-}
-
-#endif  // ZNV_TESTS_FONT_FIXTURE_H
+#endif  // ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H

@@ -1,10 +1,14 @@
-// font_fixture.h - a memory DC with one font selected, for the font tests.
-#ifndef PLATFORM_FONTS_FONT_FIXTURE_H
-#define PLATFORM_FONTS_FONT_FIXTURE_H
+// A memory DC with one font selected, and the glyph matrices the library
+// builds, for tests that ask the platform for glyphs directly.
+#ifndef ZNV_TESTS_SUPPORT_FONT_DC_H
+#define ZNV_TESTS_SUPPORT_FONT_DC_H
 
-#include <znvgdi.h>
+#include <math.h>
+#include <stdint.h>
 
 #include <cmath>
+
+#include "platform/platform.h"
 
 struct SelectedFontDC {
     HDC dc = nullptr;
@@ -28,24 +32,31 @@ struct SelectedFontDC {
     SelectedFontDC &operator=(const SelectedFontDC &) = delete;
 };
 
-// The MAT2 the library builds for an angle: cos, sin, -sin, cos in 16.16,
-// truncated toward zero.
-inline MAT2 RotationMatrix(double degrees)
+// 16.16 fixed point, truncated toward zero.
+inline FIXED Fixed(double v)
 {
-    double a = degrees * 3.14159265359 / 180.0;
-    auto fx = [](double v) {
-        LONG l = LONG(v * 65536.0);
-        FIXED f;
-        f.fract = WORD(l & 0xffff);
-        f.value = SHORT(l >> 16);
-        return f;
-    };
+    int32_t n = (int32_t)(v * 65536.0);
+    FIXED f;
+    f.fract = (WORD)(n & 0xFFFF);
+    f.value = (SHORT)(n >> 16);
+    return f;
+}
+
+// The MAT2 the library builds for an angle in radians: cos, sin, -sin, cos.
+inline MAT2 Rotation(double angle)
+{
     MAT2 m;
-    m.eM11 = fx(std::cos(a));
-    m.eM12 = fx(std::sin(a));
-    m.eM21 = fx(-std::sin(a));
-    m.eM22 = fx(std::cos(a));
+    m.eM11 = Fixed(cos(angle));
+    m.eM12 = Fixed(sin(angle));
+    m.eM21 = Fixed(-sin(angle));
+    m.eM22 = Fixed(cos(angle));
     return m;
 }
 
-#endif  // PLATFORM_FONTS_FONT_FIXTURE_H
+// The same for an angle in degrees.
+inline MAT2 RotationMatrix(double degrees)
+{
+    return Rotation(degrees * 3.14159265359 / 180.0);
+}
+
+#endif // ZNV_TESTS_SUPPORT_FONT_DC_H

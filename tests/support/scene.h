@@ -1,6 +1,7 @@
-// A frame buffer and a font description for robustness tests.
-#ifndef ZNV_TEST_SCENE_H
-#define ZNV_TEST_SCENE_H
+// A frame buffer of exactly the memory a draw may reach, and a text
+// request, for the robustness tests.
+#ifndef ZNV_TESTS_SUPPORT_SCENE_H
+#define ZNV_TESTS_SUPPORT_SCENE_H
 
 #include <string.h>
 
@@ -10,6 +11,7 @@
 
 #include "znv.h"
 #include "platform/platform.h"
+#include "support/font_desc.h"
 
 // Pixel memory of exactly the rows and columns a draw may reach: rows
 // 0..height-2 and columns 0..width, in any of the five formats.
@@ -42,16 +44,6 @@ struct Canvas {
         return count;
     }
 };
-
-inline ZNV_FontDesc MakeFont(const char *face, int32_t height)
-{
-    ZNV_FontDesc font;
-    memset(&font, 0, sizeof font);
-    font.height = height;
-    font.weight = 400;
-    strncpy(font.faceName, face, sizeof font.faceName - 1);
-    return font;
-}
 
 inline ZNV_TextRequest MakeRequest(const std::string &text, uint32_t color, int32_t direction = 0)
 {

@@ -2,8 +2,8 @@
 // around it, the same glyphs fetched straight from the platform, and a small
 // painter that places them where a glyph at a given pen belongs. Comparing
 // the library's pixels with the painter's shows every placement rule at once.
-#ifndef ZNV_TESTS_WALK_FIXTURE_H
-#define ZNV_TESTS_WALK_FIXTURE_H
+#ifndef ZNV_TESTS_SUPPORT_WALK_FIXTURE_H
+#define ZNV_TESTS_SUPPORT_WALK_FIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "context/context.h"
+#include "support/font_dc.h"
+#include "support/font_desc.h"
 
 namespace walk_test {
 
@@ -71,25 +73,6 @@ struct Glyph {
         return (bits[(size_t)row * (size_t)RowBytes() + (size_t)(column >> 3)] >> (7 - (column & 7))) & 1;
     }
 };
-
-inline FIXED Fixed(double v)
-{
-    int32_t n = (int32_t)(v * 65536.0);
-    FIXED f;
-    f.fract = (WORD)(n & 0xFFFF);
-    f.value = (SHORT)(n >> 16);
-    return f;
-}
-
-inline MAT2 Rotation(double angle)
-{
-    MAT2 m;
-    m.eM11 = Fixed(cos(angle));
-    m.eM12 = Fixed(sin(angle));
-    m.eM21 = Fixed(-sin(angle));
-    m.eM22 = Fixed(cos(angle));
-    return m;
-}
 
 // The glyph of one character as the platform gives it in the DC's font.
 inline Glyph FetchGlyph(HDC dc, UINT code, double angle)
@@ -182,10 +165,7 @@ struct Session {
     Session(Canvas &canvas, int32_t height, const char *face = "DejaVu Sans")
     {
         context = ZNV_Initialize();
-        memset(&font, 0, sizeof font);
-        font.height = height;
-        font.weight = 400;
-        strncpy(font.faceName, face, sizeof font.faceName - 1);
+        font = Describe(face, height, FW_NORMAL);
         if (context) {
             ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0);
             created = ZNV_CreateFont(context, &font);
@@ -214,4 +194,4 @@ struct Session {
 
 } // namespace walk_test
 
-#endif // ZNV_TESTS_WALK_FIXTURE_H
+#endif // ZNV_TESTS_SUPPORT_WALK_FIXTURE_H

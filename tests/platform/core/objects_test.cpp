@@ -1,5 +1,5 @@
 // Handles, memory DCs, selection and deletion, as Windows gives them.
-#include "support/dib_section.h"
+#include "support/dib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SetPixel inside a pixel run (znvgdi_BeginPixelRun .. EndPixelRun, as the
 // device row writer brackets each row) does exactly what it does alone:
 // same results, same bytes, same failures and last-error codes.
-#include "support/dib_section.h"
+#include "support/dib.h"
 
 #include <gtest/gtest.h>
 #include <znvgdi_private.h>

@@ -1,5 +1,5 @@
 // SetPixel and GetPixel on DIB sections and on a new DC's stock bitmap.
-#include "support/dib_section.h"
+#include "support/dib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Several threads creating, selecting, drawing on and deleting objects at
 // once, and sharing one DC and one bitmap's handle between them.
-#include "support/dib_section.h"
+#include "support/dib.h"
 
 #include <gtest/gtest.h>
 

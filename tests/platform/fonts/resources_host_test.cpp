@@ -13,31 +13,18 @@
 #include <gtest/gtest.h>
 #include <znv.h>
 
+#include "support/font_desc.h"
+#include "support/frame_buffer.h"
+
 namespace {
 
-struct Host {
-    ZNV_Context *context = ZNV_Initialize();
-    uint8_t pixels[64] = {};
-    ZNV_BitmapTarget target = {};
-
-    Host()
-    {
-        target.format = ZNV_FORMAT_1BPP;
-        target.width = 7;
-        target.height = 2;
-        target.stride = 1;
-        target.pixels = pixels;
-        ZNV_SetDevice(context, nullptr, 0, &target, 0);
-    }
-    ~Host() { ZNV_Release(context); }
+struct Host : FrameContext {
+    Host() : FrameContext(ZNV_FORMAT_1BPP, 7, 2, 1) {}
 
     // The face the request match leaves in the description.
     std::string Matched(const char *face)
     {
-        ZNV_FontDesc font = {};
-        font.height = 20;
-        font.weight = 400;
-        strcpy(font.faceName, face);
+        ZNV_FontDesc font = Describe(face, 20, FW_NORMAL);
         EXPECT_EQ(ZNV_CreateFont(context, &font), 0);
         return font.faceName;
     }
