@@ -1,4 +1,4 @@
-// Cost of the font subsystem: ZNV_Initialize (whose catalogue build is two
+// Cost of the font subsystem: ZNV_Initialize (whose catalog build is two
 // enumeration passes) against the platform's own enumeration of the same
 // fonts, and ZNV_CreateFont with a loose description.
 //
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "context/context.h"
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ int CALLBACK CollectFace(const LOGFONTA *font, const TEXTMETRICA *, DWORD, LPARA
     return 1;
 }
 
-int CatalogueSize(const ZNV_Context *context)
+int CatalogSize(const ZNV_Context *context)
 {
     int count = 0;
     for (const FontEntry *entry = context->fonts; entry; entry = entry->next)
@@ -203,7 +203,7 @@ void BM_PlatformFamilies(benchmark::State &state)
 }
 BENCHMARK(BM_PlatformFamilies)->Unit(benchmark::kMicrosecond);
 
-// Context creation with its catalogue; the release is left out of the
+// Context creation with its catalog; the release is left out of the
 // time (the clock is stopped around it) and measured with it below.
 void BM_Initialize(benchmark::State &state)
 {
@@ -213,7 +213,7 @@ void BM_Initialize(benchmark::State &state)
     for (auto _ : state) {
         ZNV_Context *context = ZNV_Initialize();
         state.PauseTiming();
-        entries = CatalogueSize(context);
+        entries = CatalogSize(context);
         ZNV_Release(context);
         state.ResumeTiming();
     }

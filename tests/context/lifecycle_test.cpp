@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "context/context.h"
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "fonts/font_choice.h"
+#include "fonts/saved_object.h"
 #include "support/catalog_fixture.h"
 
 namespace {

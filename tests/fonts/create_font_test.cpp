@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "fonts/font_choice.h"
+#include "fonts/saved_object.h"
 #include "support/catalog_fixture.h"
 
 namespace {
@@ -165,8 +165,8 @@ TEST(FontCreation, PassesTheDescriptionValuesUnchanged)
 
 struct FaceCase {
     const char *name;
-    bool fixture;                     // false: the font set's own catalogue
-    std::vector<FixtureFont> catalogue;
+    bool fixture;                     // false: the font set's own catalog
+    std::vector<FixtureFont> catalog;
     const char *faceText;
     const char *description;          // faceName after the call
     const char *created;              // face given to CreateFontA
@@ -182,7 +182,7 @@ const FaceCase kFaceCases[] = {
     {"empty text, first", true, {{"Zeta", 0, 0}, {"Arial", 0, 0}}, "", "Zeta", "Zeta"},
     {"lower case arial", true, {{"Zeta", 0, 0}, {"Arial", 0, 0}, {"Arial", 1, 0}}, "arial bold",
      "Arial", "Arial"},
-    {"empty catalogue", true, {}, "DejaVu Sans", "DejaVu Sans", "DejaVu Sans"},
+    {"empty catalog", true, {}, "DejaVu Sans", "DejaVu Sans", "DejaVu Sans"},
 };
 
 TEST(FontCreation, FaceChoiceAndFallbacks)
@@ -191,7 +191,7 @@ TEST(FontCreation, FaceChoiceAndFallbacks)
         SCOPED_TRACE(c.name);
         FrameContext frame;
         if (c.fixture)
-            UseCatalogue(frame.context, c.catalogue);
+            UseCatalog(frame.context, c.catalog);
         ZNV_FontDesc description = Describe(c.faceText);
         EXPECT_EQ(ZNV_CreateFont(frame.context, &description), 0);
         EXPECT_STREQ(description.faceName, c.description);
@@ -199,10 +199,10 @@ TEST(FontCreation, FaceChoiceAndFallbacks)
     }
 }
 
-TEST(FontCreation, EmptyCatalogueTakesAFullFaceFieldSafely)
+TEST(FontCreation, EmptyCatalogTakesAFullFaceFieldSafely)
 {
     FrameContext frame;
-    UseCatalogue(frame.context, {});
+    UseCatalog(frame.context, {});
     ZNV_FontDesc description = Describe("");
     memset(description.faceName, 'W', sizeof description.faceName);  // no NUL
     ZNV_FontDesc before = description;

@@ -1,9 +1,9 @@
 // A system without fonts of its own: context creation completes and font
 // creation still asks the platform, for the description's own face text
-// when the catalogue is empty.
+// when the catalog is empty.
 #include <gtest/gtest.h>
 
-#include "fonts/font_choice.h"
+#include "fonts/saved_object.h"
 #include "support/catalog_fixture.h"
 
 namespace {

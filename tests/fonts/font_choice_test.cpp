@@ -1,13 +1,14 @@
-// Face choice on fixture catalogues, and the saved object slot.
+// Face choice on fixture catalogs, and the saved object slot.
 #include <gtest/gtest.h>
 
 #include "fonts/font_choice.h"
+#include "fonts/saved_object.h"
 #include "support/catalog_fixture.h"
 
 namespace {
 
 struct ChoiceCase {
-    std::vector<FixtureFont> catalogue;
+    std::vector<FixtureFont> catalog;
     const char *faceText;
     int result;
     const char *chosen;
@@ -28,16 +29,16 @@ TEST(ChooseFace, ExactThenArialThenFirst)
     for (const ChoiceCase &c : kChoiceCases) {
         SCOPED_TRACE(c.faceText);
         ZNV_Context context{};
-        UseCatalogue(&context, c.catalogue);
+        UseCatalog(&context, c.catalog);
         char buffer[128];
         memset(buffer, '#', sizeof buffer);
         EXPECT_EQ(ChooseFace(&context, c.faceText, buffer, sizeof buffer), c.result);
         EXPECT_STREQ(buffer, c.chosen);
-        ReleaseCatalogue(context.fonts);
+        ReleaseCatalog(context.fonts);
     }
 }
 
-TEST(ChooseFace, EmptyCatalogueWritesNothing)
+TEST(ChooseFace, EmptyCatalogWritesNothing)
 {
     ZNV_Context context{};
     char buffer[128];

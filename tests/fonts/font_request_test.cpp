@@ -1,4 +1,4 @@
-// Request parse, entry test and request match on fixture catalogues.
+// Request parse, entry test and request match on fixture catalogs.
 #include <gtest/gtest.h>
 
 #include "fonts/font_request.h"
@@ -67,9 +67,9 @@ TEST(ParseFontRequest, FullFieldWithoutNulKeepsSixtyThreeCharacters)
     EXPECT_EQ(query.tokens[1], nullptr);
 }
 
-// Catalogue order matters: a longer name holding "arial" comes first, and
+// Catalog order matters: a longer name holding "arial" comes first, and
 // the regular Arial stands before its styled entries.
-const std::vector<FixtureFont> kCatalogue = {
+const std::vector<FixtureFont> kCatalog = {
     {"Arial Narrow", 0, 0},
     {"Arial", 0, 0},
     {"Arial", 1, 0},
@@ -115,7 +115,7 @@ const MatchCase kMatchCases[] = {
 TEST(MatchFontRequest, Table)
 {
     ZNV_Context context{};
-    UseCatalogue(&context, kCatalogue);
+    UseCatalog(&context, kCatalog);
     for (const MatchCase &c : kMatchCases) {
         SCOPED_TRACE(c.faceText);
         ZNV_FontDesc description = Describe(c.faceText);
@@ -130,10 +130,10 @@ TEST(MatchFontRequest, Table)
         EXPECT_EQ(memcmp(&description, &expected, sizeof description), 0)
             << "faceName now \"" << description.faceName << "\"";
     }
-    ReleaseCatalogue(context.fonts);
+    ReleaseCatalog(context.fonts);
 }
 
-TEST(MatchFontRequest, EmptyCatalogueLeavesTheDescription)
+TEST(MatchFontRequest, EmptyCatalogLeavesTheDescription)
 {
     ZNV_FontDesc description = Describe("");
     ZNV_FontDesc before = description;

@@ -377,7 +377,7 @@ std::string HugeDeviceGlyph()
     ZNV_FontDesc small = Describe("DejaVu Sans", -16, FW_NORMAL);
     std::string w = "W";
     ZNV_TextRequest request = MakeRequest(w, 0x00FFFFFF);
-    ZNV_DrwText(&request, 0, 40, device.context, &small);  // fonts and catalogue loaded
+    ZNV_DrwText(&request, 0, 40, device.context, &small);  // fonts and catalog loaded
     {
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5";  // the peak starts again from what is resident now
@@ -443,7 +443,7 @@ std::string AllocationLimit()
 #else
     std::string failures;
     Frame frame(200, 100);
-    frame.Draw("DejaVu Sans", -16, "A", 10, 50);  // fonts and catalogue loaded
+    frame.Draw("DejaVu Sans", -16, "A", 10, 50);  // fonts and catalog loaded
     std::string text(size_t(96) << 20, 'a');
     struct rlimit limit;
     long used = StatusKiB("VmSize:");

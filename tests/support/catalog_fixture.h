@@ -1,4 +1,4 @@
-// Helpers of the font tests: fixture catalogues read and written.
+// Helpers of the font tests: fixture catalogs read and written.
 #ifndef ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
 #define ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
 
@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
 #include "support/font_desc.h"
 #include "support/frame_buffer.h"
 
@@ -29,10 +29,10 @@ inline EntryList ListEntries(const FontEntry *first)
     return list;
 }
 
-// Replaces the context's catalogue with the given entries.
-inline void UseCatalogue(ZNV_Context *context, const std::vector<FixtureFont> &fonts)
+// Replaces the context's catalog with the given entries.
+inline void UseCatalog(ZNV_Context *context, const std::vector<FixtureFont> &fonts)
 {
-    ReleaseCatalogue(context->fonts);
+    ReleaseCatalog(context->fonts);
     context->fonts = nullptr;
     for (const FixtureFont &font : fonts)
         AppendFontEntry(context, font.face, font.bold, font.italic);

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "colour.h"
+#include "color.h"
 #include "face_words.h"
 
 namespace {

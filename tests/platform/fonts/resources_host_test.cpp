@@ -1,5 +1,5 @@
 // A host that adds a font file of its own: contexts made after the call
-// match and enumerate its face, a context made before keeps the catalogue
+// match and enumerate its face, a context made before keeps the catalog
 // it was made with (and enumerates the face, as enumeration is live), and after the removal new contexts no longer see it.
 // Runs over znvgdi and under wine over gdi32 alike.
 #ifdef _WIN32
@@ -43,7 +43,7 @@ struct Host : FrameContext {
     }
 };
 
-TEST(FontResources, AFileAddedBeforeAContextIsInItsCatalogueAndEnumerations)
+TEST(FontResources, AFileAddedBeforeAContextIsInItsCatalogAndEnumerations)
 {
     Host before;
     ASSERT_EQ(AddFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), 1);
@@ -51,7 +51,7 @@ TEST(FontResources, AFileAddedBeforeAContextIsInItsCatalogueAndEnumerations)
         Host after;
         EXPECT_EQ(after.Matched("tinos"), "Tinos");
         EXPECT_GT(after.Fonts("Tinos"), 0);
-        // The catalogue is made with the context: the older one lacks it,
+        // The catalog is made with the context: the older one lacks it,
         // but enumeration asks the platform at the time of the call.
         EXPECT_EQ(before.Matched("tinos"), "tinos");
         EXPECT_EQ(before.Fonts("Tinos"), after.Fonts("Tinos"));

@@ -1,19 +1,12 @@
-// The installed-font catalogue: two enumeration passes over the platform's
+// The installed-font catalog: two enumeration passes over the platform's
 // fonts, keeping TrueType fonts of a Western or Symbol script.
 #include <stdlib.h>
 #include <string.h>
 
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
+#include "fonts/face_text.h"
 
 namespace {
-
-// Lower-cased, NUL-terminated copy of a 32-byte enumeration field.
-void LowerCopy(char (&copy)[LF_FACESIZE + 1], const BYTE *field)
-{
-    memcpy(copy, field, LF_FACESIZE);
-    copy[LF_FACESIZE] = '\0';
-    _strlwr(copy);
-}
 
 // Whether `word` occurs in the first `length` bytes of `text`: strstr's
 // result, without the cost of the C library's strstr on such short fields.
@@ -24,12 +17,6 @@ bool Contains(const char *text, size_t length, const char (&word)[N])
         if (memcmp(text + at, word, N - 1) == 0)
             return true;
     return false;
-}
-
-// A to Z lowered, every other byte kept: the C locale's lowering.
-char LowerAscii(BYTE c)
-{
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
 }
 
 // Whether `word` stands in the field at `at`; a NUL ends the compare.
@@ -89,7 +76,7 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
     last->next = entry;
 }
 
-int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
+int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
                                LPARAM param)
 {
     ZNV_Context *context = reinterpret_cast<ZNV_Context *>(param);
@@ -104,8 +91,10 @@ int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD 
     if (charSet != ANSI_CHARSET && charSet != SYMBOL_CHARSET && !WesternOrSymbol(described->elfScript))
         return 1;
 
+    // The style field lowered as the C runtime lowers it.
     char style[LF_FACESIZE + 1];
-    LowerCopy(style, described->elfStyle);
+    CopyFaceText(style, reinterpret_cast<const char *>(described->elfStyle), LF_FACESIZE);
+    LowerByRuntime(style);
     size_t length = strlen(style);
     int32_t italic = Contains(style, length, "italic") ? 1 : 0;
     int32_t bold = Contains(style, length, "bold") ? 1 : 0;
@@ -113,33 +102,32 @@ int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD 
     // At most 31 characters, so that the second pass can copy the name
     // back into a LOGFONTA's 32-byte field.
     char face[LF_FACESIZE];
-    memcpy(face, described->elfLogFont.lfFaceName, LF_FACESIZE - 1);
-    face[LF_FACESIZE - 1] = '\0';
+    CopyFaceText(face, described->elfLogFont.lfFaceName, LF_FACESIZE - 1);
     AppendFontEntry(context, face, bold, italic);
     return 1;
 }
 
-void BuildCatalogue(ZNV_Context *context)
+void BuildCatalog(ZNV_Context *context)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTA request;
     memset(&request, 0, sizeof request);
     request.lfCharSet = DEFAULT_CHARSET;
 
-    EnumFontFamiliesExA(dc, &request, CatalogueCallback, reinterpret_cast<LPARAM>(context), 0);
+    EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
 
     // The first pass only names the faces; the second lists their fonts.
     FontEntry *faces = context->fonts;
     context->fonts = nullptr;
     for (const FontEntry *face = faces; face; face = face->next) {
         lstrcpyA(request.lfFaceName, face->faceName);
-        EnumFontFamiliesExA(dc, &request, CatalogueCallback, reinterpret_cast<LPARAM>(context), 0);
+        EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
     }
-    ReleaseCatalogue(faces);
+    ReleaseCatalog(faces);
     DeleteDC(dc);
 }
 
-void ReleaseCatalogue(FontEntry *first)
+void ReleaseCatalog(FontEntry *first)
 {
     while (first) {
         FontEntry *next = first->next;

@@ -1,9 +1,9 @@
 /*
- * catalogue.h - each context's list of installed Western and Symbol
+ * catalog.h - each context's list of installed Western and Symbol
  * TrueType fonts, in the platform's enumeration order.
  */
-#ifndef ZNV_CATALOGUE_H
-#define ZNV_CATALOGUE_H
+#ifndef FONTS_CATALOG_H
+#define FONTS_CATALOG_H
 
 #include "context/context.h"
 
@@ -16,18 +16,18 @@ struct FontEntry {
 };
 
 /* Fills context->fonts (null on entry) with two enumeration passes. */
-void BuildCatalogue(ZNV_Context *context);
+void BuildCatalog(ZNV_Context *context);
 
 /* Frees the entry and every entry after it; null does nothing. */
-void ReleaseCatalogue(struct FontEntry *first);
+void ReleaseCatalog(struct FontEntry *first);
 
 /* EnumFontFamiliesExA callback; `font` is an ENUMLOGFONTEXA, `param` the
  * context. Always returns 1. */
-int CALLBACK CatalogueCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
+int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
                                DWORD fontType, LPARAM param);
 
 /* Appends one entry; an entry that cannot be allocated is left out. */
 void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
                      int32_t italic);
 
-#endif /* ZNV_CATALOGUE_H */
+#endif /* FONTS_CATALOG_H */

@@ -1,5 +1,5 @@
-// The catalogue callback fed with fixture records (scripts, styles and font
-// types that the installed fonts cannot supply), and the built catalogue of
+// The catalog callback fed with fixture records (scripts, styles and font
+// types that the installed fonts cannot supply), and the built catalog of
 // the test font set.
 #include <gtest/gtest.h>
 
@@ -71,10 +71,10 @@ int Feed(ZNV_Context *context, const char *face, const char *style, const char *
     SetField(font.elfStyle, style);
     SetField(font.elfScript, script);
     font.elfLogFont.lfCharSet = charSet;
-    return CatalogueCallback(&font.elfLogFont, nullptr, type, reinterpret_cast<LPARAM>(context));
+    return CatalogCallback(&font.elfLogFont, nullptr, type, reinterpret_cast<LPARAM>(context));
 }
 
-TEST(CatalogueCallback, KeepsWesternAndSymbolTrueTypeWithStyleFlags)
+TEST(CatalogCallback, KeepsWesternAndSymbolTrueTypeWithStyleFlags)
 {
     ZNV_Context context{};
     EntryList expected;
@@ -85,18 +85,18 @@ TEST(CatalogueCallback, KeepsWesternAndSymbolTrueTypeWithStyleFlags)
             expected.emplace_back(c.face, c.bold, c.italic);
     }
     EXPECT_EQ(ListEntries(context.fonts), expected);
-    ReleaseCatalogue(context.fonts);
+    ReleaseCatalog(context.fonts);
 }
 
-TEST(CatalogueCallback, NullContextAppendsNothingAndContinues)
+TEST(CatalogCallback, NullContextAppendsNothingAndContinues)
 {
     ENUMLOGFONTEXA font;
     memset(&font, 0, sizeof font);
     SetField(font.elfScript, "Western");
-    EXPECT_EQ(CatalogueCallback(&font.elfLogFont, nullptr, TRUETYPE_FONTTYPE, 0), 1);
+    EXPECT_EQ(CatalogCallback(&font.elfLogFont, nullptr, TRUETYPE_FONTTYPE, 0), 1);
 }
 
-TEST(CatalogueCallback, FullFieldsAreReadWholeAndNamesStayShortOfTheField)
+TEST(CatalogCallback, FullFieldsAreReadWholeAndNamesStayShortOfTheField)
 {
     ZNV_Context context{};
     // 32 characters each: no NUL inside the fields. A charset of another
@@ -115,21 +115,21 @@ TEST(CatalogueCallback, FullFieldsAreReadWholeAndNamesStayShortOfTheField)
     // The name must fit back into a LOGFONTA face field with its NUL.
     EXPECT_EQ(ListEntries(context.fonts),
               (EntryList{{std::string(face, LF_FACESIZE - 1), 1, 0}, {"Whole", 0, 0}}));
-    ReleaseCatalogue(context.fonts);
+    ReleaseCatalog(context.fonts);
 }
 
-TEST(CatalogueRelease, NullDoesNothingAndAListIsFreed)
+TEST(CatalogRelease, NullDoesNothingAndAListIsFreed)
 {
-    ReleaseCatalogue(nullptr);
+    ReleaseCatalog(nullptr);
     ZNV_Context context{};
-    UseCatalogue(&context, {{"One", 0, 0}, {"Two", 1, 0}, {"Three", 0, 1}});
+    UseCatalog(&context, {{"One", 0, 0}, {"Two", 1, 0}, {"Three", 0, 1}});
     ASSERT_EQ(ListEntries(context.fonts).size(), 3u);
-    ReleaseCatalogue(context.fonts);  // leaks or double frees show under the sanitizers
+    ReleaseCatalog(context.fonts);  // leaks or double frees show under the sanitizers
 }
 
 // The test font set: each face with the flags its style names give (DejaVu
 // Sans names its slanted styles "Oblique", so they carry no italic flag).
-TEST(CatalogueBuild, ListsTheFontSetWithItsStyles)
+TEST(CatalogBuild, ListsTheFontSetWithItsStyles)
 {
     using Flags = std::set<std::pair<int32_t, int32_t>>;
     const Flags upright{{0, 0}, {1, 0}};
