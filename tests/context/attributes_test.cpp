@@ -44,7 +44,7 @@ TEST(Attributes, UnboundContext)
     ZNV_Release(context);
 }
 
-TEST(Attributes, FrameBufferColoursAndModes)
+TEST(Attributes, FrameBufferColorsAndModes)
 {
     FontContext fc("DejaVu Sans", -20);
     ASSERT_TRUE(fc.Ready());
@@ -132,7 +132,7 @@ TEST(Attributes, PlatformFailureMapping)
     EXPECT_EQ(ZNV_GetTextColor(context), 0);
     EXPECT_EQ(ZNV_GetBkMode(context), 0);
     EXPECT_EQ(ZNV_SetBkMode(context, OPAQUE), 0);
-    // Set text colour alone reports the error code, whatever it is.
+    // Set text color alone reports the error code, whatever it is.
     SetLastError(0x1234);
     int32_t result = ZNV_SetTextColor(context, 0x10);
     EXPECT_EQ(result, static_cast<int32_t>(GetLastError()));

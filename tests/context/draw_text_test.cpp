@@ -175,7 +175,7 @@ TEST_P(OneCallDrawing, SameResultsAndPixelsUnderBothNames)
 
     int ink = 0;
     for (uint32_t w : a.pixels) {
-        // Only text pixels: the opaque background colour is never painted.
+        // Only text pixels: the opaque background color is never painted.
         EXPECT_TRUE(w == BACKGROUND || w == 0x000080FFu) << std::hex << w;
         ink += w == 0x000080FFu;
     }

@@ -179,8 +179,8 @@ TEST(Lifecycle, BindingReadsNoTargetField)
 TEST(Lifecycle, DeviceAfterFrameBufferKeepsTheMemoryDCActive)
 {
     HostDC host;
-    const COLORREF hostColour = RGB(1, 2, 3);
-    SetTextColor(host.dc, hostColour);
+    const COLORREF hostColor = RGB(1, 2, 3);
+    SetTextColor(host.dc, hostColor);
     ZNV_DeviceTarget device = {};
     device.hdc = host.dc;
     ZNV_BitmapTarget bitmap = {};
@@ -192,7 +192,7 @@ TEST(Lifecycle, DeviceAfterFrameBufferKeepsTheMemoryDCActive)
 
     ZNV_SetTextColor(c.ctx, RGB(200, 100, 50));
     EXPECT_EQ(GetTextColor(c.ctx->memDC), RGB(200, 100, 50));
-    EXPECT_EQ(GetTextColor(host.dc), hostColour);
+    EXPECT_EQ(GetTextColor(host.dc), hostColor);
     EXPECT_EQ(ZNV_GetTextColor(c.ctx), static_cast<int32_t>(RGB(200, 100, 50)));
 }
 

@@ -75,7 +75,7 @@ TEST(DeviceTarget, SamePixelsAsFrameBufferWithoutRowClip)
         EXPECT_GT(deviceInk, 100);
         // The tail of g (0, 1) or the tops of the letters (2, 3) cross it.
         EXPECT_GT(lastRowInk, 0);
-        // SetPixel stores the COLORREF as a DIB colour: blue in the low byte.
+        // SetPixel stores the COLORREF as a DIB color: blue in the low byte.
         for (int i = 0; i < W * H; ++i)
             if (device.bits[i] != 0x00C0FFEEu) {
                 EXPECT_EQ(device.bits[i], 0x00403020u);

@@ -335,7 +335,7 @@ TEST(GlyphWalk, NullContextAndNoTarget)
 }
 
 // The code the platform calls of a draw leave, in the order the draw makes
-// them: the colour and font queries, the measurement of the text, then a
+// them: the color and font queries, the measurement of the text, then a
 // size query (and a fetch when there is a bitmap) for each character of
 // `walked` (single-byte text, in the order the direction walks it).
 DWORD LastErrorOfTheCalls(ZNV_Context *context, const char *text, const std::string &walked,
@@ -531,9 +531,9 @@ TEST(GlyphWalk, NoFontGivesNoLinePitch)
     ZNV_Release(context);
 }
 
-// The ink colour is the one the DC holds when the draw starts; no pixel of
-// another colour appears (no background), whatever the background mode.
-TEST(GlyphWalk, InkOnlyInTheTextColour)
+// The ink color is the one the DC holds when the draw starts; no pixel of
+// another color appears (no background), whatever the background mode.
+TEST(GlyphWalk, InkOnlyInTheTextColor)
 {
     Canvas canvas(200, 100);
     Session s(canvas, 24);

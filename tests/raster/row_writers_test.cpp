@@ -146,7 +146,7 @@ TEST(RowWriters, StoresOfEachFormat)
         const uint8_t *pixel = frame.memory.data() + frame.start + size * column;
         EXPECT_EQ(std::vector<uint8_t>(pixel, pixel + c.bytes.size()), c.bytes);
     }
-    // Bits 24-31 of the colour go out with formats 16 and 32 only.
+    // Bits 24-31 of the color go out with formats 16 and 32 only.
     for (int32_t format : {16, 32}) {
         Frame frame(format, 100);
         int32_t cursor = 0;
@@ -261,7 +261,7 @@ TEST(RowWriters, NothingHappens)
 }
 
 // What a draw hands the writers: the pixel memory of the five formats only,
-// the stride whatever the format, the colour in each format's own form.
+// the stride whatever the format, the color in each format's own form.
 TEST(RasterState, PixelsStrideAndInkByFormat)
 {
     unsigned char memory[4];

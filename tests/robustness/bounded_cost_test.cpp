@@ -241,7 +241,7 @@ std::string NonFiniteAngles()
 }
 
 // "A" of the tall font is 32,768 pixels tall at a 32-pixel em: refused
-// before rasterising and stepped over; "B" beside it is drawn.
+// before rasterizing and stepped over; "B" beside it is drawn.
 std::string TallGlyphFont()
 {
     std::string failures;
@@ -572,7 +572,7 @@ std::string TruncatedFont()
 }
 
 // A glyph too large to keep, drawn into a small frame buffer (the platform
-// rasterises only the part that can land there), gives the pixels of the
+// rasterizes only the part that can land there), gives the pixels of the
 // same draw into a frame buffer that holds all of it.
 TEST(FramePart, ClippedDrawsMatchWholeOnes)
 {

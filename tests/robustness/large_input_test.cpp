@@ -122,7 +122,7 @@ TEST_F(LargeInput, FloodOfGlyphAndAnglePairsStaysWithinTheCacheBound)
     }
     ZNVGDI_GlyphCacheStats after;
     znvgdi_GetGlyphCacheStats(&after);
-    // Every pair was rasterised once and the flood overran the bound, so
+    // Every pair was rasterized once and the flood overran the bound, so
     // glyphs were dropped to stay within it.
     EXPECT_GE(after.rasterised - before.rasterised, uint64_t(draws) * text.size());
     EXPECT_GT(after.evicted, before.evicted);

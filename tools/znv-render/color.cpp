@@ -5,12 +5,12 @@
 
 namespace {
 
-struct NamedColour {
+struct NamedColor {
     const char *name;
     uint8_t r, g, b;
 };
 
-const NamedColour kNames[] = {
+const NamedColor kNames[] = {
     {"black", 0, 0, 0},       {"white", 255, 255, 255}, {"red", 255, 0, 0},
     {"green", 0, 128, 0},     {"lime", 0, 255, 0},      {"blue", 0, 0, 255},
     {"yellow", 255, 255, 0},  {"cyan", 0, 255, 255},    {"magenta", 255, 0, 255},
@@ -35,7 +35,7 @@ int HexDigit(char c)
 
 } // namespace
 
-bool ParseColour(const std::string &text, uint32_t &colour, bool *transparent)
+bool ParseColor(const std::string &text, uint32_t &color, bool *transparent)
 {
     if (transparent)
         *transparent = false;
@@ -51,9 +51,9 @@ bool ParseColour(const std::string &text, uint32_t &colour, bool *transparent)
             v[i] = static_cast<unsigned>(d);
         }
         if (digits == 6)
-            colour = Pack(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
+            color = Pack(v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]);
         else
-            colour = Pack(v[0] * 17, v[1] * 17, v[2] * 17);
+            color = Pack(v[0] * 17, v[1] * 17, v[2] * 17);
         return true;
     }
     std::string lower;
@@ -61,12 +61,12 @@ bool ParseColour(const std::string &text, uint32_t &colour, bool *transparent)
         lower += static_cast<char>(tolower(static_cast<unsigned char>(c)));
     if (transparent && (lower == "transparent" || lower == "none")) {
         *transparent = true;
-        colour = 0;
+        color = 0;
         return true;
     }
-    for (const NamedColour &n : kNames) {
+    for (const NamedColor &n : kNames) {
         if (lower == n.name) {
-            colour = Pack(n.r, n.g, n.b);
+            color = Pack(n.r, n.g, n.b);
             return true;
         }
     }

@@ -38,14 +38,14 @@ TEST(NewDC, HoldsTheDefaultObjects)
     EXPECT_TRUE(DeleteDC(dc));
 }
 
-TEST(NewDC, ColoursAndModeDefaultsAndSetters)
+TEST(NewDC, ColorsAndModeDefaultsAndSetters)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_EQ(GetBkColor(dc), COLORREF(0xFFFFFF));
     EXPECT_EQ(GetTextColor(dc), COLORREF(0));
     EXPECT_EQ(GetBkMode(dc), OPAQUE);
 
-    // Colours are kept as given, flags and all; each setter returns the previous value.
+    // Colors are kept as given, flags and all; each setter returns the previous value.
     EXPECT_EQ(SetBkColor(dc, 0x123456), COLORREF(0xFFFFFF));
     EXPECT_EQ(SetBkColor(dc, 0x01000005), COLORREF(0x123456));
     EXPECT_EQ(SetBkColor(dc, CLR_INVALID), COLORREF(0x01000005));

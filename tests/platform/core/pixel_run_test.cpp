@@ -11,7 +11,7 @@
 
 namespace {
 
-const RGBQUAD kColours[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}};
+const RGBQUAD kColors[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}};
 const COLORREF kAsked[] = {0x123456, 0xFFFFFF, 0x0000F0, 0x02123456, 0x01000002, 0x10FF0002, 0x7F7F7F};
 
 TEST(PixelRun, SameResultsAndBytesAsLoneSetPixel)
@@ -21,9 +21,9 @@ TEST(PixelRun, SameResultsAndBytesAsLoneSetPixel)
             SCOPED_TRACE(std::to_string(bitCount) + " bits, height " + std::to_string(height));
             HDC lone = CreateCompatibleDC(nullptr), run = CreateCompatibleDC(nullptr);
             void *loneBits = nullptr, *runBits = nullptr;
-            int colours = bitCount <= 8 ? 4 : 0;
-            HBITMAP a = MakeDib(9, height, bitCount, &loneBits, kColours, colours);
-            HBITMAP b = MakeDib(9, height, bitCount, &runBits, kColours, colours);
+            int colors = bitCount <= 8 ? 4 : 0;
+            HBITMAP a = MakeDib(9, height, bitCount, &loneBits, kColors, colors);
+            HBITMAP b = MakeDib(9, height, bitCount, &runBits, kColors, colors);
             ASSERT_TRUE(a && b);
             HGDIOBJ oldA = SelectObject(lone, a), oldB = SelectObject(run, b);
             std::vector<COLORREF> expected, got;

@@ -7,19 +7,19 @@
 
 namespace {
 
-// Black, white, red and blue, as a DIB colour table.
-const RGBQUAD kColours[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}};
+// Black, white, red and blue, as a DIB color table.
+const RGBQUAD kColors[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}, {255, 0, 0, 0}};
 
 struct Depth {
     int bitCount;
-    // SetPixel's result (and then GetPixel's) for each colour of kAsked.
+    // SetPixel's result (and then GetPixel's) for each color of kAsked.
     COLORREF results[8];
 };
 
 const COLORREF kAsked[8] = {0x123456, 0xFFFFFF, 0x0000F0, 0x00E000, 0x02123456, 0x01000002, 0x808080, 0x7F7F7F};
 
-// What Windows (gdi32 under wine) gives: exact colours at 24 and 32 bits,
-// 5-5-5 at 16, the nearest colour-table entry at 1, 4 and 8;
+// What Windows (gdi32 under wine) gives: exact colors at 24 and 32 bits,
+// 5-5-5 at 16, the nearest color-table entry at 1, 4 and 8;
 // PALETTERGB is plain RGB, PALETTEINDEX(2) the default palette's dark green.
 const Depth kDepths[] = {
     {32, {0x123456, 0xFFFFFF, 0x0000F0, 0x00E000, 0x123456, 0x008000, 0x808080, 0x7F7F7F}},
@@ -30,12 +30,12 @@ const Depth kDepths[] = {
     {1, {0x000000, 0xFFFFFF, 0x000000, 0x000000, 0x000000, 0x000000, 0xFFFFFF, 0x000000}},
 };
 
-TEST(Pixels, EachDepthStoresTheNearestColour)
+TEST(Pixels, EachDepthStoresTheNearestColor)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     for (const Depth &depth : kDepths) {
         void *bits = nullptr;
-        HBITMAP dib = MakeDib(5, 3, depth.bitCount, &bits, kColours, depth.bitCount <= 8 ? 4 : 0);
+        HBITMAP dib = MakeDib(5, 3, depth.bitCount, &bits, kColors, depth.bitCount <= 8 ? 4 : 0);
         ASSERT_NE(dib, nullptr) << depth.bitCount;
         HGDIOBJ previous = SelectObject(dc, dib);
         for (int i = 0; i < 8; ++i) {
@@ -72,7 +72,7 @@ TEST(Pixels, MemoryLayout)
     };
     for (const auto &c : cases) {
         void *bits = nullptr;
-        HBITMAP dib = MakeDib(5, c.height, c.bitCount, &bits, kColours, c.bitCount <= 8 ? 4 : 0);
+        HBITMAP dib = MakeDib(5, c.height, c.bitCount, &bits, kColors, c.bitCount <= 8 ? 4 : 0);
         ASSERT_NE(dib, nullptr);
         HGDIOBJ previous = SelectObject(dc, dib);
         SetPixel(dc, c.x, c.y, c.bitCount <= 8 ? 0xFFFFFF : 0x123456);
@@ -97,7 +97,7 @@ TEST(Pixels, ClippedToTheBitmap)
         EXPECT_EQ(GetPixel(dc, p[0], p[1]), CLR_INVALID) << p[0] << ", " << p[1];
         COLORREF set = SetPixel(dc, p[0], p[1], 0x123456);
 #ifndef _WIN32
-        // Windows documents -1 for a pixel outside; wine returns the colour.
+        // Windows documents -1 for a pixel outside; wine returns the color.
         EXPECT_EQ(set, CLR_INVALID) << p[0] << ", " << p[1];
 #else
         (void)set;
@@ -110,7 +110,7 @@ TEST(Pixels, ClippedToTheBitmap)
     DeleteDC(dc);
 }
 
-TEST(Pixels, ColourIndices)
+TEST(Pixels, ColorIndices)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP rgb = MakeDib(2, 1, 32);
@@ -126,7 +126,7 @@ TEST(Pixels, ColourIndices)
     DeleteObject(rgb);
 
     // DIBINDEX names an entry of the bitmap's own table.
-    HBITMAP mono = MakeDib(2, 1, 1, nullptr, kColours, 2);
+    HBITMAP mono = MakeDib(2, 1, 1, nullptr, kColors, 2);
     SelectObject(dc, mono);
     EXPECT_EQ(SetPixel(dc, 1, 0, 0x10FF0001), COLORREF(0xFFFFFF));
     EXPECT_EQ(GetPixel(dc, 1, 0), COLORREF(0xFFFFFF));

@@ -23,10 +23,10 @@ TEST(Threads, EachOnItsOwnObjects)
                 HDC dc = CreateCompatibleDC(nullptr);
                 HBITMAP dib = MakeDib(4, 4, 32);
                 HGDIOBJ stock = SelectObject(dc, dib);
-                COLORREF colour = RGB(t, round & 0xFF, 7);
-                bool ok = dc && dib && stock && SetPixel(dc, t % 4, round % 4, colour) == colour &&
-                          GetPixel(dc, t % 4, round % 4) == colour && SetBkColor(dc, colour) == 0xFFFFFF &&
-                          GetBkColor(dc) == colour;
+                COLORREF color = RGB(t, round & 0xFF, 7);
+                bool ok = dc && dib && stock && SetPixel(dc, t % 4, round % 4, color) == color &&
+                          GetPixel(dc, t % 4, round % 4) == color && SetBkColor(dc, color) == 0xFFFFFF &&
+                          GetBkColor(dc) == color;
                 // Half the rounds delete the bitmap while it is selected.
                 if (round % 2) {
                     ok = ok && DeleteObject(dib) && GetObjectType(dib) == OBJ_BITMAP && SelectObject(dc, stock) == dib &&
@@ -61,11 +61,11 @@ TEST(Threads, SharingOneDC)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, dc, &failures] {
             for (int round = 0; round < kRounds * 4; ++round) {
-                COLORREF colour = RGB(t + 1, round & 0xFF, 0);
-                // Each thread owns one pixel column; colours go through one DC.
-                if (SetPixel(dc, t, 0, colour) != colour || GetPixel(dc, t, 0) != colour)
+                COLORREF color = RGB(t + 1, round & 0xFF, 0);
+                // Each thread owns one pixel column; colors go through one DC.
+                if (SetPixel(dc, t, 0, color) != color || GetPixel(dc, t, 0) != color)
                     ++failures;
-                COLORREF previous = SetTextColor(dc, colour);
+                COLORREF previous = SetTextColor(dc, color);
                 if (previous == CLR_INVALID || GetBValue(previous) != 0)
                     ++failures;
             }
@@ -99,8 +99,8 @@ TEST(Threads, TheStockBitmapFromManyDCs)
         threads.emplace_back([t, &failures] {
             HDC dc = CreateCompatibleDC(nullptr);
             for (int round = 0; round < kRounds * 4; ++round) {
-                COLORREF colour = (round + t) % 2 ? 0xFFFFFF : 0;
-                if (SetPixel(dc, 0, 0, colour) != colour)
+                COLORREF color = (round + t) % 2 ? 0xFFFFFF : 0;
+                if (SetPixel(dc, 0, 0, color) != color)
                     ++failures;
                 COLORREF now = GetPixel(dc, 0, 0);
                 if (now != 0 && now != 0xFFFFFF)
