@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "context/context.h"
+#include "standard_fonts.h"
 #ifndef _WIN32
 #include <znvgdi_private.h>
 #endif
@@ -24,18 +25,6 @@
 namespace {
 
 const int SIDE = 1000;
-
-void UseStandardFonts()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return;
-    self[n] = 0;
-    std::string dir(self);
-    dir = dir.substr(0, dir.rfind('/'));
-    setenv("FONTCONFIG_FILE", (dir + "/../fontsets/standard/fonts.conf").c_str(), 1);
-}
 
 ZNV_FontDesc Font(int px)
 {

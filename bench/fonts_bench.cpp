@@ -21,6 +21,7 @@
 
 #include "context/context.h"
 #include "fonts/catalog.h"
+#include "standard_fonts.h"
 
 namespace {
 
@@ -67,17 +68,6 @@ const FontFile kFiftyExtra[] = {
 };
 
 std::string gSetError;  // set when the font set could not be laid out
-
-std::string ProgramDir()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return ".";
-    self[n] = 0;
-    std::string dir(self);
-    return dir.substr(0, dir.rfind('/'));
-}
 
 // A folder of links to the files and a fonts.conf naming only that folder.
 std::string LayOut(const std::string &name, const std::vector<FontFile> &files)

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dib.h"
 #include "support/scene.h"
 #include "znvgdi_testing.h"
 
@@ -147,41 +148,20 @@ struct Frame {
     }
 };
 
-// A memory DC over a 32-bit DIB section, for device targets.
-struct DeviceFrame {
-    HDC dc;
-    HBITMAP dib;
-    HGDIOBJ old;
-    uint32_t *bits = nullptr;
+// A side x side memory DC over a 32-bit DIB section, bound as a device
+// target.
+struct DeviceFrame : DibDC {
     int side;
     ZNV_DeviceTarget target;
     ZNV_Context *context;
-    explicit DeviceFrame(int s) : side(s)
+    explicit DeviceFrame(int s) : DibDC(s, s), side(s)
     {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info;
-        memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = side;
-        info.bmiHeader.biHeight = -side;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void *pixels = nullptr;
-        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        bits = static_cast<uint32_t *>(pixels);
-        old = SelectObject(dc, dib);
         memset(&target, 0, sizeof target);
         target.hdc = dc;
         context = ZNV_Initialize();
         ZNV_SetDevice(context, &target, 0, nullptr, 0);
     }
-    ~DeviceFrame()
-    {
-        ZNV_Release(context);
-        SelectObject(dc, old);
-        DeleteObject(dib);
-        DeleteDC(dc);
-    }
+    ~DeviceFrame() { ZNV_Release(context); }
     size_t ink() const
     {
         size_t n = 0;
