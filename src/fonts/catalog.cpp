@@ -77,7 +77,7 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
 }
 
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
-                               LPARAM param)
+                             LPARAM param)
 {
     ZNV_Context *context = reinterpret_cast<ZNV_Context *>(param);
     if (!context || fontType != TRUETYPE_FONTTYPE)

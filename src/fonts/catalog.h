@@ -24,7 +24,7 @@ void ReleaseCatalog(struct FontEntry *first);
 /* EnumFontFamiliesExA callback; `font` is an ENUMLOGFONTEXA, `param` the
  * context. Always returns 1. */
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
-                               DWORD fontType, LPARAM param);
+                             DWORD fontType, LPARAM param);
 
 /* Appends one entry; an entry that cannot be allocated is left out. */
 void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
