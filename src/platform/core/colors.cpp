@@ -1,4 +1,4 @@
-// colours.cpp - a DC's colours and background mode, and single pixels on
+// colors.cpp - a DC's colours and background mode, and single pixels on
 // the bitmap selected into it.
 #include "objects.h"
 
