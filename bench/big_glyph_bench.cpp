@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "context/context.h"
+#include "standard_fonts.h"
 #ifndef _WIN32
 #include <znvgdi_private.h>
 #endif
@@ -24,18 +25,6 @@
 namespace {
 
 const int SIDE = 1000;
-
-void UseStandardFonts()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return;
-    self[n] = 0;
-    std::string dir(self);
-    dir = dir.substr(0, dir.rfind('/'));
-    setenv("FONTCONFIG_FILE", (dir + "/../fontsets/standard/fonts.conf").c_str(), 1);
-}
 
 ZNV_FontDesc Font(int px)
 {
@@ -58,8 +47,8 @@ ZNV_TextRequest Request(const char *text)
     return request;
 }
 
-// Peak resident kilobytes since the last reset.
-long PeakKiB()
+// The kilobytes of one line of /proc/self/status ("VmHWM: %ld"), or -1.
+long StatusKiB(const char *format)
 {
     FILE *f = fopen("/proc/self/status", "r");
     if (!f)
@@ -67,25 +56,16 @@ long PeakKiB()
     char line[256];
     long kib = -1;
     while (fgets(line, sizeof line, f))
-        if (sscanf(line, "VmHWM: %ld", &kib) == 1)
+        if (sscanf(line, format, &kib) == 1)
             break;
     fclose(f);
     return kib;
 }
 
-long ResidentKiB()
-{
-    FILE *f = fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    long kib = -1;
-    while (fgets(line, sizeof line, f))
-        if (sscanf(line, "VmRSS: %ld", &kib) == 1)
-            break;
-    fclose(f);
-    return kib;
-}
+// Peak resident kilobytes since the last reset.
+long PeakKiB() { return StatusKiB("VmHWM: %ld"); }
+
+long ResidentKiB() { return StatusKiB("VmRSS: %ld"); }
 
 void ResetPeak()
 {

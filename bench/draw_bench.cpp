@@ -22,26 +22,20 @@
 #include "context/context.h"
 #include "paragraph.h"
 #include "raster/glyph_writer.h"
+#include "standard_fonts.h"
 
 namespace {
 
 const int SIDE = 1024;
 const COLORREF INK = 0x00FFFFFF;
 
-void UseStandardFonts()
+// ZNV_BENCH_FONTCONFIG names another set.
+void ChooseFonts()
 {
-    if (const char *conf = getenv("ZNV_BENCH_FONTCONFIG")) {
+    if (const char *conf = getenv("ZNV_BENCH_FONTCONFIG"))
         setenv("FONTCONFIG_FILE", conf, 1);
-        return;
-    }
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return;
-    self[n] = 0;
-    std::string dir(self);
-    dir = dir.substr(0, dir.rfind('/'));
-    setenv("FONTCONFIG_FILE", (dir + "/../fontsets/standard/fonts.conf").c_str(), 1);
+    else
+        UseStandardFonts();
 }
 
 struct Job {
@@ -240,7 +234,7 @@ void Register()
 
 int main(int argc, char **argv)
 {
-    UseStandardFonts();
+    ChooseFonts();
     Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -1,4 +1,4 @@
-// Cost of the font subsystem: ZNV_Initialize (whose catalogue build is two
+// Cost of the font subsystem: ZNV_Initialize (whose catalog build is two
 // enumeration passes) against the platform's own enumeration of the same
 // fonts, and ZNV_CreateFont with a loose description.
 //
@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "context/context.h"
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
+#include "standard_fonts.h"
 
 namespace {
 
@@ -67,17 +68,6 @@ const FontFile kFiftyExtra[] = {
 };
 
 std::string gSetError;  // set when the font set could not be laid out
-
-std::string ProgramDir()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return ".";
-    self[n] = 0;
-    std::string dir(self);
-    return dir.substr(0, dir.rfind('/'));
-}
 
 // A folder of links to the files and a fonts.conf naming only that folder.
 std::string LayOut(const std::string &name, const std::vector<FontFile> &files)
@@ -148,7 +138,7 @@ int CALLBACK CollectFace(const LOGFONTA *font, const TEXTMETRICA *, DWORD, LPARA
     return 1;
 }
 
-int CatalogueSize(const ZNV_Context *context)
+int CatalogSize(const ZNV_Context *context)
 {
     int count = 0;
     for (const FontEntry *entry = context->fonts; entry; entry = entry->next)
@@ -203,7 +193,7 @@ void BM_PlatformFamilies(benchmark::State &state)
 }
 BENCHMARK(BM_PlatformFamilies)->Unit(benchmark::kMicrosecond);
 
-// Context creation with its catalogue; the release is left out of the
+// Context creation with its catalog; the release is left out of the
 // time (the clock is stopped around it) and measured with it below.
 void BM_Initialize(benchmark::State &state)
 {
@@ -213,7 +203,7 @@ void BM_Initialize(benchmark::State &state)
     for (auto _ : state) {
         ZNV_Context *context = ZNV_Initialize();
         state.PauseTiming();
-        entries = CatalogueSize(context);
+        entries = CatalogSize(context);
         ZNV_Release(context);
         state.ResumeTiming();
     }

@@ -18,21 +18,15 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "standard_fonts.h"
 
 namespace {
 
-void UseStandardFonts()
+// A FONTCONFIG_FILE of the caller's is kept.
+void ChooseFonts()
 {
-    if (getenv("FONTCONFIG_FILE"))
-        return;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return;
-    self[n] = 0;
-    std::string dir(self);
-    dir.resize(dir.rfind('/'));
-    setenv("FONTCONFIG_FILE", (dir + "/../fontsets/standard/fonts.conf").c_str(), 1);
+    if (!getenv("FONTCONFIG_FILE"))
+        UseStandardFonts();
 }
 
 HBITMAP MakeDib(int width, int height)
@@ -52,7 +46,7 @@ HDC gShared = nullptr;
 
 void SharedSetup(const benchmark::State &)
 {
-    UseStandardFonts();
+    ChooseFonts();
     gShared = CreateCompatibleDC(nullptr);
 }
 
@@ -133,7 +127,7 @@ BENCHMARK(BM_SelectBitmap);
 
 void BM_CreateDeleteDC(benchmark::State &state)
 {
-    UseStandardFonts();
+    ChooseFonts();
     for (auto _ : state)
         DeleteDC(CreateCompatibleDC(nullptr));
 }

@@ -26,18 +26,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "standard_fonts.h"
 
-std::string ProgramDir()
-{
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return ".";
-    self[n] = 0;
-    std::string dir(self);
-    return dir.substr(0, dir.rfind('/'));
-}
+namespace {
 
 std::vector<std::string> SystemFontFiles()
 {

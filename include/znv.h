@@ -255,7 +255,7 @@ typedef struct ZNV_TextRequest {
 typedef int (CALLBACK *ZNV_FontEnumProc)(ZNV_FontDesc *font, LPARAM userValue);
 
 ZNV_API ZNV_Context *ZNV_Initialize(void);
-/* Creates a context and its catalogue of installed Western and Symbol
+/* Creates a context and its catalog of installed Western and Symbol
  * TrueType faces. Returns null only when memory runs out. */
 
 ZNV_API uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device,
@@ -302,7 +302,7 @@ ZNV_API int32_t ZNV_GetTextExtent(ZNV_Context *context, const char *string,
  * LF CR break lines). 0 success, -1 null context, else the last-error code. */
 
 ZNV_API int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description);
-/* Matches the loose face text against the catalogue (rewriting faceName to
+/* Matches the loose face text against the catalog (rewriting faceName to
  * the matched face), creates the font and selects it into the active DC.
  * 0 selected, 1 created but not selected, -1 null argument, else the
  * last-error code. Not to be called on two threads at once. */

@@ -22,6 +22,7 @@ build=(
 )
 fonts=(fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-ipafont-gothic)
 fuzz=(clang libclang-rt-14-dev python3-fonttools)
+format=(clang-format)  # tools/format.sh
 bench=(libbenchmark-dev libcairo2-dev libsdl2-ttf-dev libstb-dev)
 tests=(
   libgtest-dev googletest valgrind python3-fonttools
@@ -36,7 +37,7 @@ case "${1:-all}" in
   showcase) packages=("${build[@]}" "${fonts[@]}" locales) ;;
   fuzz) packages=("${build[@]}" "${fonts[@]}" "${fuzz[@]}") ;;
   bench) packages=("${build[@]}" "${fonts[@]}" "${bench[@]}" mingw-w64 llvm wine wine32) ;;
-  all) packages=("${build[@]}" "${fonts[@]}" "${fuzz[@]}" "${bench[@]}" "${tests[@]}") ;;
+  all) packages=("${build[@]}" "${fonts[@]}" "${fuzz[@]}" "${format[@]}" "${bench[@]}" "${tests[@]}") ;;
   *) echo "usage: tools/setup-deps.sh [showcase|fuzz|bench|all]" >&2; exit 2 ;;
 esac
 

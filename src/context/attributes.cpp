@@ -66,7 +66,7 @@ BOOL QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics)
 
 namespace {
 
-// Three colour calls report a platform failure as 0.
+// Three color calls report a platform failure as 0.
 int32_t ColorOrZero(COLORREF color)
 {
     return color == CLR_INVALID ? 0 : static_cast<int32_t>(color);
@@ -113,7 +113,7 @@ extern "C" int32_t ZNV_SetTextColor(ZNV_Context *context, COLORREF color)
 {
     if (!context)
         return -1;
-    // Unlike the other colour calls, a failure here reports the error code.
+    // Unlike the other color calls, a failure here reports the error code.
     COLORREF previous = QuerySetTextColor(context, color);
     if (previous == CLR_INVALID)
         return static_cast<int32_t>(GetLastError());

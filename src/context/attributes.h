@@ -3,8 +3,8 @@
  * Each evaluates the active DC and returns the platform's result unchanged;
  * with no active DC it makes no call and returns 0.
  */
-#ifndef ZNV_ATTRIBUTES_H
-#define ZNV_ATTRIBUTES_H
+#ifndef CONTEXT_ATTRIBUTES_H
+#define CONTEXT_ATTRIBUTES_H
 
 #include "context/context.h"
 
@@ -17,4 +17,4 @@ COLORREF QuerySetTextColor(const ZNV_Context *context, COLORREF color);
 BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width);
 BOOL QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics);
 
-#endif /* ZNV_ATTRIBUTES_H */
+#endif /* CONTEXT_ATTRIBUTES_H */

@@ -1,8 +1,8 @@
 /*
  * context.h - the rendering context and the active DC rule.
  */
-#ifndef ZNV_CONTEXT_H
-#define ZNV_CONTEXT_H
+#ifndef CONTEXT_CONTEXT_H
+#define CONTEXT_CONTEXT_H
 
 #include "znv.h"
 #include "platform/platform.h"
@@ -17,7 +17,7 @@ struct ZNV_Context {
     ZNV_DeviceTarget *device;   /* borrowed, or null */
     ZNV_BitmapTarget *bitmap;   /* borrowed, or null */
     HDC memDC;                  /* made when a frame buffer is bound */
-    struct FontEntry *fonts;    /* installed-font catalogue */
+    struct FontEntry *fonts;    /* installed-font catalog */
 };
 
 /* memDC if set, else the device target's hdc, else null; never cached. */
@@ -28,4 +28,4 @@ HDC ActiveDC(const ZNV_Context *context);
 double BoundAngle(const ZNV_Context *context);
 int32_t BoundOrientation(const ZNV_Context *context);
 
-#endif /* ZNV_CONTEXT_H */
+#endif /* CONTEXT_CONTEXT_H */

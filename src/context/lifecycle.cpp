@@ -2,7 +2,7 @@
 #include <stdlib.h>
 
 #include "context/context.h"
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
 
 extern "C" ZNV_Context *ZNV_Initialize(void)
 {
@@ -18,7 +18,7 @@ extern "C" ZNV_Context *ZNV_Initialize(void)
         free(context);
         return nullptr;
     }
-    BuildCatalogue(context);
+    BuildCatalog(context);
     return context;
 }
 
@@ -52,7 +52,7 @@ extern "C" uint8_t ZNV_Release(ZNV_Context *context)
     if (context->font)
         DeleteObject(context->font);
     if (context->fonts)
-        ReleaseCatalogue(context->fonts);
+        ReleaseCatalog(context->fonts);
     free(context->logFont);
     free(context->glyphMetrics);
     free(context);

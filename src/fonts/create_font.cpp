@@ -1,24 +1,13 @@
 // ZNV_CreateFont: the context's current font from a loose description.
-#include <string.h>
 
+#include "fonts/face_text.h"
 #include "fonts/font_choice.h"
 #include "fonts/font_request.h"
+#include "fonts/saved_object.h"
 
 namespace {
 
 enum { FACE_BUFFER = 128 };
-
-// With an empty catalogue the platform is asked for the host's own face
-// text, which may fill the whole field without a NUL.
-void CopyOwnFace(char *buffer, const ZNV_FontDesc *description)
-{
-    size_t limit = sizeof description->faceName - 1;
-    size_t length = 0;
-    while (length < limit && description->faceName[length])
-        ++length;
-    memcpy(buffer, description->faceName, length);
-    buffer[length] = '\0';
-}
 
 // The failure's last-error code. A platform that fails without setting one
 // (wine does, when its handle table is full) leaves 0, or any stale code;
@@ -48,8 +37,10 @@ extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *descriptio
 
     MatchFontRequest(description, context->fonts);
     char face[FACE_BUFFER];
+    // With an empty catalog the platform is asked for the host's own face
+    // text, which may fill the whole field without a NUL.
     if (ChooseFace(context, description->faceName, face, sizeof face) < 0)
-        CopyOwnFace(face, description);
+        CopyFaceText(face, description->faceName, sizeof description->faceName - 1);
 
     context->font = CreateFontA(description->height, description->width, description->escapement,
                                 description->orientation, description->weight,

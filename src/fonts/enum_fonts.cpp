@@ -3,26 +3,17 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "fonts/face_text.h"
 #include "fonts/font_enum.h"
-
-namespace {
-
-// A face name from a 32-byte field, terminated even if the field is full.
-void CopyFaceField(char (&face)[LF_FACESIZE], const char *field)
-{
-    memcpy(face, field, LF_FACESIZE - 1);
-    face[LF_FACESIZE - 1] = '\0';
-}
-
-}  // namespace
 
 int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
                               LPARAM param)
 {
     FontEnumRecord *record = reinterpret_cast<FontEnumRecord *>(param);
     if (fontType == TRUETYPE_FONTTYPE && !record->exhausted) {
+        // A face name from a 32-byte field, terminated even if it is full.
         char face[LF_FACESIZE];
-        CopyFaceField(face, font->lfFaceName);
+        CopyFaceText(face, font->lfFaceName, LF_FACESIZE - 1);
         EnumFontsA(record->hdc, face, EnumFontCallback, param);
     }
     return 1;
@@ -50,7 +41,7 @@ int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD f
     description->underline = font->lfUnderline;
     description->strikeOut = font->lfStrikeOut;
     char face[LF_FACESIZE];
-    CopyFaceField(face, font->lfFaceName);
+    CopyFaceText(face, font->lfFaceName, LF_FACESIZE - 1);
     memcpy(description->faceName, face, strlen(face) + 1);
 
     record->callback(description, record->userValue);

@@ -1,16 +1,8 @@
-// The face handed to CreateFontA, and the process-wide saved object.
-#include <atomic>
+// The face handed to CreateFontA.
 #include <string.h>
 
+#include "fonts/face_text.h"
 #include "fonts/font_choice.h"
-
-namespace {
-
-// One slot for the whole process; atomic so that concurrent creations
-// race on its value only, never on memory.
-std::atomic<HGDIOBJ> gSavedObject{nullptr};
-
-}  // namespace
 
 int ChooseFace(const ZNV_Context *context, const char *faceText, char *buffer, int bufferSize)
 {
@@ -34,22 +26,7 @@ int ChooseFace(const ZNV_Context *context, const char *faceText, char *buffer, i
     if (!chosen)
         chosen = first;
 
-    if (bufferSize > 0) {
-        size_t length = strlen(chosen->faceName);
-        if (length > static_cast<size_t>(bufferSize - 1))
-            length = static_cast<size_t>(bufferSize - 1);
-        memcpy(buffer, chosen->faceName, length);
-        buffer[length] = '\0';
-    }
+    if (bufferSize > 0)
+        CopyFaceText(buffer, chosen->faceName, static_cast<size_t>(bufferSize - 1));
     return result;
-}
-
-HGDIOBJ LoadSavedObject(void)
-{
-    return gSavedObject.load();
-}
-
-void StoreSavedObject(HGDIOBJ object)
-{
-    gSavedObject.store(object);
 }

@@ -1,19 +1,14 @@
 /*
- * font_choice.h - the face given to CreateFontA, and the process-wide
- * object that the last font selection displaced.
+ * font_choice.h - the face given to CreateFontA.
  */
-#ifndef ZNV_FONT_CHOICE_H
-#define ZNV_FONT_CHOICE_H
+#ifndef FONTS_FONT_CHOICE_H
+#define FONTS_FONT_CHOICE_H
 
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
 
 /* Exact face (1), else "Arial" or the first entry (0); -1 with an empty
- * catalogue, when the buffer is not written. */
+ * catalog, when the buffer is not written. */
 int ChooseFace(const ZNV_Context *context, const char *faceText, char *buffer,
                int bufferSize);
 
-/* The saved object: one slot for the whole process. */
-HGDIOBJ LoadSavedObject(void);
-void StoreSavedObject(HGDIOBJ object);
-
-#endif /* ZNV_FONT_CHOICE_H */
+#endif /* FONTS_FONT_CHOICE_H */

@@ -1,8 +1,8 @@
 /*
  * font_enum.h - reporting installed TrueType fonts to a host callback.
  */
-#ifndef ZNV_FONT_ENUM_H
-#define ZNV_FONT_ENUM_H
+#ifndef FONTS_FONT_ENUM_H
+#define FONTS_FONT_ENUM_H
 
 #include "context/context.h"
 
@@ -25,4 +25,4 @@ int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
 int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
                               DWORD fontType, LPARAM param);
 
-#endif /* ZNV_FONT_ENUM_H */
+#endif /* FONTS_FONT_ENUM_H */

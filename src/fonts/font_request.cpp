@@ -1,36 +1,20 @@
 // Request matching: a loose face text, read as lower-case words, against
-// the catalogue's face names and style flags.
-#include <ctype.h>
+// the catalog's face names and style flags.
 #include <string.h>
 
+#include "fonts/face_text.h"
 #include "fonts/font_request.h"
-
-namespace {
-
-// Copies at most `limit` characters of `source` and a NUL; the source need
-// not be terminated within the limit (a host's faceName may be full).
-void CopyBounded(char *destination, const char *source, size_t limit)
-{
-    size_t length = 0;
-    while (length < limit && source[length])
-        ++length;
-    memcpy(destination, source, length);
-    destination[length] = '\0';
-}
-
-}  // namespace
 
 void ParseFontRequest(const ZNV_FontDesc *description, FontQuery *query)
 {
-    CopyBounded(query->faceText, description->faceName, FONT_QUERY_TEXT - 1);
+    CopyFaceText(query->faceText, description->faceName, FONT_QUERY_TEXT - 1);
 
     // Hyphens and underscores separate words just as spaces do.
     for (char *c = query->faceText; *c; ++c) {
         if (*c == '-' || *c == '_')
             *c = ' ';
-        else
-            *c = static_cast<char>(tolower(static_cast<unsigned char>(*c)));
     }
+    LowerByLocale(query->faceText);
 
     // Only the space delimits; runs of spaces give no empty token.
     int count = 0;
@@ -62,9 +46,8 @@ void ParseFontRequest(const ZNV_FontDesc *description, FontQuery *query)
 int TestFontEntry(const FontEntry *entry, const FontQuery *query)
 {
     char text[FONT_QUERY_TEXT];
-    CopyBounded(text, entry->faceName, sizeof text - 1);
-    for (char *c = text; *c; ++c)
-        *c = static_cast<char>(tolower(static_cast<unsigned char>(*c)));
+    CopyFaceText(text, entry->faceName, sizeof text - 1);
+    LowerByLocale(text);
 
     for (int i = 0; i < FONT_QUERY_TOKENS && query->tokens[i]; ++i) {
         const char *token = query->tokens[i];
@@ -90,7 +73,7 @@ int MatchFontRequest(ZNV_FontDesc *description, const FontEntry *first)
     for (const FontEntry *entry = first; entry; entry = entry->next) {
         if (TestFontEntry(entry, &query)) {
             // Only the name and its NUL are written; later bytes stay.
-            CopyBounded(description->faceName, entry->faceName, sizeof description->faceName - 1);
+            CopyFaceText(description->faceName, entry->faceName, sizeof description->faceName - 1);
             return 1;
         }
     }

@@ -1,10 +1,10 @@
 /*
- * font_request.h - matching a loose face text against the catalogue.
+ * font_request.h - matching a loose face text against the catalog.
  */
-#ifndef ZNV_FONT_REQUEST_H
-#define ZNV_FONT_REQUEST_H
+#ifndef FONTS_FONT_REQUEST_H
+#define FONTS_FONT_REQUEST_H
 
-#include "fonts/catalogue.h"
+#include "fonts/catalog.h"
 
 enum { FONT_QUERY_TEXT = 64, FONT_QUERY_TOKENS = 10 };
 
@@ -25,4 +25,4 @@ int TestFontEntry(const struct FontEntry *entry, const struct FontQuery *query);
 /* Rewrites faceName with the first fitting entry's face: 1, else 0. */
 int MatchFontRequest(ZNV_FontDesc *description, const struct FontEntry *first);
 
-#endif /* ZNV_FONT_REQUEST_H */
+#endif /* FONTS_FONT_REQUEST_H */

@@ -3,8 +3,8 @@
  * glyph of a draw call: small glyphs fit the inline block, larger ones grow
  * one heap block that lives until the call ends.
  */
-#ifndef ZNV_GLYPH_BUFFER_H
-#define ZNV_GLYPH_BUFFER_H
+#ifndef LAYOUT_GLYPH_BUFFER_H
+#define LAYOUT_GLYPH_BUFFER_H
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -43,4 +43,4 @@ static inline void FreeGlyphBuffer(struct GlyphBuffer *buffer)
     buffer->heapSize = 0;
 }
 
-#endif /* ZNV_GLYPH_BUFFER_H */
+#endif /* LAYOUT_GLYPH_BUFFER_H */

@@ -2,8 +2,8 @@
  * layout_prep.h - the walked string for each text direction, and the pen
  * moves of the reversed directions at the four exact angles.
  */
-#ifndef ZNV_LAYOUT_PREP_H
-#define ZNV_LAYOUT_PREP_H
+#ifndef LAYOUT_LAYOUT_PREP_H
+#define LAYOUT_LAYOUT_PREP_H
 
 #include "context/context.h"
 
@@ -18,4 +18,4 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length,
                    int32_t direction, char *textCopy, char *layout,
                    int32_t *penX, int32_t *penY);
 
-#endif /* ZNV_LAYOUT_PREP_H */
+#endif /* LAYOUT_LAYOUT_PREP_H */

@@ -1,8 +1,8 @@
 /*
  * line_break.h - the one rule by which text breaks into lines.
  */
-#ifndef ZNV_LINE_BREAK_H
-#define ZNV_LINE_BREAK_H
+#ifndef LAYOUT_LINE_BREAK_H
+#define LAYOUT_LINE_BREAK_H
 
 /* Bytes of the break at `p`: 2 for CR LF or LF CR, 1 for any other CR or
  * LF, 0 when `p` is no break. */
@@ -15,4 +15,4 @@ static inline int LineBreakLength(const char *p)
     return 1;
 }
 
-#endif /* ZNV_LINE_BREAK_H */
+#endif /* LAYOUT_LINE_BREAK_H */

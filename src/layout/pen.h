@@ -3,8 +3,8 @@
  * increment moves it and where a line break puts it, for each axis
  * orientation.
  */
-#ifndef ZNV_PEN_H
-#define ZNV_PEN_H
+#ifndef LAYOUT_PEN_H
+#define LAYOUT_PEN_H
 
 #include <math.h>
 #include <stdint.h>
@@ -75,4 +75,4 @@ static inline void PlaceLine(int32_t orientation, struct Pen *pen, struct Pen ba
     AdvancePen(orientation, pen, dx, dy);
 }
 
-#endif /* ZNV_PEN_H */
+#endif /* LAYOUT_PEN_H */

@@ -9,8 +9,8 @@
 
 // Eleven decimals, not the double nearest pi: exact angles such as
 // PI / 2 -> 90.0 depend on this value.
-const double ZNV_PI = 3.14159265359;
-const double ZNV_RPI = 0.3183098861837697;
+const double kPi = 3.14159265359;
+const double kOneOverPi = 0.3183098861837697;
 
 namespace {
 
@@ -27,16 +27,16 @@ bool IsPixelFormat(int32_t format)
 double DegreesFromRadians(double radians)
 {
     // A negative angle -u turns into PI + u (180 + u degrees), not 360 - u.
-    double t = radians < 0.0 ? ZNV_PI - radians : radians;
-    return (t * 180.0) * ZNV_RPI;
+    double t = radians < 0.0 ? kPi - radians : radians;
+    return (t * 180.0) * kOneOverPi;
 }
 
 double RadiansFromDegrees(double degrees)
 {
-    double a = (degrees * ZNV_PI) * kOneOver180;
+    double a = (degrees * kPi) * kOneOver180;
     // Past 180 degrees the angle comes back reflected and negative.
-    if (a - ZNV_PI > kReflectTolerance)
-        return ZNV_PI - a;
+    if (a - kPi > kReflectTolerance)
+        return kPi - a;
     return a;
 }
 

@@ -1,13 +1,13 @@
 /*
  * rotation.h - angle conversions and the per-draw rotation setup.
  */
-#ifndef ZNV_ROTATION_H
-#define ZNV_ROTATION_H
+#ifndef LAYOUT_ROTATION_H
+#define LAYOUT_ROTATION_H
 
 #include "context/context.h"
 
-extern const double ZNV_PI;      /* 3.14159265359 */
-extern const double ZNV_RPI;     /* 0.3183098861837697 */
+extern const double kPi;        /* 3.14159265359 */
+extern const double kOneOverPi; /* 0.3183098861837697 */
 
 double DegreesFromRadians(double radians);
 double RadiansFromDegrees(double degrees);
@@ -23,4 +23,4 @@ void SetupRotation(ZNV_Context *context, MAT2 *matrix);
  * glyph. A finite angle's entries lie within -1.0..1.0. */
 bool IsFiniteMatrix(const MAT2 *matrix);
 
-#endif /* ZNV_ROTATION_H */
+#endif /* LAYOUT_ROTATION_H */

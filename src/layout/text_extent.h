@@ -1,8 +1,8 @@
 /*
  * text_extent.h - multi-line measurement in the active DC's font.
  */
-#ifndef ZNV_TEXT_EXTENT_H
-#define ZNV_TEXT_EXTENT_H
+#ifndef LAYOUT_TEXT_EXTENT_H
+#define LAYOUT_TEXT_EXTENT_H
 
 #include "context/context.h"
 
@@ -11,4 +11,4 @@
  * ERROR_INVALID_PARAMETER as the last error. */
 BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent);
 
-#endif /* ZNV_TEXT_EXTENT_H */
+#endif /* LAYOUT_TEXT_EXTENT_H */

@@ -1,8 +1,8 @@
 /*
  * device_writer.h - one glyph row onto a device context, a SetPixel a bit.
  */
-#ifndef ZNV_DEVICE_WRITER_H
-#define ZNV_DEVICE_WRITER_H
+#ifndef RASTER_DEVICE_WRITER_H
+#define RASTER_DEVICE_WRITER_H
 
 #include "znv.h"
 
@@ -11,4 +11,4 @@ void PlotRowForward(const ZNV_DeviceTarget *target, const uint8_t *row,
 void PlotRowMirrored(const ZNV_DeviceTarget *target, const uint8_t *row,
                      int32_t *cursor, int32_t y, int32_t rowBytes, COLORREF color);
 
-#endif /* ZNV_DEVICE_WRITER_H */
+#endif /* RASTER_DEVICE_WRITER_H */

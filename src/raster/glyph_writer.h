@@ -4,8 +4,8 @@
  * run with no per-pixel test; any other goes row by row through the exact
  * row writers.
  */
-#ifndef ZNV_GLYPH_WRITER_H
-#define ZNV_GLYPH_WRITER_H
+#ifndef RASTER_GLYPH_WRITER_H
+#define RASTER_GLYPH_WRITER_H
 
 #include "raster/raster_state.h"
 
@@ -28,4 +28,4 @@ void WriteGlyph(const struct RasterState *state, const struct GlyphImage *glyph)
 /* The same pixels, always row by row with a clip test per bit. */
 void WriteGlyphByRows(const struct RasterState *state, const struct GlyphImage *glyph);
 
-#endif /* ZNV_GLYPH_WRITER_H */
+#endif /* RASTER_GLYPH_WRITER_H */

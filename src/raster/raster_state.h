@@ -2,8 +2,8 @@
  * raster_state.h - what the frame-buffer writers need of one draw, read from
  * the target and the text colour once per draw instead of once per row.
  */
-#ifndef ZNV_RASTER_STATE_H
-#define ZNV_RASTER_STATE_H
+#ifndef RASTER_RASTER_STATE_H
+#define RASTER_RASTER_STATE_H
 
 #include "znv.h"
 
@@ -23,4 +23,4 @@ struct RasterState {
 struct RasterState PrepareRaster(const ZNV_BitmapTarget *target, int32_t orientation,
                                  COLORREF color);
 
-#endif /* ZNV_RASTER_STATE_H */
+#endif /* RASTER_RASTER_STATE_H */

@@ -3,8 +3,8 @@
  * pixel clipped on its own: the exact path that glyphs crossing an edge of
  * the target take.
  */
-#ifndef ZNV_ROW_WRITERS_H
-#define ZNV_ROW_WRITERS_H
+#ifndef RASTER_ROW_WRITERS_H
+#define RASTER_ROW_WRITERS_H
 
 #include "raster/raster_state.h"
 
@@ -20,4 +20,4 @@ void WriteRowForward(const struct RasterState *state, const uint8_t *row, int32_
 void WriteRowMirrored(const struct RasterState *state, const uint8_t *row, int32_t *cursor,
                       int32_t rowOffset, int32_t rowBytes);
 
-#endif /* ZNV_ROW_WRITERS_H */
+#endif /* RASTER_ROW_WRITERS_H */

@@ -122,13 +122,13 @@ TEST_F(Library, PlatformAndInternalNamesAreNotExported)
     // The library calls the platform; it must not hand those names on, nor
     // its own internals. (dlsym also searches the library's dependencies,
     // so a platform name may be found, but never in the library itself.)
-    for (const char *name : {"CreateFontA", "GetGlyphOutlineA", "SelectObject", "ActiveDC", "BuildCatalogue"}) {
+    for (const char *name : {"CreateFontA", "GetGlyphOutlineA", "SelectObject", "ActiveDC", "BuildCatalog"}) {
         void *address = Find(name);
         if (address) {
             EXPECT_FALSE(IsTheLibrary(DefiningFile(address))) << name;
         }
     }
-    for (const char *name : {"ActiveDC", "BuildCatalogue", "ReleaseCatalogue", "BoundAngle"})
+    for (const char *name : {"ActiveDC", "BuildCatalog", "ReleaseCatalog", "BoundAngle"})
         EXPECT_EQ(Find(name), nullptr) << name;
 }
 

@@ -35,14 +35,14 @@ void ExpectSame(const HostDraw &a, const HostDraw &b)
     EXPECT_EQ(a.height, b.height);
     EXPECT_EQ(a.ascent, b.ascent);
     EXPECT_EQ(a.ink, b.ink);
-    EXPECT_EQ(a.colour, b.colour);
+    EXPECT_EQ(a.color, b.color);
 }
 
 TEST(Header, EveryIncludeOrderDrawsTheSame)
 {
     const HostDraw first = DrawWithPlatformFirst();
     ExpectDrawn(first, "platform header first");
-    EXPECT_EQ(first.colour, 0x563412u);
+    EXPECT_EQ(first.color, 0x563412u);
     const HostDraw after = DrawWithPlatformAfter();
     ExpectDrawn(after, "platform header after");
     ExpectSame(first, after);
@@ -56,7 +56,7 @@ TEST(Header, EveryIncludeOrderDrawsTheSame)
 #endif
 }
 
-TEST(Header, ColoursAndModesMatchThePlatform)
+TEST(Header, ColorsAndModesMatchThePlatform)
 {
     const int cases[][3] = {{0, 0, 0}, {255, 255, 255}, {1, 2, 3}, {0x80, 0, 0xFF}, {256 + 7, -1, 0x1FF}};
     for (const auto &c : cases) {

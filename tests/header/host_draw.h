@@ -12,8 +12,8 @@ typedef struct HostDraw {
     int extentResult;  /* ZNV_GetTextExtent */
     int width, height; /* the extent read from SIZE */
     int ascent;        /* tmAscent read from TEXTMETRICA */
-    long ink;          /* pixels in the text colour */
-    unsigned colour;   /* the text colour used */
+    long ink;          /* pixels in the text color */
+    unsigned color;   /* the text color used */
 } HostDraw;
 
 HostDraw DrawWithXmdFirst(void);

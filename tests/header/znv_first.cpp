@@ -19,9 +19,9 @@ extern "C" HostDraw DrawWithZnvFirstCxx(void)
     // The export's parameter types are the platform's own.
     int32_t (*extent)(ZNV_Context *, const char *, LPSIZE) = ZNV_GetTextExtent;
     int32_t (*metrics)(ZNV_Context *, LPTEXTMETRICA) = ZNV_GetTextMetrics;
-    int32_t (*setColour)(ZNV_Context *, COLORREF) = ZNV_SetBkColor;
+    int32_t (*setColor)(ZNV_Context *, COLORREF) = ZNV_SetBkColor;
     HostDraw out = HostDrawBody();
-    if (!extent || !metrics || !setColour)
+    if (!extent || !metrics || !setColor)
         out.result = -100;
     return out;
 }

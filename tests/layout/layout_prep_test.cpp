@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "font_context.h"
+#include "support/font_context.h"
 #include "layout/layout_prep.h"
 
 namespace {

@@ -65,10 +65,10 @@ ZNV_DeviceTarget Device(double angle, double step)
 
 TEST(Constants, AreTheElevenDecimalPiAndItsReciprocal)
 {
-    EXPECT_EQ(ZNV_PI, 3.14159265359);
-    EXPECT_NE(ZNV_PI, kNearestPi);
-    EXPECT_EQ(ZNV_RPI, 0.3183098861837697);
-    EXPECT_EQ(ZNV_RPI, 1.0 / 3.14159265359);
+    EXPECT_EQ(kPi, 3.14159265359);
+    EXPECT_NE(kPi, kNearestPi);
+    EXPECT_EQ(kOneOverPi, 0.3183098861837697);
+    EXPECT_EQ(kOneOverPi, 1.0 / 3.14159265359);
 }
 
 TEST(Degrees, ExactAnglesOfTheLayoutTests)

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "font_context.h"
+#include "support/font_context.h"
 #include "layout/text_extent.h"
 
 namespace {

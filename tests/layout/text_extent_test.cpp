@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "font_context.h"
+#include "support/font_context.h"
 #include "layout/text_extent.h"
 
 namespace {

@@ -32,7 +32,7 @@ bool Decode(FILE *file, DecodedPng &out, std::vector<png_bytep> &rows, char *mes
     out.width = png_get_image_width(png, info);
     out.height = png_get_image_height(png, info);
     out.bitDepth = png_get_bit_depth(png, info);
-    out.colourType = png_get_color_type(png, info);
+    out.colorType = png_get_color_type(png, info);
     png_set_expand(png);
     png_set_gray_to_rgb(png);
     png_set_strip_16(png);

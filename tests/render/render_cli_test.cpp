@@ -45,7 +45,7 @@ TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
 
     struct Case {
         std::vector<std::string> args;
-        int colourType;
+        int colorType;
         int bitDepth;
     };
     const Case cases[] = {
@@ -66,7 +66,7 @@ TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
         SCOPED_TRACE(c.args[1]);
         EXPECT_EQ(png.width, 160u);
         EXPECT_EQ(png.height, 60u);
-        EXPECT_EQ(png.colourType, c.colourType);
+        EXPECT_EQ(png.colorType, c.colorType);
         EXPECT_EQ(png.bitDepth, c.bitDepth);
         const Box ink = InkBox(png, kBlue);
         EXPECT_GT(ink.count, 100);
@@ -76,7 +76,7 @@ TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
         EXPECT_LE(ink.right, static_cast<uint32_t>(x + extent.cx + 1));
         EXPECT_GE(ink.top, static_cast<uint32_t>(y - tm.tmAscent));
         EXPECT_LE(ink.bottom, static_cast<uint32_t>(y + tm.tmDescent));
-        // Exactly two colours: the text and the background.
+        // Exactly two colors: the text and the background.
         long red = 0;
         for (uint32_t py = 0; py < png.height; ++py)
             for (uint32_t px = 0; px < png.width; ++px)

@@ -344,7 +344,7 @@ TEST_F(RenderCli, StepsTurnTheWayAsked)
 }
 
 // The grid's lines: the columns and rows whose every pixel between the
-// first and last line is the line colour.
+// first and last line is the line color.
 std::vector<uint32_t> GridLines(const DecodedPng &png, const uint8_t line[4], bool vertical)
 {
     std::vector<uint32_t> at;

@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "scene.h"
+#include "support/dib.h"
+#include "support/scene.h"
 #include "znvgdi_testing.h"
 
 // Allocation failure on demand: while armed, every operator new of the
@@ -139,7 +140,7 @@ struct Frame {
     int32_t Draw(const char *face, int32_t height, const std::string &text, int x, int y,
                  bool italic = false, int32_t width = 0)
     {
-        ZNV_FontDesc font = MakeFont(face, height);
+        ZNV_FontDesc font = Describe(face, height, FW_NORMAL);
         font.italic = italic ? 1 : 0;
         font.width = width;
         ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
@@ -147,41 +148,20 @@ struct Frame {
     }
 };
 
-// A memory DC over a 32-bit DIB section, for device targets.
-struct DeviceFrame {
-    HDC dc;
-    HBITMAP dib;
-    HGDIOBJ old;
-    uint32_t *bits = nullptr;
+// A side x side memory DC over a 32-bit DIB section, bound as a device
+// target.
+struct DeviceFrame : DibDC {
     int side;
     ZNV_DeviceTarget target;
     ZNV_Context *context;
-    explicit DeviceFrame(int s) : side(s)
+    explicit DeviceFrame(int s) : DibDC(s, s), side(s)
     {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info;
-        memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = side;
-        info.bmiHeader.biHeight = -side;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void *pixels = nullptr;
-        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        bits = static_cast<uint32_t *>(pixels);
-        old = SelectObject(dc, dib);
         memset(&target, 0, sizeof target);
         target.hdc = dc;
         context = ZNV_Initialize();
         ZNV_SetDevice(context, &target, 0, nullptr, 0);
     }
-    ~DeviceFrame()
-    {
-        ZNV_Release(context);
-        SelectObject(dc, old);
-        DeleteObject(dib);
-        DeleteDC(dc);
-    }
+    ~DeviceFrame() { ZNV_Release(context); }
     size_t ink() const
     {
         size_t n = 0;
@@ -224,7 +204,7 @@ std::string NonFiniteAngles()
         DeviceFrame device(64);
         device.target.angle = c.angle;
         device.target.rotationStep = c.step;
-        ZNV_FontDesc font = MakeFont("DejaVu Sans", c.height);
+        ZNV_FontDesc font = Describe("DejaVu Sans", c.height, FW_NORMAL);
         font.width = c.width;
         std::string text = c.text;
         ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
@@ -241,7 +221,7 @@ std::string NonFiniteAngles()
 }
 
 // "A" of the tall font is 32,768 pixels tall at a 32-pixel em: refused
-// before rasterising and stepped over; "B" beside it is drawn.
+// before rasterizing and stepped over; "B" beside it is drawn.
 std::string TallGlyphFont()
 {
     std::string failures;
@@ -374,10 +354,10 @@ std::string HugeDeviceGlyph()
 #else
     std::string failures;
     DeviceFrame device(64);
-    ZNV_FontDesc small = MakeFont("DejaVu Sans", -16);
+    ZNV_FontDesc small = Describe("DejaVu Sans", -16, FW_NORMAL);
     std::string w = "W";
     ZNV_TextRequest request = MakeRequest(w, 0x00FFFFFF);
-    ZNV_DrwText(&request, 0, 40, device.context, &small);  // fonts and catalogue loaded
+    ZNV_DrwText(&request, 0, 40, device.context, &small);  // fonts and catalog loaded
     {
         std::ofstream clear("/proc/self/clear_refs");
         clear << "5";  // the peak starts again from what is resident now
@@ -386,7 +366,7 @@ std::string HugeDeviceGlyph()
             return "skip: the peak resident size cannot be reset here";
     }
     long before = StatusKiB("VmHWM:");
-    ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
+    ZNV_FontDesc font = Describe("DejaVu Sans", -30000, FW_NORMAL);
     failures += Expect(ZNV_DrwText(&request, -100, 30000, device.context, &font) == 0, "result");
     long grown = StatusKiB("VmHWM:") - before;
     failures += Expect(device.ink() > 0, "nothing drawn");
@@ -443,7 +423,7 @@ std::string AllocationLimit()
 #else
     std::string failures;
     Frame frame(200, 100);
-    frame.Draw("DejaVu Sans", -16, "A", 10, 50);  // fonts and catalogue loaded
+    frame.Draw("DejaVu Sans", -16, "A", 10, 50);  // fonts and catalog loaded
     std::string text(size_t(96) << 20, 'a');
     struct rlimit limit;
     long used = StatusKiB("VmSize:");
@@ -458,7 +438,7 @@ std::string AllocationLimit()
     failures += Expect(ZNV_ExtTextOut(frame.context, 10, 50, &request, nullptr) == 0, "draw of 96 MiB");
     // A glyph too large for what is left, on a device target.
     DeviceFrame device(64);
-    ZNV_FontDesc font = MakeFont("DejaVu Sans", -30000);
+    ZNV_FontDesc font = Describe("DejaVu Sans", -30000, FW_NORMAL);
     std::string w = "W";
     ZNV_TextRequest wide = MakeRequest(w, 0x00FFFFFF);
     failures += Expect(ZNV_DrwText(&wide, 0, 60, device.context, &font) == 0, "30,000-pixel W on a device");
@@ -572,7 +552,7 @@ std::string TruncatedFont()
 }
 
 // A glyph too large to keep, drawn into a small frame buffer (the platform
-// rasterises only the part that can land there), gives the pixels of the
+// rasterizes only the part that can land there), gives the pixels of the
 // same draw into a frame buffer that holds all of it.
 TEST(FramePart, ClippedDrawsMatchWholeOnes)
 {
@@ -597,7 +577,7 @@ TEST(FramePart, ClippedDrawsMatchWholeOnes)
             whole.target.orientation = orientation;
             ZNV_Context *context = ZNV_Initialize();
             ZNV_SetDevice(context, nullptr, 0, &whole.target, 0);
-            ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+            ZNV_FontDesc font = Describe("DejaVu Sans", -3000, FW_NORMAL);
             std::string text = "@";
             ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
             ASSERT_EQ(ZNV_DrwText(&request, pen, pen, context, &font), 0);
@@ -644,7 +624,7 @@ TEST(DeviceBands, BandWiseDrawsSetThePixelsOfTheWholeGlyph)
     // "W" at 3,000 pixels: about 3,000 x 2,200, several bands.
     const int side = 800;
     std::string text = "W";
-    ZNV_FontDesc font = MakeFont("DejaVu Sans", -3000);
+    ZNV_FontDesc font = Describe("DejaVu Sans", -3000, FW_NORMAL);
     ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
     for (double angle : {0.0, 0.3}) {
         for (int32_t orientation = 0; orientation < 4; ++orientation) {

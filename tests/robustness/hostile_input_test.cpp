@@ -8,7 +8,7 @@
 
 #include <climits>
 
-#include "scene.h"
+#include "support/scene.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST(HostileInput, DrawsReachTheLastPixelOfTheExtentAndNoFurther)
             ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0), 0);
             // The stem of a 600-pixel I (about 78 pixels wide, 438 high)
             // over the corner, whichever way rows and columns run.
-            ZNV_FontDesc font = MakeFont("dejavu sans", -600);
+            ZNV_FontDesc font = Describe("dejavu sans", -600, FW_NORMAL);
             std::string text = "I";
             ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
             int32_t x = orientation & 1 ? 178 : -56;
@@ -91,14 +91,14 @@ TEST(HostileInput, ExtremeFontWidthsAreIgnoredLikeAnyWidthFarBeyondTheHeight)
     ASSERT_NE(context, nullptr);
     Canvas canvas(100, 40);
     ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0), 0);
-    ZNV_FontDesc plain = MakeFont("dejavu sans", -16);
+    ZNV_FontDesc plain = Describe("dejavu sans", -16, FW_NORMAL);
     ASSERT_EQ(ZNV_CreateFont(context, &plain), 0);
     TEXTMETRICA expected;
     ASSERT_EQ(ZNV_GetTextMetrics(context, &expected), 0);
 
     const int32_t widths[] = {INT32_MAX, INT32_MIN, INT32_MIN + 1, 1 << 30};
     for (int32_t width : widths) {
-        ZNV_FontDesc font = MakeFont("dejavu sans", -16);
+        ZNV_FontDesc font = Describe("dejavu sans", -16, FW_NORMAL);
         font.width = width;
         EXPECT_EQ(ZNV_CreateFont(context, &font), 0) << width;
         TEXTMETRICA metrics;
@@ -124,7 +124,7 @@ TEST(HostileInput, TinyFontsTurnedHalfWayAroundDrawAndReturn)
     std::string text = "\xFFW@ i";
     for (const char *face : faces) {
         for (int32_t height : heights) {
-            ZNV_FontDesc font = MakeFont(face, height);
+            ZNV_FontDesc font = Describe(face, height, FW_NORMAL);
             ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF);
             EXPECT_EQ(ZNV_DrwText(&request, 100, 80, context, &font), 0) << face << " " << height;
             SIZE extent;

@@ -4,7 +4,7 @@
 
 #include <math.h>
 
-#include "scene.h"
+#include "support/scene.h"
 #ifndef _WIN32
 #include "znvgdi_testing.h"
 #endif
@@ -24,7 +24,7 @@ protected:
 
     int32_t Draw(const std::string &text, int32_t height, int32_t x, int32_t y, int32_t direction = 0)
     {
-        ZNV_FontDesc font = MakeFont("dejavu sans", height);
+        ZNV_FontDesc font = Describe("dejavu sans", height, FW_NORMAL);
         ZNV_TextRequest request = MakeRequest(text, 0x00FFFFFF, direction);
         return ZNV_DrwText(&request, x, y, context, &font);
     }
@@ -122,7 +122,7 @@ TEST_F(LargeInput, FloodOfGlyphAndAnglePairsStaysWithinTheCacheBound)
     }
     ZNVGDI_GlyphCacheStats after;
     znvgdi_GetGlyphCacheStats(&after);
-    // Every pair was rasterised once and the flood overran the bound, so
+    // Every pair was rasterized once and the flood overran the bound, so
     // glyphs were dropped to stay within it.
     EXPECT_GE(after.rasterised - before.rasterised, uint64_t(draws) * text.size());
     EXPECT_GT(after.evicted, before.evicted);

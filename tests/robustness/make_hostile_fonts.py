@@ -42,7 +42,7 @@ def build(family, units_per_em, glyphs, advance, ascent, descent, extreme=False)
     fb.setupHorizontalMetrics({name: (advance, 0) for name in order})
     fb.setupHorizontalHeader(ascent=ascent, descent=descent)
     fb.setupNameTable({"familyName": family, "styleName": "Regular"})
-    # Latin 1 in the code page range: the catalogue takes Western fonts.
+    # Latin 1 in the code page range: the catalog takes Western fonts.
     fb.setupOS2(sTypoAscender=ascent, sTypoDescender=descent, usWinAscent=ascent,
                 usWinDescent=-descent, ulCodePageRange1=1, achVendID="ZNVT")
     fb.setupPost()

@@ -12,7 +12,8 @@
 #include <mutex>
 #include <thread>
 
-#include "scene.h"
+#include "support/dib.h"
+#include "support/scene.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct Drawer {
     std::string text;
 
     explicit Drawer(const Scene &s)
-        : scene(s), canvas(300, 200, s.format), font(MakeFont(s.face, s.height)), text(s.text)
+        : scene(s), canvas(300, 200, s.format), font(Describe(s.face, s.height, FW_NORMAL)), text(s.text)
     {
         canvas.target.orientation = scene.orientation;
         canvas.target.rotationStep = scene.step;
@@ -81,30 +82,16 @@ struct Drawer {
 
 // The same scenes on a device target: a memory DC over a 32-bit DIB
 // section of the drawer's own, one SetPixel a set bit.
-struct DeviceDrawer {
+struct DeviceDrawer : DibDC {
     const Scene &scene;
     ZNV_Context *context = ZNV_Initialize();
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP dib = nullptr;
-    HGDIOBJ old = nullptr;
-    uint32_t *bits = nullptr;
     ZNV_DeviceTarget target;
     ZNV_FontDesc font;
     std::string text;
 
-    explicit DeviceDrawer(const Scene &s) : scene(s), font(MakeFont(s.face, s.height)), text(s.text)
+    explicit DeviceDrawer(const Scene &s)
+        : DibDC(300, 200), scene(s), font(Describe(s.face, s.height, FW_NORMAL)), text(s.text)
     {
-        BITMAPINFO info;
-        memset(&info, 0, sizeof info);
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = 300;
-        info.bmiHeader.biHeight = -200;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void *pixels = nullptr;
-        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        bits = static_cast<uint32_t *>(pixels);
-        old = SelectObject(dc, dib);
         memset(&target, 0, sizeof target);
         target.hdc = dc;
         target.orientation = scene.orientation;
@@ -114,13 +101,7 @@ struct DeviceDrawer {
         ZNV_CreateFont(context, &font);
         ZNV_SetTextColor(context, 0x00336699);
     }
-    ~DeviceDrawer()
-    {
-        ZNV_Release(context);
-        SelectObject(dc, old);
-        DeleteObject(dib);
-        DeleteDC(dc);
-    }
+    ~DeviceDrawer() { ZNV_Release(context); }
     std::vector<uint32_t> Draw(int round)
     {
         if (round % kFramesPerTurn == 0)

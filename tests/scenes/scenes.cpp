@@ -163,7 +163,7 @@ struct CodePageScenes {
     // ANSI-charset font reads single bytes only (no associated charset),
     // and wine draws a two-byte code whose first byte is no lead byte there
     // as its second byte, a quirk znvgdi does not copy. The library's
-    // catalogue holds the names of the locale's language, so an English
+    // catalog holds the names of the locale's language, so an English
     // name of an East Asian face falls back to such a font there, and so
     // does a Shift-JIS name with a style word (on both sides alike).
     int singleByteFaces;

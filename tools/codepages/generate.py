@@ -7,8 +7,8 @@ latter over fonts that cover every script but Symbol).
 
     tools/codepages/generate.py [--work DIR]
 
-Writes src/platform/gdi/codepage_single_byte.cpp and
-src/platform/gdi/codepage_locales.cpp. Needs i686-w64-mingw32-gcc and wine;
+Writes src/platform/core/codepage_single_byte.cpp and
+src/platform/core/codepage_locales.cpp. Needs i686-w64-mingw32-gcc and wine;
 makes the prefix in DIR (default: a temporary folder). The locale names are
 those glibc ships sources for (/usr/share/i18n/locales), with and without
 territory, and a few more; a name need not be installed, since wine takes the code page of
@@ -23,7 +23,7 @@ import tempfile
 SINGLE_BYTE = [874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258]
 KNOWN = set(SINGLE_BYTE) | {932, 936, 949, 950}
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "..", "..", "src", "platform", "gdi")
+OUT = os.path.join(HERE, "..", "..", "src", "platform", "core")
 
 
 def wine_env(prefix, **extra):

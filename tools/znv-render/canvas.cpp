@@ -142,12 +142,12 @@ void ClearCanvas(Canvas &canvas, uint32_t background, bool)
     }
 }
 
-uint32_t InkValue(const Canvas &canvas, uint32_t colour)
+uint32_t InkValue(const Canvas &canvas, uint32_t color)
 {
-    return canvas.format == ZNV_FORMAT_8BPP ? 1u : colour;
+    return canvas.format == ZNV_FORMAT_8BPP ? 1u : color;
 }
 
-void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t colour)
+void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t color)
 {
     if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height)
         return;
@@ -161,20 +161,20 @@ void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t colour)
         return;
     case ZNV_FORMAT_24BPP: {
         uint8_t *p = row + 3 * static_cast<size_t>(x);
-        p[0] = GetBValue(colour);
-        p[1] = GetGValue(colour);
-        p[2] = GetRValue(colour);
+        p[0] = GetBValue(color);
+        p[1] = GetGValue(color);
+        p[2] = GetRValue(color);
         return;
     }
     default:
         if (canvas.kind == TargetKind::DeviceContext) {
             uint8_t *p = row + 4 * static_cast<size_t>(x);
-            p[0] = GetBValue(colour);
-            p[1] = GetGValue(colour);
-            p[2] = GetRValue(colour);
+            p[0] = GetBValue(color);
+            p[1] = GetGValue(color);
+            p[2] = GetRValue(color);
             p[3] = 0;
         } else {
-            const uint32_t word = colour & 0xFFFFFFu;
+            const uint32_t word = color & 0xFFFFFFu;
             memcpy(row + 4 * static_cast<size_t>(x), &word, 4);
         }
     }
@@ -205,7 +205,7 @@ bool IsInk(const Canvas &canvas, int32_t x, int32_t y, uint32_t background, bool
     return (word & kBackgroundMark) != kBackgroundMark;
 }
 
-void CanvasToPng(const Canvas &canvas, uint32_t colour, uint32_t background, bool transparent,
+void CanvasToPng(const Canvas &canvas, uint32_t color, uint32_t background, bool transparent,
                  PngImage &image)
 {
     image = PngImage{};
@@ -216,7 +216,7 @@ void CanvasToPng(const Canvas &canvas, uint32_t colour, uint32_t background, boo
         image.type = PngType::Palette;
         image.bitDepth = canvas.format == ZNV_FORMAT_1BPP ? 1 : 8;
         image.palette = {GetRValue(background), GetGValue(background), GetBValue(background),
-                         GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+                         GetRValue(color), GetGValue(color), GetBValue(color)};
         if (transparent)
             image.alpha = {0};
         image.rowBytes = canvas.format == ZNV_FORMAT_1BPP ? (w + 7) / 8 : w;

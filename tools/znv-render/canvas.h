@@ -28,7 +28,7 @@ struct Canvas {
     HBITMAP dib = nullptr;
     HGDIOBJ previous = nullptr;
     // Clearing marks the spare byte of 32-bit background pixels, so that
-    // ink can be told from background of the same colour; raw output keeps
+    // ink can be told from background of the same color; raw output keeps
     // the words as a display would have them.
     bool markBackground = true;
 };
@@ -49,19 +49,19 @@ double CanvasAngle(const Canvas &canvas);
 // Fills every pixel with the background (see markBackground).
 void ClearCanvas(Canvas &canvas, uint32_t background, bool transparent);
 
-// The text colour to give the library: the colour itself, except for the
+// The text color to give the library: the color itself, except for the
 // 8-bit format, where pixels are palette indexes and ink is index 1.
-uint32_t InkValue(const Canvas &canvas, uint32_t colour);
+uint32_t InkValue(const Canvas &canvas, uint32_t color);
 
 // Paints one pixel of the tool's own drawing (not the library's): ink on
-// the 1-bit and 8-bit formats, `colour` on the others. Outside: nothing.
-void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t colour);
+// the 1-bit and 8-bit formats, `color` on the others. Outside: nothing.
+void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t color);
 
 // Whether the pixel holds anything other than the cleared background.
 bool IsInk(const Canvas &canvas, int32_t x, int32_t y, uint32_t background, bool transparent);
 
 // The canvas as a PNG of the matching type.
-void CanvasToPng(const Canvas &canvas, uint32_t colour, uint32_t background, bool transparent,
+void CanvasToPng(const Canvas &canvas, uint32_t color, uint32_t background, bool transparent,
                  PngImage &image);
 
 #endif

@@ -110,7 +110,7 @@ struct Sheet {
         return false;
     }
 
-    // A grid line: the ink itself on the two-colour formats, else a colour
+    // A grid line: the ink itself on the two-color formats, else a color
     // between ink and background.
     void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     {

@@ -188,7 +188,7 @@ void WarnIfNotAsked(const UsedFace &face)
 
 bool ListFonts(const Options &options, std::string &error)
 {
-    // As the library builds its catalogue: the faces first, then every
+    // As the library builds its catalog: the faces first, then every
     // style and script of each face.
     Listing l;
     l.dc = CreateCompatibleDC(nullptr);

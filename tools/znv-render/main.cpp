@@ -21,7 +21,7 @@ int Fail(const std::string &error)
 }
 
 // --font-file: fonts private to this process, added before any context is
-// made (a context's catalogue is fixed when it is made) and removed at exit.
+// made (a context's catalog is fixed when it is made) and removed at exit.
 struct FontFiles {
     std::vector<std::string> added;
 

@@ -6,7 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "colour.h"
+#include "color.h"
 #include "face_words.h"
 
 namespace {
@@ -186,10 +186,10 @@ bool Apply(Parser &p, const std::string &name, const std::string &value, Options
         if (!ParseInt(value, -3600, 3600, o.charOrientation))
             return p.Fail(where, "wants tenths of a degree, -3600 to 3600");
     } else if (name == "--color" || name == "--colour") {
-        if (!ParseColour(value, o.color, nullptr))
+        if (!ParseColor(value, o.color, nullptr))
             return p.Fail(where, "wants #rrggbb, #rgb or a colour name such as red");
     } else if (name == "--background") {
-        if (!ParseColour(value, o.background, &o.transparent))
+        if (!ParseColor(value, o.background, &o.transparent))
             return p.Fail(where, "wants #rrggbb, #rgb, a colour name or transparent");
     } else if (name == "--size") {
         if (!ParsePair(value, 'x', 1, 16384, o.imageWidth, o.imageHeight))

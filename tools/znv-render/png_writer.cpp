@@ -34,7 +34,7 @@ uint8_t Paeth(int a, int b, int c)
 }
 
 // Each row with its filter byte. Palette rows stay unfiltered, as filters
-// do not help indexes; true-colour rows take the filter whose bytes have
+// do not help indexes; true-color rows take the filter whose bytes have
 // the smallest sum as signed values, the usual choice.
 std::vector<uint8_t> FilteredRows(const PngImage &image)
 {
@@ -80,12 +80,12 @@ bool EncodePng(const PngImage &image, std::string &png, std::string &error)
     png.assign("\x89PNG\r\n\x1a\n", 8);
     uint8_t header[13];
     const uint32_t w = static_cast<uint32_t>(image.width), h = static_cast<uint32_t>(image.height);
-    const uint8_t colourType = image.type == PngType::Palette ? 3 : image.type == PngType::Rgb ? 2 : 6;
+    const uint8_t colorType = image.type == PngType::Palette ? 3 : image.type == PngType::Rgb ? 2 : 6;
     const uint8_t fields[13] = {
         static_cast<uint8_t>(w >> 24), static_cast<uint8_t>(w >> 16), static_cast<uint8_t>(w >> 8),
         static_cast<uint8_t>(w), static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
         static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(image.bitDepth),
-        colourType, 0, 0, 0};
+        colorType, 0, 0, 0};
     memcpy(header, fields, sizeof header);
     Chunk(png, "IHDR", header, sizeof header);
     if (image.type == PngType::Palette) {

@@ -1,0 +1,178 @@
+// font_families.cpp - EnumFontFamiliesExA and EnumFontsA over the catalogue:
+// one report per face and script, in wine's order of families, faces and
+// scripts, with the charset filter of the request.
+#include "codepage.h"
+#include "font_face.h"
+#include "font_object.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace znvgdi;
+
+namespace {
+
+struct ScriptEntry {
+    DWORD mask;
+    BYTE charset;
+    const char *name;
+};
+
+// Windows' code-page bits, charsets and script names, in bit order.
+const ScriptEntry kScripts[] = {
+    {1u << 0, ANSI_CHARSET, "Western"},
+    {1u << 1, EASTEUROPE_CHARSET, "Central European"},
+    {1u << 2, RUSSIAN_CHARSET, "Cyrillic"},
+    {1u << 3, GREEK_CHARSET, "Greek"},
+    {1u << 4, TURKISH_CHARSET, "Turkish"},
+    {1u << 5, HEBREW_CHARSET, "Hebrew"},
+    {1u << 6, ARABIC_CHARSET, "Arabic"},
+    {1u << 7, BALTIC_CHARSET, "Baltic"},
+    {1u << 8, VIETNAMESE_CHARSET, "Vietnamese"},
+    {1u << 16, THAI_CHARSET, "Thai"},
+    {1u << 17, SHIFTJIS_CHARSET, "Japanese"},
+    {1u << 18, GB2312_CHARSET, "CHINESE_GB2312"},
+    {1u << 19, HANGEUL_CHARSET, "Hangul"},
+    {1u << 20, CHINESEBIG5_CHARSET, "CHINESE_BIG5"},
+    {1u << 21, JOHAB_CHARSET, "Hangul(Johab)"},
+    {1u << 26, 254, "UTF-8"},
+    {1u << 31, SYMBOL_CHARSET, "Symbol"},
+};
+
+constexpr size_t kScriptCount = sizeof kScripts / sizeof kScripts[0];
+
+// The script names as the enumeration reports them: in the language of the
+// process's locale where Windows (wine) translates them, in its ANSI code
+// page. Made once.
+const std::array<std::string, kScriptCount> &ScriptNames()
+{
+    static const std::array<std::string, kScriptCount> names = [] {
+        std::array<std::string, kScriptCount> out;
+        for (size_t i = 0; i < kScriptCount; i++) {
+            out[i] = kScripts[i].name;
+            const char *local = LocalScriptName(kScripts[i].charset);
+            WCHAR wide[LF_FACESIZE];
+            char ansi[LF_FACESIZE * 2];
+            int n = local ? MultiByteToWideChar(CP_UTF8, 0, local, -1, wide, LF_FACESIZE) : 0;
+            int m = n > 0 ? WideCharToMultiByte(CP_ACP, 0, wide, -1, ansi, sizeof ansi, nullptr, nullptr) : 0;
+            if (m > 0)
+                out[i].assign(ansi, std::min<size_t>(size_t(m - 1), LF_FACESIZE - 1));
+        }
+        return out;
+    }();
+    return names;
+}
+
+// The scripts a request enumerates: one charset, or all with the ANSI
+// code page's first.
+std::vector<const ScriptEntry *> ScriptsFor(BYTE charset)
+{
+    std::vector<const ScriptEntry *> list;
+    for (const ScriptEntry &s : kScripts)
+        if (s.charset == charset && charset != DEFAULT_CHARSET) {
+            list.push_back(&s);
+            return list;
+        }
+    BYTE first = CharsetOfCodePage(GetACP());
+    for (const ScriptEntry &s : kScripts)
+        if (s.charset == first)
+            list.push_back(&s);
+    for (const ScriptEntry &s : kScripts)
+        if (s.charset != first)
+            list.push_back(&s);
+    return list;
+}
+
+bool ReportFace(const FontFace &face, const std::vector<const ScriptEntry *> &scripts, FONTENUMPROCA proc,
+                LPARAM lParam, int *result, const char *shownName = nullptr)
+{
+    ENUMLOGFONTEXA elf = face.enumFont;
+    if (shownName) {
+        std::memset(elf.elfLogFont.lfFaceName, 0, LF_FACESIZE);
+        std::strncpy(elf.elfLogFont.lfFaceName, shownName, LF_FACESIZE - 1);
+    }
+    NEWTEXTMETRICEXA ntm = face.enumMetrics;
+    DWORD type = 0;
+    if (ntm.ntmTm.tmPitchAndFamily & TMPF_TRUETYPE) type |= TRUETYPE_FONTTYPE;
+    if (ntm.ntmTm.tmPitchAndFamily & TMPF_DEVICE) type |= DEVICE_FONTTYPE;
+    if (!(ntm.ntmTm.tmPitchAndFamily & TMPF_VECTOR)) type |= RASTER_FONTTYPE;
+    for (const ScriptEntry *s : scripts) {
+        if (!(face.signature.fsCsb[0] & s->mask))
+            continue;
+        elf.elfLogFont.lfCharSet = ntm.ntmTm.tmCharSet = s->charset;
+        std::memset(elf.elfScript, 0, sizeof elf.elfScript);
+        const std::string &name = ScriptNames()[size_t(s - kScripts)];
+        std::memcpy(elf.elfScript, name.data(), name.size());
+        *result = proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICA *>(&ntm), type, lParam);
+        if (!*result)
+            return false;
+    }
+    return true;
+}
+
+int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lParam)
+{
+    std::shared_ptr<const FontCatalog> held = Catalog();
+    const FontCatalog &catalog = *held;
+    std::vector<const ScriptEntry *> scripts = ScriptsFor(charset);
+    int result = 1;
+    if (faceName && faceName[0]) {
+        std::string wanted = FoldFaceName(faceName);
+        // A family by its name, or single faces by their full names.
+        if (const FontFamily *family = catalog.FindFamily(faceName)) {
+            // Asked for by its English name, a family is reported by it.
+            const char *shown = wanted == FoldFaceName(family->name.c_str()) ? family->name.c_str() : nullptr;
+            for (const FontFace *face : family->faces)
+                if (!ReportFace(*face, scripts, proc, lParam, &result, shown))
+                    return result;
+            return result;
+        }
+        if (const FontFace *face = catalog.FindFullName(faceName))
+            ReportFace(*face, scripts, proc, lParam, &result);
+        return result;
+    }
+    for (const FontFamily &family : catalog.families)
+        if (!family.faces.empty() && !ReportFace(*family.faces.front(), scripts, proc, lParam, &result))
+            return result;
+    return result;
+}
+
+}  // namespace
+
+extern "C" ZNVGDI_API int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA logFont, FONTENUMPROCA proc,
+                                                     LPARAM lParam, DWORD flags)
+try {
+    (void)hdc;
+    (void)flags;
+    if (!proc)
+        return 0;
+    char face[LF_FACESIZE] = {};
+    BYTE charset = DEFAULT_CHARSET;
+    if (logFont) {
+        std::memcpy(face, logFont->lfFaceName, LF_FACESIZE - 1);
+        charset = logFont->lfCharSet;
+    }
+    return Enumerate(face, charset, proc, lParam);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+}
+
+extern "C" ZNVGDI_API int WINAPI EnumFontsA(HDC hdc, LPCSTR faceName, FONTENUMPROCA proc, LPARAM lParam)
+try {
+    (void)hdc;
+    if (!proc)
+        return 0;
+    if (faceName && !faceName[0])
+        return 1;
+    char face[LF_FACESIZE] = {};
+    if (faceName)
+        std::strncpy(face, faceName, LF_FACESIZE - 1);
+    return Enumerate(face, DEFAULT_CHARSET, proc, lParam);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+}

@@ -1,0 +1,64 @@
+// On the 9x family the platform reports the y cell increment with the other
+// sign, and the walk turns it back. Steered through the platform's version
+// hook, so Linux only.
+#include "support/walk_fixture.h"
+
+#include <znvgdi_testing.h>
+
+using namespace walk_test;
+
+namespace {
+
+struct VersionOverride {
+    explicit VersionOverride(DWORD version) { znvgdi_SetVersionOverride(version); }
+    ~VersionOverride() { znvgdi_ClearVersionOverride(); }
+};
+
+// Rotated "AV": the V lands where the pen moved by (incX, -incY) of A.
+TEST(Family9x, CellIncrementYIsNegated)
+{
+    const double angle = 0.6;
+    for (int orientation : {0, 2}) {
+        SCOPED_TRACE(orientation);
+        Canvas nt(300, 300, orientation, angle), nine(300, 300, orientation, angle),
+            expectedNine(300, 300, orientation, angle);
+        Session s(nt, 40);
+        ASSERT_TRUE(s.Ready());
+        Glyph a = FetchGlyph(s.Dc(), 'A', angle), v = FetchGlyph(s.Dc(), 'V', angle);
+        ASSERT_NE(a.metrics.gmCellIncY, 0) << "the case needs a vertical increment";
+
+        EXPECT_EQ(s.Draw("AV", 150, 150), 0);
+        {
+            VersionOverride override(0x80000A04u);
+            ZNV_SetDevice(s.context, nullptr, 0, &nine.target, 0);
+            ASSERT_EQ(ZNV_CreateFont(s.context, &s.font), 0);
+            ZNV_SetTextColor(s.context, INK);
+            EXPECT_EQ(s.Draw("AV", 150, 150), 0);
+        }
+        const int ySign = orientation >= 2 ? -1 : 1;
+        Paint(expectedNine, a, 150, 150, orientation);
+        Paint(expectedNine, v, 150 + a.metrics.gmCellIncX,
+              150 - ySign * a.metrics.gmCellIncY, orientation);
+        std::string where;
+        EXPECT_EQ(Differences(nine, expectedNine, &where), 0) << where;
+        EXPECT_GT(Differences(nine, nt, nullptr), 0);
+    }
+}
+
+// Without the hook's bit 31 the increment is used as reported.
+TEST(Family9x, OtherVersionsKeepTheSign)
+{
+    const double angle = 0.6;
+    Canvas actual(300, 300, 0, angle), expected(300, 300, 0, angle);
+    VersionOverride override(0x0A280105u);
+    Session s(actual, 40);
+    ASSERT_TRUE(s.Ready());
+    Glyph a = FetchGlyph(s.Dc(), 'A', angle), v = FetchGlyph(s.Dc(), 'V', angle);
+    EXPECT_EQ(s.Draw("AV", 150, 150), 0);
+    Paint(expected, a, 150, 150, 0);
+    Paint(expected, v, 150 + a.metrics.gmCellIncX, 150 + a.metrics.gmCellIncY, 0);
+    std::string where;
+    EXPECT_EQ(Differences(actual, expected, &where), 0) << where;
+}
+
+} // namespace

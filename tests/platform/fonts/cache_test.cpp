@@ -1,0 +1,168 @@
+// The shared glyph cache: one rasterisation per glyph, shared by DCs and
+// threads, and bounded, dropping the oldest glyphs first.
+#include <gtest/gtest.h>
+
+#include <znvgdi.h>
+#include <znvgdi_testing.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "support/font_dc.h"
+
+namespace {
+
+uint64_t Rasterised()
+{
+    ZNVGDI_GlyphCacheStats s;
+    znvgdi_GetGlyphCacheStats(&s);
+    return s.rasterised;
+}
+
+// A draw of one glyph as the library does it: size query, then fetch.
+DWORD Draw(HDC dc, UINT code, const MAT2 &m)
+{
+    GLYPHMETRICS gm;
+    DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, 0, nullptr, &m);
+    if (size == GDI_ERROR || size == 0)
+        return size;
+    std::vector<unsigned char> bits(size);
+    return GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, size, bits.data(), &m);
+}
+
+// Runs `f` on a thread of its own (which has no recent glyphs of its own).
+template <class F>
+void OnOtherThread(F f)
+{
+    std::thread t(f);
+    t.join();
+}
+
+struct CacheTest : ::testing::Test {
+    void SetUp() override { znvgdi_SetGlyphCacheCapacity(0); }
+    void TearDown() override { znvgdi_SetGlyphCacheCapacity(0); }
+};
+
+TEST_F(CacheTest, SizeQueryAndFetchRasteriseOnceAndRepeatsNothing)
+{
+    SelectedFontDC f("DejaVu Sans", -16);
+    MAT2 m = RotationMatrix(10);
+    uint64_t before = Rasterised();
+    EXPECT_GT(Draw(f.dc, 'Q', m), 0u);
+    EXPECT_EQ(Rasterised(), before + 1);
+    for (int i = 0; i < 3; i++)
+        Draw(f.dc, 'Q', m);
+    EXPECT_EQ(Rasterised(), before + 1);
+    Draw(f.dc, 'Q', RotationMatrix(11));  // a new matrix is a new glyph
+    EXPECT_EQ(Rasterised(), before + 2);
+    // Another DC, and another font object of the same description, on
+    // another thread: still served from the shared cache.
+    OnOtherThread([&] {
+        SelectedFontDC g("dejavu sans", -16);
+        Draw(g.dc, 'Q', m);
+    });
+    EXPECT_EQ(Rasterised(), before + 2);
+    ZNVGDI_GlyphCacheStats s;
+    znvgdi_GetGlyphCacheStats(&s);
+    EXPECT_GE(s.hits, 1u);
+    EXPECT_EQ(s.glyphs, 2u);
+}
+
+TEST_F(CacheTest, StaysWithinItsBoundDroppingTheOldestFirst)
+{
+    const size_t capacity = 64 * 1024;
+    znvgdi_SetGlyphCacheCapacity(capacity);
+    SelectedFontDC f("DejaVu Serif", -48);
+    std::vector<MAT2> matrices;
+    for (int a = 0; a < 40; a++)
+        matrices.push_back(RotationMatrix(a * 7));
+    for (const MAT2 &m : matrices)
+        for (UINT c = 'A'; c <= 'Z'; c++)
+            Draw(f.dc, c, m);
+    ZNVGDI_GlyphCacheStats s;
+    znvgdi_GetGlyphCacheStats(&s);
+    EXPECT_EQ(s.capacity, capacity);
+    EXPECT_LE(s.bytes, capacity);
+    EXPECT_GT(s.evicted, 0u);
+    EXPECT_LT(s.glyphs, matrices.size() * 26);
+    EXPECT_GT(s.glyphs, 0u);
+    uint64_t before = Rasterised();
+    OnOtherThread([&] {
+        SelectedFontDC g("DejaVu Serif", -48);
+        Draw(g.dc, 'Z', matrices.back());  // among the newest: still there
+    });
+    EXPECT_EQ(Rasterised(), before);
+    OnOtherThread([&] {
+        SelectedFontDC g("DejaVu Serif", -48);
+        Draw(g.dc, 'A', matrices.front());  // the oldest: dropped
+    });
+    EXPECT_EQ(Rasterised(), before + 1);
+}
+
+TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
+{
+    MAT2 m = RotationMatrix(33);
+    {
+        SelectedFontDC f("Liberation Serif", -21);
+        Draw(f.dc, 'g', m);
+    }
+    uint64_t before = Rasterised();
+    OnOtherThread([&] {
+        SelectedFontDC again("Liberation Serif", -21);  // as ZNV_DrwText does at every draw
+        Draw(again.dc, 'g', m);
+    });
+    EXPECT_EQ(Rasterised(), before);
+}
+
+TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
+{
+    SelectedFontDC f("Liberation Mono", -13);
+    MAT2 m = RotationMatrix(0);
+    Draw(f.dc, 'x', m);
+    uint64_t before = Rasterised();
+    znvgdi_SetGlyphCacheCapacity(0);
+    ZNVGDI_GlyphCacheStats s;
+    znvgdi_GetGlyphCacheStats(&s);
+    EXPECT_EQ(s.glyphs, 0u);
+    EXPECT_EQ(s.bytes, 0u);
+    Draw(f.dc, 'x', m);
+    EXPECT_EQ(Rasterised(), before + 1);
+}
+
+}  // namespace
+
+// A glyph this thread holds is served only while its DC still draws in the
+// same font: a new selection, a selection back, and a deleted DC are each
+// seen at the next query.
+TEST_F(CacheTest, AThreadsGlyphsFollowTheSelectionAndTheDC)
+{
+    const MAT2 m = RotationMatrix(0);
+    auto metricsOf = [&](HDC dc, GLYPHMETRICS *gm) {
+        memset(gm, 0, sizeof *gm);
+        return GetGlyphOutlineA(dc, 'W', GGO_BITMAP, gm, 0, nullptr, &m);
+    };
+    SelectedFontDC small("DejaVu Sans", -16);
+    SelectedFontDC large("DejaVu Sans", -48);
+    GLYPHMETRICS smallMetrics, largeMetrics, gm;
+    ASSERT_GT(metricsOf(small.dc, &smallMetrics), 0u);
+    ASSERT_GT(metricsOf(large.dc, &largeMetrics), 0u);
+    ASSERT_NE(smallMetrics.gmBlackBoxY, largeMetrics.gmBlackBoxY);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    SelectObject(dc, small.font);
+    const DWORD smallSize = metricsOf(dc, &gm);
+    EXPECT_EQ(gm.gmBlackBoxY, smallMetrics.gmBlackBoxY);
+    SelectObject(dc, large.font);
+    EXPECT_NE(metricsOf(dc, &gm), smallSize);
+    EXPECT_EQ(gm.gmBlackBoxY, largeMetrics.gmBlackBoxY);
+    SelectObject(dc, small.font);
+    EXPECT_EQ(metricsOf(dc, &gm), smallSize);
+    EXPECT_EQ(gm.gmBlackBoxY, smallMetrics.gmBlackBoxY);
+
+    // Deleted with the font still selected: the handle alone says it is gone.
+    ASSERT_TRUE(DeleteDC(dc));
+    SetLastError(0);
+    EXPECT_EQ(metricsOf(dc, &gm), GDI_ERROR);
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_INVALID_HANDLE);
+}

@@ -1,0 +1,41 @@
+// Helpers of the font tests: fixture catalogs read and written.
+#ifndef ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
+#define ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
+
+#include <string.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fonts/catalog.h"
+#include "support/font_desc.h"
+#include "support/frame_buffer.h"
+
+struct FixtureFont {
+    const char *face;
+    int32_t bold;
+    int32_t italic;
+};
+
+// (face, bold, italic) of every entry, in list order.
+using EntryList = std::vector<std::tuple<std::string, int32_t, int32_t>>;
+
+inline EntryList ListEntries(const FontEntry *first)
+{
+    EntryList list;
+    for (const FontEntry *entry = first; entry; entry = entry->next)
+        list.emplace_back(entry->faceName, entry->bold, entry->italic);
+    return list;
+}
+
+// Replaces the context's catalog with the given entries.
+inline void UseCatalog(ZNV_Context *context, const std::vector<FixtureFont> &fonts)
+{
+    ReleaseCatalog(context->fonts);
+    context->fonts = nullptr;
+    for (const FixtureFont &font : fonts)
+        AppendFontEntry(context, font.face, font.bold, font.italic);
+}
+
+#endif  // ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
