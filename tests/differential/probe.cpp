@@ -444,7 +444,8 @@ void ProbeFaceMapping(HDC dc)
     // The second name is IPA Gothic's Japanese one in Shift-JIS.
     const std::vector<const char *> eastAsian = {"Arial", "NoSuchFont", "", "MS Gothic", "SimSun", "Batang",
                                                  "PMingLiU", "@IPAGothic", "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
-                                                 "Liberation Sans"};
+                                                 "Liberation Sans", "@Liberation Sans", "@NoSuchFont", "@ipagothic",
+                                                 "@NanumGothicBold", "@"};
     for (const char *face : cjk ? eastAsian : latin) {
         HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
         Fields f;
@@ -528,6 +529,8 @@ void CjkSamples(std::vector<unsigned> &codes)
         u"\u3042\u3044\u6f22\u5b57\u30a2 \uff21",                // Japanese
         u"\u4e2d\u6587\u570b\u5df4",                               // Chinese
         u"\ud55c\uad6d\uc5b4 \uac00",                              // Korean
+        // Turned or not in vertical fonts, with and without vertical forms.
+        u"\u3001\u3002\u300c\u30fc\u3041\uff01\u00a7\u00b1\u2015",
     };
     for (const char16_t *utf16 : texts) {
         const WCHAR *text = reinterpret_cast<const WCHAR *>(utf16);
@@ -559,7 +562,12 @@ void ProbeCjk(HDC dc)
     ProbeCodePage();
     const std::vector<const char *> faces = {"IPAGothic", "VL Gothic", "NanumGothic", "WenQuanYi Micro Hei",
                                              "AR PL UMing CN", "Liberation Sans"};
-    ProbeEnumeration(dc, faces);
+    // Vertical fonts: with and without vertical metrics and vertical forms.
+    const std::vector<const char *> verticalFaces = {"@IPAGothic", "@VL Gothic", "@WenQuanYi Micro Hei",
+                                                     "@NanumGothic"};
+    std::vector<const char *> enumerated = faces;
+    enumerated.insert(enumerated.end(), {"@IPAGothic", "@NanumGothic"});
+    ProbeEnumeration(dc, enumerated);
     ProbeFaceMapping(dc);
     std::vector<unsigned> codes = {' ', 'A', 'g', 'W', '.', 0xA1, 0xC4, 0xE9};
     CjkSamples(codes);
@@ -571,6 +579,14 @@ void ProbeCjk(HDC dc)
         for (int h : heights)
             for (const Style &s : styles)
                 ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 ? matrices : identity);
+    // Slant and escapement go before and after the turn of a vertical glyph.
+    const Style verticalStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {400, 0, 2700}};
+    for (const char *face : verticalFaces)
+        for (int h : heights)
+            for (const Style &s : verticalStyles)
+                if (h == -16 || (!s.italic && !s.escapement))
+                    ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 && !s.italic && !s.escapement
+                                                         ? matrices : identity);
 }
 
 } // namespace
