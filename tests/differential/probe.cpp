@@ -440,7 +440,7 @@ void ProbeFaceMapping(HDC dc)
 {
     const std::vector<const char *> latin = {"Arial", "Times New Roman", "Courier New", "No Such Face", "",
                                              "dejavu sans", "DEJAVU SERIF", "Liberation", "Sans", "Serif",
-                                             "Monospace", "Symbol", "Tahoma", "MS Sans Serif"};
+                                             "Monospace", "Symbol", "Tahoma", "MS Sans Serif", "@Arial"};
     // The second name is IPA Gothic's Japanese one in Shift-JIS.
     const std::vector<const char *> eastAsian = {"Arial", "NoSuchFont", "", "MS Gothic", "SimSun", "Batang",
                                                  "PMingLiU", "@IPAGothic", "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
