@@ -579,14 +579,16 @@ void ProbeCjk(HDC dc)
         for (int h : heights)
             for (const Style &s : styles)
                 ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 ? matrices : identity);
-    // Slant and escapement go before and after the turn of a vertical glyph.
-    const Style verticalStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {400, 0, 2700}};
+    // Width and slant go before the turn of a vertical glyph, escapement
+    // after it.
+    const Style verticalStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {400, 0, 2700}, {400, 0, 0, 12}};
     for (const char *face : verticalFaces)
         for (int h : heights)
-            for (const Style &s : verticalStyles)
-                if (h == -16 || (!s.italic && !s.escapement))
-                    ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 && !s.italic && !s.escapement
-                                                         ? matrices : identity);
+            for (const Style &s : verticalStyles) {
+                const bool plain = !s.italic && !s.escapement && !s.width;
+                if (h == -16 || plain)
+                    ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 && plain ? matrices : identity);
+            }
 }
 
 } // namespace
