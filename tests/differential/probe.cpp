@@ -363,8 +363,9 @@ std::string HexOf(const std::string &bytes)
 // Strings in the ANSI code page, measured in --cjk runs.
 std::vector<std::string> ansiExtents;
 
+// `measure` false leaves out the extents and widths.
 void ProbeFont(HDC dc, const char *face, int height, const Style &style,
-               const std::vector<unsigned> &codes, const std::vector<Matrix> &matrices)
+               const std::vector<unsigned> &codes, const std::vector<Matrix> &matrices, bool measure = true)
 {
     std::string key = FontKey(face, height, style);
     HFONT font = MakeFont(face, height, style);
@@ -394,14 +395,14 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
         AddTextMetric(f, tm);
         Line("textmetrics", key, f);
     }
-    for (size_t i = 0; i < sizeof kExtentStrings / sizeof *kExtentStrings; ++i) {
+    for (size_t i = 0; measure && i < sizeof kExtentStrings / sizeof *kExtentStrings; ++i) {
         SIZE sz = {0, 0};
         const char *s = kExtentStrings[i];
         BOOL ok = GetTextExtentPointA(dc, s, static_cast<int>(strlen(s)), &sz);
         Line("extent", key + "|s" + std::to_string(i),
              Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
     }
-    {
+    if (measure) {
         Fields f;
         for (unsigned c = 32; c <= 255; ++c) {
             INT w = -12345;
@@ -415,7 +416,7 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
     // Two-byte codes, one case each; a second slot shows whether the call
     // wrote past the one width it was asked for.
     for (unsigned code : codes) {
-        if (code <= 0xFF)
+        if (code <= 0xFF || !measure)
             continue;
         INT w[2] = {-12345, -12345};
         BOOL ok = GetCharWidthA(dc, code, code, w);
@@ -423,6 +424,8 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
              Fields().add("ok", ok ? 1 : 0).add("w", ok ? w[0] : -99999).add("spill", w[1]));
     }
     for (const std::string &s : ansiExtents) {
+        if (!measure)
+            break;
         SIZE sz = {0, 0};
         BOOL ok = GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &sz);
         Line("extent", key + "|a" + HexOf(s), Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
@@ -562,9 +565,15 @@ void ProbeCjk(HDC dc)
     ProbeCodePage();
     const std::vector<const char *> faces = {"IPAGothic", "VL Gothic", "NanumGothic", "WenQuanYi Micro Hei",
                                              "AR PL UMing CN", "Liberation Sans"};
-    // Vertical fonts: with and without vertical metrics and vertical forms.
+    // Vertical fonts: with and without vertical metrics and vertical forms,
+    // and with embedded strikes (AR PL UMing, glyphs only). Wine keeps one
+    // record of metrics a glyph, so the characters a font lacks share the
+    // missing glyph's first metrics, turned or not: in @AR PL UMing CN,
+    // which lacks DEL and the dagger, the dagger's width is 8 after DEL's
+    // and 16 before it. znvgdi turns each by its own character and does
+    // not copy that.
     const std::vector<const char *> verticalFaces = {"@IPAGothic", "@VL Gothic", "@WenQuanYi Micro Hei",
-                                                     "@NanumGothic"};
+                                                     "@NanumGothic", "@AR PL UMing CN"};
     std::vector<const char *> enumerated = faces;
     enumerated.insert(enumerated.end(), {"@IPAGothic", "@NanumGothic"});
     ProbeEnumeration(dc, enumerated);
@@ -587,7 +596,8 @@ void ProbeCjk(HDC dc)
             for (const Style &s : verticalStyles) {
                 const bool plain = !s.italic && !s.escapement && !s.width;
                 if (h == -16 || plain)
-                    ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 && plain ? matrices : identity);
+                    ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 && plain ? matrices : identity,
+                              strcmp(face, "@AR PL UMing CN") != 0);
             }
 }
 
