@@ -86,7 +86,7 @@ uint32_t Read32(const uint8_t *&data, size_t &size)
     return v;
 }
 
-void DrawWithEveryFont(ZNV_Context *context)
+void DrawWithEveryFont(ZNV_Context *context, const char *face)
 {
     static uint32_t pixels[97 * 64];
     ZNV_BitmapTarget target;
@@ -101,7 +101,8 @@ void DrawWithEveryFont(ZNV_Context *context)
 
     ZNV_FontDesc font;
     memset(&font, 0, sizeof font);
-    const char text[] = "Ag\xE9\r\nW@1";
+    strncpy(font.faceName, face, sizeof font.faceName - 1);
+    const char text[] = "Ag\xE9\r\nW@1\xA7";
     ZNV_TextRequest request;
     memset(&request, 0, sizeof request);
     request.text = text;
@@ -127,9 +128,19 @@ void DrawWithEveryFont(ZNV_Context *context)
     }
 }
 
-int CALLBACK CountFont(ZNV_FontDesc *, LPARAM counter)
+// Counts the fonts and keeps the first vertical one ("@"), whose glyphs
+// go through the font's GSUB table.
+struct Listed {
+    int count = 0;
+    char vertical[64] = "";
+};
+
+int CALLBACK ListFont(ZNV_FontDesc *font, LPARAM listed)
 {
-    ++*reinterpret_cast<int *>(counter);
+    Listed &l = *reinterpret_cast<Listed *>(listed);
+    ++l.count;
+    if (font && font->faceName[0] == '@' && !l.vertical[0])
+        strncpy(l.vertical, font->faceName, sizeof l.vertical - 1);
     return 1;
 }
 
@@ -175,9 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ZNV_Context *context = ZNV_Initialize();
     if (!context)
         return 0;
-    int reported = 0;
-    ZNV_EnumFonts(context, nullptr, CountFont, reinterpret_cast<LPARAM>(&reported));
-    DrawWithEveryFont(context);
+    // Drawing binds the target, before which the enumeration reports nothing.
+    DrawWithEveryFont(context, "");
+    Listed listed;
+    ZNV_EnumFonts(context, nullptr, ListFont, reinterpret_cast<LPARAM>(&listed));
+    if (listed.vertical[0])
+        DrawWithEveryFont(context, listed.vertical);
     ZNV_Release(context);
     return 0;
 }

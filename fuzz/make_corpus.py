@@ -121,6 +121,12 @@ def font_file_seeds():
         for name in sorted(os.listdir(folder)):
             with open(os.path.join(folder, name), 'rb') as f:
                 seeds.append(b'\xff' + f.read())
+    # Liberation Sans (410,712 bytes, whole) with a Japanese code-page bit
+    # (OS/2 at 440): a vertical family; its 'subs' feature renamed 'vert'
+    # (feature records at 331,822) gives it vertical forms.
+    vertical = bytes([3]) + u32(410712) + u32(440 + 79) + b'\x02'
+    seeds.append(vertical)
+    seeds.append(vertical + b''.join(u32(331840 + i) + c.encode() for i, c in enumerate('vert')))
     return seeds
 
 

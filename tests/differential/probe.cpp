@@ -363,8 +363,9 @@ std::string HexOf(const std::string &bytes)
 // Strings in the ANSI code page, measured in --cjk runs.
 std::vector<std::string> ansiExtents;
 
+// `measure` false leaves out the extents and widths.
 void ProbeFont(HDC dc, const char *face, int height, const Style &style,
-               const std::vector<unsigned> &codes, const std::vector<Matrix> &matrices)
+               const std::vector<unsigned> &codes, const std::vector<Matrix> &matrices, bool measure = true)
 {
     std::string key = FontKey(face, height, style);
     HFONT font = MakeFont(face, height, style);
@@ -394,14 +395,14 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
         AddTextMetric(f, tm);
         Line("textmetrics", key, f);
     }
-    for (size_t i = 0; i < sizeof kExtentStrings / sizeof *kExtentStrings; ++i) {
+    for (size_t i = 0; measure && i < sizeof kExtentStrings / sizeof *kExtentStrings; ++i) {
         SIZE sz = {0, 0};
         const char *s = kExtentStrings[i];
         BOOL ok = GetTextExtentPointA(dc, s, static_cast<int>(strlen(s)), &sz);
         Line("extent", key + "|s" + std::to_string(i),
              Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
     }
-    {
+    if (measure) {
         Fields f;
         for (unsigned c = 32; c <= 255; ++c) {
             INT w = -12345;
@@ -415,7 +416,7 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
     // Two-byte codes, one case each; a second slot shows whether the call
     // wrote past the one width it was asked for.
     for (unsigned code : codes) {
-        if (code <= 0xFF)
+        if (code <= 0xFF || !measure)
             continue;
         INT w[2] = {-12345, -12345};
         BOOL ok = GetCharWidthA(dc, code, code, w);
@@ -423,6 +424,8 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
              Fields().add("ok", ok ? 1 : 0).add("w", ok ? w[0] : -99999).add("spill", w[1]));
     }
     for (const std::string &s : ansiExtents) {
+        if (!measure)
+            break;
         SIZE sz = {0, 0};
         BOOL ok = GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &sz);
         Line("extent", key + "|a" + HexOf(s), Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
@@ -440,11 +443,12 @@ void ProbeFaceMapping(HDC dc)
 {
     const std::vector<const char *> latin = {"Arial", "Times New Roman", "Courier New", "No Such Face", "",
                                              "dejavu sans", "DEJAVU SERIF", "Liberation", "Sans", "Serif",
-                                             "Monospace", "Symbol", "Tahoma", "MS Sans Serif"};
+                                             "Monospace", "Symbol", "Tahoma", "MS Sans Serif", "@Arial"};
     // The second name is IPA Gothic's Japanese one in Shift-JIS.
     const std::vector<const char *> eastAsian = {"Arial", "NoSuchFont", "", "MS Gothic", "SimSun", "Batang",
                                                  "PMingLiU", "@IPAGothic", "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
-                                                 "Liberation Sans"};
+                                                 "Liberation Sans", "@Liberation Sans", "@NoSuchFont", "@ipagothic",
+                                                 "@NanumGothicBold", "@"};
     for (const char *face : cjk ? eastAsian : latin) {
         HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
         Fields f;
@@ -528,6 +532,8 @@ void CjkSamples(std::vector<unsigned> &codes)
         u"\u3042\u3044\u6f22\u5b57\u30a2 \uff21",                // Japanese
         u"\u4e2d\u6587\u570b\u5df4",                               // Chinese
         u"\ud55c\uad6d\uc5b4 \uac00",                              // Korean
+        // Turned or not in vertical fonts, with and without vertical forms.
+        u"\u3001\u3002\u300c\u30fc\u3041\uff01\u00a7\u00b1\u2015",
     };
     for (const char16_t *utf16 : texts) {
         const WCHAR *text = reinterpret_cast<const WCHAR *>(utf16);
@@ -559,7 +565,18 @@ void ProbeCjk(HDC dc)
     ProbeCodePage();
     const std::vector<const char *> faces = {"IPAGothic", "VL Gothic", "NanumGothic", "WenQuanYi Micro Hei",
                                              "AR PL UMing CN", "Liberation Sans"};
-    ProbeEnumeration(dc, faces);
+    // Vertical fonts: with and without vertical metrics and vertical forms,
+    // and with embedded strikes (AR PL UMing, glyphs only). Wine keeps one
+    // record of metrics a glyph, so the characters a font lacks share the
+    // missing glyph's first metrics, turned or not: in @AR PL UMing CN,
+    // which lacks DEL and the dagger, the dagger's width is 8 after DEL's
+    // and 16 before it. znvgdi turns each by its own character and does
+    // not copy that.
+    const std::vector<const char *> verticalFaces = {"@IPAGothic", "@VL Gothic", "@WenQuanYi Micro Hei",
+                                                     "@NanumGothic", "@AR PL UMing CN"};
+    std::vector<const char *> enumerated = faces;
+    enumerated.insert(enumerated.end(), {"@IPAGothic", "@NanumGothic"});
+    ProbeEnumeration(dc, enumerated);
     ProbeFaceMapping(dc);
     std::vector<unsigned> codes = {' ', 'A', 'g', 'W', '.', 0xA1, 0xC4, 0xE9};
     CjkSamples(codes);
@@ -571,6 +588,17 @@ void ProbeCjk(HDC dc)
         for (int h : heights)
             for (const Style &s : styles)
                 ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 ? matrices : identity);
+    // Width and slant go before the turn of a vertical glyph, escapement
+    // after it.
+    const Style verticalStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {400, 0, 2700}, {400, 0, 0, 12}};
+    for (const char *face : verticalFaces)
+        for (int h : heights)
+            for (const Style &s : verticalStyles) {
+                const bool plain = !s.italic && !s.escapement && !s.width;
+                if (h == -16 || plain)
+                    ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 && plain ? matrices : identity,
+                              strcmp(face, "@AR PL UMing CN") != 0);
+            }
 }
 
 } // namespace

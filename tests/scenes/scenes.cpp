@@ -190,6 +190,18 @@ const CodePageScenes kCodePageScenes[] = {
      5, nullptr},
 };
 
+// Vertical faces, by the names the library's catalogue holds in that
+// locale: their upright glyphs come turned a quarter to the left.
+struct VerticalScenes {
+    int codePage;
+    const char *faces[2];
+};
+
+const VerticalScenes kVerticalScenes[] = {
+    {932, {"@IPA\x83S\x83V\x83" "b\x83N", "@VL \x83S\x83V\x83" "b\x83N"}},
+    {936, {"@\xce\xc4\xc8\xaa\xe6\xe4\xce\xa2\xc3\xd7\xba\xda", "@AR PL UMing CN"}},
+};
+
 std::vector<Scene> MakeCodePageScenes(int codePage)
 {
     std::vector<Scene> scenes;
@@ -227,6 +239,21 @@ std::vector<Scene> MakeCodePageScenes(int codePage)
         s.y = 90;
         s.draws = 1;
         scenes.push_back(s);
+    }
+    for (const VerticalScenes &v : kVerticalScenes) {
+        if (v.codePage != codePage)
+            continue;
+        for (int i = 0; i < 8; ++i) {
+            Scene s = scenes[size_t(i)];
+            s.name = "cp" + std::to_string(codePage) + "_vertical_" + std::to_string(i);
+            s.face = v.faces[i % 2];
+            s.text = set->texts[i % 3 == 1 ? 4 : 0];
+            s.direction = i % 4;
+            s.orientation = (i + 1) % 4;
+            s.angle = i < 4 ? 0.0 : PI / 2;
+            s.height = i % 3 ? -24 : 16;
+            scenes.push_back(s);
+        }
     }
     return scenes;
 }

@@ -6,6 +6,7 @@
 #include "font_face.h"
 #include "font_instance.h"
 #include "font_object.h"
+#include "font_vertical.h"
 
 #include <algorithm>
 #include <cstring>
@@ -90,15 +91,46 @@ const FontFace *FallbackFace(const FontCatalog &catalog, const LOGFONTA &lf, DWO
     return nullptr;
 }
 
+// A vertical face for an "@" name: the vertical family of that name, a
+// face of that full name that has one, else the first vertical family with
+// a face of the charset asked for (of the ANSI code page for
+// DEFAULT_CHARSET). Null when there is none: the name is then taken as
+// unknown, and no vertical font made.
+const FontFace *VerticalFace(const FontCatalog &catalog, const LOGFONTA &lf, const char *name, DWORD mask)
+{
+    if (const FontFamily *family = catalog.FindFamily(name))
+        if (family->vertical)
+            if (const FontFace *face = BestFace(family, lf, mask))
+                return face;
+    // By full name only as the face shows it (localised where it is).
+    const FontFace *face = catalog.FindFullName(name + 1);
+    if (face && HasVerticalFamily(*face) && CanSelect(face, mask) &&
+        FoldFaceName(name + 1) ==
+            FoldFaceName((face->localFullName.empty() ? face->fullName : face->localFullName).c_str()))
+        return face;
+    DWORD wanted = mask ? mask : CharsetMask(CharsetOfCodePage(GetACP()));
+    for (const FontFamily &family : catalog.families)
+        if (family.vertical)
+            if (const FontFace *found = BestFace(&family, lf, wanted))
+                return found;
+    return nullptr;
+}
+
 }  // namespace
 
-const FontFace *ChooseFace(const FontCatalog &catalog, const LOGFONTA &lf)
+const FontFace *ChooseFace(const FontCatalog &catalog, const LOGFONTA &lf, bool *vertical)
 {
     DWORD mask = CharsetMask(lf.lfCharSet);
     char name[LF_FACESIZE];
     std::memcpy(name, lf.lfFaceName, LF_FACESIZE);
     name[LF_FACESIZE - 1] = 0;
-    if (name[0]) {
+    *vertical = false;
+    if (name[0] == '@') {
+        if (const FontFace *face = VerticalFace(catalog, lf, name, mask)) {
+            *vertical = true;
+            return face;
+        }
+    } else if (name[0]) {
         if (const FontFace *face = BestFace(catalog.FindFamily(name), lf, mask))
             return face;
         const FontFace *face = catalog.FindFullName(name);
@@ -163,7 +195,8 @@ try {
     font->logFont = *logFont;
     font->logFont.lfFaceName[LF_FACESIZE - 1] = 0;
     std::shared_ptr<const FontCatalog> catalog = Catalog();
-    if (const FontFace *face = ChooseFace(*catalog, font->logFont)) {
+    bool vertical = false;
+    if (const FontFace *face = ChooseFace(*catalog, font->logFont, &vertical)) {
         InstanceKey key;
         key.face = face;
         PixelSize size = PpemForHeight(face->tables, logFont->lfHeight);
@@ -180,12 +213,14 @@ try {
         key.underline = logFont->lfUnderline;
         key.strikeOut = logFont->lfStrikeOut;
         key.charSet = ReportedCharset(face, logFont->lfCharSet);
+        key.vertical = vertical;
         font->instance = RealiseFont(key, catalog);
         // Named by its English family name, the font keeps that name;
         // otherwise it shows the name of the locale's language.
-        font->familyName = FoldFaceName(font->logFont.lfFaceName) == FoldFaceName(face->family.c_str())
-                               ? face->family
-                               : face->shownFamily();
+        const char *asked = font->logFont.lfFaceName + (vertical ? 1 : 0);
+        font->familyName = std::string(vertical ? "@" : "") +
+                           (FoldFaceName(asked) == FoldFaceName(face->family.c_str()) ? face->family
+                                                                                      : face->shownFamily());
     }
     return static_cast<HFONT>(AddObject(std::move(font)));
 } catch (...) {

@@ -9,6 +9,7 @@
 #include "font_metrics.h"
 #include "font_resources.h"
 #include "font_sfnt.h"
+#include "font_vertical.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -183,14 +184,41 @@ FontCatalog *LoadCatalog()
         catalog->familyByName[entry.first.second] = catalog->families.size();
         catalog->families.push_back(std::move(families[entry.second]));
     }
+    // After them the vertical families, by the names they show, compared
+    // as Unicode text.
+    auto unicodeKey = [](const std::string &name) {
+        std::string folded = FoldFaceName(name.c_str());
+        std::u16string wide(folded.size() + 1, u'\0');
+        int n = MultiByteToWideChar(CP_ACP, 0, folded.c_str(), -1, reinterpret_cast<WCHAR *>(&wide[0]),
+                                    int(wide.size()));
+        wide.resize(n > 0 ? size_t(n - 1) : 0);
+        return wide;
+    };
+    std::vector<std::pair<std::u16string, FontFamily>> vertical;
+    for (const FontFamily &family : catalog->families) {
+        FontFamily twin{"@" + family.name, {}, true};
+        for (const FontFace *face : family.faces)
+            if (HasVerticalFamily(*face))
+                twin.faces.push_back(face);
+        if (!twin.faces.empty())
+            vertical.emplace_back(unicodeKey(twin.faces.front()->shownFamily()), std::move(twin));
+    }
+    std::stable_sort(vertical.begin(), vertical.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &entry : vertical) {
+        catalog->familyByName.emplace(FoldFaceName(entry.second.name.c_str()), catalog->families.size());
+        catalog->families.push_back(std::move(entry.second));
+    }
     for (const FontFamily &family : catalog->families)
         for (const FontFace *face : family.faces) {
-            catalog->faceByFullName.emplace(FoldFaceName(face->fullName.c_str()), face);
+            const std::string prefix = family.vertical ? "@" : "";
+            if (!family.vertical)
+                catalog->faceByFullName.emplace(FoldFaceName(face->fullName.c_str()), face);
             // Localised names find the same family and face.
             if (!face->localFamily.empty())
-                catalog->familyByName.emplace(FoldFaceName(face->localFamily.c_str()),
+                catalog->familyByName.emplace(FoldFaceName((prefix + face->localFamily).c_str()),
                                               catalog->familyByName[FoldFaceName(family.name.c_str())]);
-            if (!face->localFullName.empty())
+            if (!face->localFullName.empty() && !family.vertical)
                 catalog->faceByFullName.emplace(FoldFaceName(face->localFullName.c_str()), face);
         }
     return catalog;

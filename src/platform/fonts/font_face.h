@@ -62,9 +62,13 @@ struct FontFace {
 struct FontFamily {
     std::string name;
     std::vector<const FontFace *> faces;  // regular first, then bold, italic, bold italic
+    // The vertical twin of a family ("@" and its name): the same faces,
+    // their glyphs turned for vertical writing.
+    bool vertical = false;
 };
 
-// The installed fonts in the order that enumeration reports them.
+// The installed fonts in the order that enumeration reports them: the
+// families, then the vertical ones.
 struct FontCatalog {
     std::vector<FontFace> faces;
     std::vector<FontFamily> families;

@@ -86,13 +86,25 @@ std::vector<const ScriptEntry *> ScriptsFor(BYTE charset)
     return list;
 }
 
+// Replaces a NUL-terminated field of `size` bytes.
+void SetName(char *field, size_t size, const std::string &name)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, name.data(), std::min(name.size(), size - 1));
+}
+
+// A vertical family's reports carry "@" before the face and full names.
 bool ReportFace(const FontFace &face, const std::vector<const ScriptEntry *> &scripts, FONTENUMPROCA proc,
-                LPARAM lParam, int *result, const char *shownName = nullptr)
+                LPARAM lParam, int *result, bool vertical, const char *shownName = nullptr)
 {
     ENUMLOGFONTEXA elf = face.enumFont;
-    if (shownName) {
-        std::memset(elf.elfLogFont.lfFaceName, 0, LF_FACESIZE);
-        std::strncpy(elf.elfLogFont.lfFaceName, shownName, LF_FACESIZE - 1);
+    const std::string prefix = vertical ? "@" : "";
+    if (shownName || vertical)
+        SetName(elf.elfLogFont.lfFaceName, LF_FACESIZE,
+                prefix + (shownName ? std::string(shownName) : std::string(face.enumFont.elfLogFont.lfFaceName)));
+    if (vertical) {
+        char *full = reinterpret_cast<char *>(elf.elfFullName);
+        SetName(full, LF_FULLFACESIZE, prefix + reinterpret_cast<const char *>(face.enumFont.elfFullName));
     }
     NEWTEXTMETRICEXA ntm = face.enumMetrics;
     DWORD type = 0;
@@ -123,19 +135,28 @@ int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lPa
         std::string wanted = FoldFaceName(faceName);
         // A family by its name, or single faces by their full names.
         if (const FontFamily *family = catalog.FindFamily(faceName)) {
-            // Asked for by its English name, a family is reported by it.
-            const char *shown = wanted == FoldFaceName(family->name.c_str()) ? family->name.c_str() : nullptr;
+            // Asked for by its English name, a family is reported by it;
+            // one that shows a localised name then shows the name as asked.
+            // (Without the "@" of a vertical family, which the report adds.)
+            const std::string &name = family->name;
+            const bool localised = family->faces.front()->shownFamily() != family->faces.front()->family;
+            const char *shown = wanted != FoldFaceName(name.c_str()) ? nullptr
+                                : localised                          ? faceName
+                                                                     : name.c_str();
+            if (shown && family->vertical)
+                shown++;
             for (const FontFace *face : family->faces)
-                if (!ReportFace(*face, scripts, proc, lParam, &result, shown))
+                if (!ReportFace(*face, scripts, proc, lParam, &result, family->vertical, shown))
                     return result;
             return result;
         }
         if (const FontFace *face = catalog.FindFullName(faceName))
-            ReportFace(*face, scripts, proc, lParam, &result);
+            ReportFace(*face, scripts, proc, lParam, &result, false);
         return result;
     }
     for (const FontFamily &family : catalog.families)
-        if (!family.faces.empty() && !ReportFace(*family.faces.front(), scripts, proc, lParam, &result))
+        if (!family.faces.empty() &&
+            !ReportFace(*family.faces.front(), scripts, proc, lParam, &result, family.vertical))
             return result;
     return result;
 }

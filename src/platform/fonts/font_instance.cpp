@@ -3,7 +3,11 @@
 // uses, so bitmaps and metrics come out the same on the same font files.
 #include "font_instance.h"
 
+#include "font_vertical.h"
+
 #include FT_GLYPH_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 #include FT_TRIGONOMETRY_H
 
 #include <algorithm>
@@ -40,7 +44,7 @@ struct KeyLess {
     {
         auto tie = [](const InstanceKey &k) {
             return std::make_tuple(k.face, k.ppem, k.vdmxMax, k.vdmxMin, k.aveWidth, k.orientation, k.fakeBold,
-                                   k.fakeItalic, k.underline, k.strikeOut, k.charSet);
+                                   k.fakeItalic, k.underline, k.strikeOut, k.charSet, k.vertical);
         };
         return tie(a) < tie(b);
     }
@@ -345,6 +349,20 @@ bool FontInstance::OpenFace()
                 chosen = made->charmaps[i];
     if (chosen)
         FT_Set_Charmap(made, chosen);
+    if (key.vertical && !verticalRead) {
+        FT_ULong length = 0;
+        std::vector<uint8_t> gsub;
+        if (!FT_Load_Sfnt_Table(made, TTAG_GSUB, 0, nullptr, &length) && length) {
+            gsub.resize(length);
+            if (FT_Load_Sfnt_Table(made, TTAG_GSUB, 0, gsub.data(), &length))
+                gsub.clear();
+        }
+        verticalForms = ReadVerticalForms(gsub.data(), gsub.size(), ScriptOfCharset(key.charSet));
+        const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(made, FT_SFNT_OS2));
+        FT_Pos descent = FT_MulFix(os2 ? os2->sTypoDescender : made->descender, made->size->metrics.y_scale);
+        verticalDescent = (descent + 32) & -64;
+        verticalRead = true;
+    }
     face = made;
     faceFailed = false;
     lastUse.store(gFileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
@@ -367,9 +385,27 @@ FT_UInt FontInstance::GlyphIndex(uint32_t character)
     return FT_Get_Char_Index(face, character);
 }
 
-std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMode mode)
+GlyphChoice FontInstance::Choose(uint32_t code, bool byIndex)
 {
-    uint64_t slot = (uint64_t(glyph) << 1) | uint64_t(mode);
+    GlyphChoice choice;
+    choice.index = byIndex ? FT_UInt(code) : GlyphIndex(code);
+    if (!key.vertical)
+        return choice;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!OpenFace())
+        return choice;
+    if (choice.index <= 0xFFFF) {
+        FT_UInt form = VerticalForm(verticalForms, uint16_t(choice.index));
+        choice.turned = form != choice.index;
+        choice.index = form;
+    }
+    choice.turned = choice.turned || byIndex || UprightInVerticalText(code);
+    return choice;
+}
+
+std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMode mode, bool turned)
+{
+    uint64_t slot = (uint64_t(glyph) << 2) | (uint64_t(turned) << 1) | uint64_t(mode);
     std::lock_guard<std::mutex> lock(mutex);
     auto found = outlines.find(slot);
     if (found != outlines.end())
@@ -377,7 +413,8 @@ std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMod
     if (!OpenFace())
         return nullptr;
     auto out = std::make_shared<GlyphOutline>();
-    FT_Int32 flags = LoadFlags(mode);
+    const bool verticalMetrics = turned && FT_HAS_VERTICAL(face);
+    FT_Int32 flags = LoadFlags(mode) | (verticalMetrics ? FT_LOAD_VERTICAL_LAYOUT : 0);
     FT_Error error = FT_Load_Glyph(face, glyph, flags);
     if (error)
         error = FT_Load_Glyph(face, glyph, flags | FT_LOAD_NO_HINTING);
@@ -393,6 +430,8 @@ std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMod
                 metrics.height = box.yMax - box.yMin;
                 metrics.horiBearingX = box.xMin;
                 metrics.horiBearingY = box.yMax;
+                // Centred on the unchanged vertical advance.
+                metrics.vertBearingY = (metrics.vertAdvance - metrics.height) / 2;
             } else if (metrics.width)
                 metrics.width += 1 << 6;
         }
@@ -402,6 +441,16 @@ std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMod
         FT_Pos bottom = std::max<FT_Pos>(metrics.horiBearingY - metrics.height, -(FT_Pos(base.descent) * 64));
         metrics.horiBearingY = top;
         metrics.height = top - bottom;
+        if (turned) {
+            // The turned glyph steps on by its vertical advance where the
+            // font has vertical metrics, by its own advance otherwise.
+            out->turned = true;
+            out->shift.x = verticalMetrics ? metrics.horiBearingY + metrics.vertBearingY
+                                           : metrics.vertAdvance + verticalDescent;
+            out->shift.y = verticalDescent;
+            if (verticalMetrics)
+                metrics.horiAdvance = metrics.vertAdvance;
+        }
         out->metrics = metrics;
         const FT_Outline &o = g->outline;
         out->points.assign(o.points, o.points + o.n_points);
@@ -433,7 +482,8 @@ bool FontInstance::CharWidth(uint32_t character, int *width)
             return true;
         }
     }
-    std::shared_ptr<const GlyphOutline> outline = Outline(GlyphIndex(character), HintMode::Metrics);
+    const GlyphChoice glyph = Choose(character, false);
+    std::shared_ptr<const GlyphOutline> outline = Outline(glyph.index, HintMode::Metrics, glyph.turned);
     if (!outline)
         return false;
     *width = PlaceGlyph(*this, *outline, nullptr).advance;
@@ -453,8 +503,19 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
         FT_Matrix_Multiply(user, &unrotated);
         transformed = true;
     }
+    // A turned glyph is turned first (after the width and slant), then goes
+    // the way of the others; its advance and shift are not turned.
+    FT_Matrix outlineMatrix = whole;
+    if (outline.turned) {
+        static const FT_Matrix kQuarterLeft{0, -(1 << 16), 1 << 16, 0};
+        outlineMatrix = font.rotated;
+        FT_Matrix_Multiply(&kQuarterLeft, &outlineMatrix);
+        if (user)
+            FT_Matrix_Multiply(user, &outlineMatrix);
+    }
+    const bool boxTransformed = transformed || outline.turned;
     FT_BBox box{};
-    if (!transformed) {
+    if (!boxTransformed) {
         box.xMin = m.horiBearingX & -64;
         box.xMax = (m.horiBearingX + m.width + 63) & -64;
         box.yMax = (m.horiBearingY + 63) & -64;
@@ -463,7 +524,7 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
         for (int xc = 0; xc < 2; xc++)
             for (int yc = 0; yc < 2; yc++) {
                 FT_Vector v{m.horiBearingX + xc * m.width, m.horiBearingY - yc * m.height};
-                FT_Vector_Transform(&v, &whole);
+                FT_Vector_Transform(&v, &outlineMatrix);
                 if (xc == 0 && yc == 0) {
                     box.xMin = box.xMax = v.x;
                     box.yMin = box.yMax = v.y;
@@ -493,13 +554,22 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
     }
     p.gm.gmptGlyphOrigin.x = LONG(box.xMin >> 6);
     p.gm.gmptGlyphOrigin.y = LONG(box.yMax >> 6);
+    if (outline.turned) {
+        // The bitmap stays where the turn put it; only the origin moves,
+        // by whole pixels (left and up).
+        FT_Vector shift = outline.shift;
+        if (transformed)
+            FT_Vector_Transform(&shift, &whole);
+        p.gm.gmptGlyphOrigin.x = LONG((box.xMin + shift.x) >> 6);
+        p.gm.gmptGlyphOrigin.y = LONG((box.yMax + shift.y + 63) >> 6);
+    }
     p.gm.gmBlackBoxX = UINT((box.xMax - box.xMin) >> 6);
     p.gm.gmBlackBoxY = UINT((box.yMax - box.yMin) >> 6);
     if (!p.gm.gmBlackBoxX) p.gm.gmBlackBoxX = 1;
     if (!p.gm.gmBlackBoxY) p.gm.gmBlackBoxY = 1;
     p.box = box;
-    p.transformed = transformed;
-    p.matrix = whole;
+    p.transformed = boxTransformed;
+    p.matrix = outlineMatrix;
     return p;
 }
 

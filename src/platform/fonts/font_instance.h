@@ -34,6 +34,7 @@ struct InstanceKey {
     bool underline = false;
     bool strikeOut = false;
     BYTE charSet = ANSI_CHARSET;  // what the text metrics report
+    bool vertical = false;  // an "@" font: upright characters turned for vertical writing
     bool operator==(const InstanceKey &o) const;
 };
 
@@ -49,6 +50,18 @@ struct GlyphOutline {
     std::vector<char> tags;
     std::vector<short> contours;
     int flags = 0;
+    // A glyph of a vertical font turned a quarter to the left: its outline
+    // and metrics stay upright and the placement turns them; horiAdvance
+    // holds the advance it takes, and `shift` moves its origin (26.6,
+    // before the font's and the caller's transform).
+    bool turned = false;
+    FT_Vector shift{};
+};
+
+// The glyph that draws a character, and whether it is turned.
+struct GlyphChoice {
+    FT_UInt index = 0;
+    bool turned = false;
 };
 
 struct FontInstance {
@@ -60,11 +73,16 @@ struct FontInstance {
     FT_Matrix unrotated{};       // width scale and slant
     FT_Matrix rotated{};         // and the font's orientation
 
-    // The outline of `glyph` (a glyph index), loading it on first use.
-    // Null when the glyph cannot be loaded.
-    std::shared_ptr<const GlyphOutline> Outline(FT_UInt glyph, HintMode mode);
+    // The outline of `glyph` (a glyph index), loading it on first use,
+    // turned for vertical writing if asked. Null when the glyph cannot be
+    // loaded.
+    std::shared_ptr<const GlyphOutline> Outline(FT_UInt glyph, HintMode mode, bool turned = false);
     // The glyph index of a character (0 when the font lacks it).
     FT_UInt GlyphIndex(uint32_t character);
+    // The glyph of a character, or of a glyph index (`byIndex`): in a
+    // vertical font its vertical form, turned when it has one or stands
+    // upright (glyph indices always).
+    GlyphChoice Choose(uint32_t code, bool byIndex);
     // The 1-bit glyph from an embedded bitmap strike of the font's size,
     // emboldened for a fake bold; false when the font has no strike there
     // or the strike lacks the glyph (glyph_strike.cpp).
@@ -87,6 +105,12 @@ private:
     FT_Face face = nullptr;
     bool faceFailed = false;
     std::shared_ptr<const FontFileData> file;  // the bytes FreeType reads
+    // Vertical fonts only, read with the face: the vertical forms of the
+    // charset's script, the face's vertical metrics, and the typographic
+    // descent at the size (26.6, whole pixels) where turned glyphs sit.
+    bool verticalRead = false;
+    std::vector<std::vector<std::pair<uint16_t, uint16_t>>> verticalForms;
+    FT_Pos verticalDescent = 0;
     std::unordered_map<uint64_t, std::shared_ptr<const GlyphOutline>> outlines;
     size_t outlineBytes = 0;             // of `outlines`, roughly
     std::atomic<uint64_t> lastUse{0};    // the file clock when the face was last used

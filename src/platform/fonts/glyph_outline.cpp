@@ -55,9 +55,10 @@ bool Oversized(const GlyphPlacement &place)
     return width > kMaxBitmapSide || height > kMaxBitmapSide;
 }
 
-FT_UInt IndexOf(FontInstance &font, UINT code, UINT format)
+GlyphChoice GlyphOf(FontInstance &font, UINT code, UINT format)
 {
-    return (format & GGO_GLYPH_INDEX) ? FT_UInt(code) : font.GlyphIndex(CharacterOf(font, code));
+    const bool byIndex = format & GGO_GLYPH_INDEX;
+    return font.Choose(byIndex ? code : CharacterOf(font, code), byIndex);
 }
 
 // Where a glyph's outline lands under the caller's matrix (none at the
@@ -76,15 +77,15 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
-    const FT_UInt index = IndexOf(font, code, format);
+    const GlyphChoice choice = GlyphOf(font, code, format);
     StrikeBitmap strike;
-    if (render && IsIdentity(mat) && !font.transformed && font.StrikeGlyph(index, &strike)) {
+    if (render && IsIdentity(mat) && !font.transformed && !choice.turned && font.StrikeGlyph(choice.index, &strike)) {
         glyph->metrics = strike.gm;
         glyph->result = DWORD(strike.bits.size());
         glyph->bits = std::move(strike.bits);
         return glyph;
     }
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(index, mode);
+    std::shared_ptr<const GlyphOutline> outline = font.Outline(choice.index, mode, choice.turned);
     if (!outline)
         return glyph;
     GlyphPlacement place = PlaceUnder(font, *outline, mat);
@@ -112,7 +113,8 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits,
                     size_t pitch, const RECT *part)
 {
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Mono);
+    const GlyphChoice choice = GlyphOf(font, code, format);
+    std::shared_ptr<const GlyphOutline> outline = font.Outline(choice.index, HintMode::Mono, choice.turned);
     if (!outline)
         return false;
     GlyphPlacement place = PlaceUnder(font, *outline, mat);
@@ -136,7 +138,8 @@ bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat,
 DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHMETRICS metrics, DWORD size,
                 LPVOID buffer, const MAT2 &mat)
 {
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Metrics);
+    const GlyphChoice choice = GlyphOf(font, code, format);
+    std::shared_ptr<const GlyphOutline> outline = font.Outline(choice.index, HintMode::Metrics, choice.turned);
     if (!outline)
         return GDI_ERROR;
     GlyphPlacement place = PlaceUnder(font, *outline, mat);
