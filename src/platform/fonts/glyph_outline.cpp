@@ -410,11 +410,14 @@ void ClearOutside(uint8_t *row, unsigned bits, unsigned from, unsigned to)
     }
 }
 
-}  // namespace
+// Whether a glyph record's bitmap can be lent: kept whole, with bytes.
+bool Lendable(DWORD result, bool kept) { return kept && result != GDI_ERROR && result != 0; }
 
-extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
-                                                    DWORD size, LPVOID buffer, const MAT2 *matrix)
-try {
+// GetGlyphOutlineA; with `lent`, a GGO_BITMAP size query that also points
+// *lent at the kept bitmap it found, held by the thread's recent table.
+DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer,
+                 const MAT2 *matrix, const uint8_t **lent)
+{
     if (!matrix)
         return GDI_ERROR;
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
@@ -422,8 +425,11 @@ try {
         const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
         if (ThreadGlyphs *t = tGlyphs)
             if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
-                if (r->kept || !(buffer && size))
+                if (r->kept || !(buffer && size)) {
+                    if (lent && Lendable(r->result, r->kept))
+                        *lent = r->bits;
                     return Deliver(*r, metrics, size, buffer);  // the record is this thread's
+                }
     }
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
     std::shared_ptr<FontObject> font;
@@ -465,6 +471,8 @@ try {
         t->fontHandle = fontHandle;
         t->fontId = font->instance->id;
         t->last = slot;
+        if (lent && slot && slot->glyph == glyph && Lendable(glyph->result, slot->kept))
+            *lent = glyph->bits.data();
     }
     if (buffer && size && Unkept(*glyph)) {
         if (glyph->result > size ||
@@ -475,8 +483,30 @@ try {
         return glyph->result;
     }
     return Deliver(*glyph, metrics, size, buffer);
+}
+
+}  // namespace
+
+extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
+                                                    DWORD size, LPVOID buffer, const MAT2 *matrix)
+try {
+    return GlyphQuery(hdc, code, format, metrics, size, buffer, matrix, nullptr);
 } catch (...) {
     return OutOfMemory();  // allocation failed
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                        const MAT2 *matrix, const BYTE **bits)
+try {
+    const uint8_t *lent = nullptr;
+    const DWORD result = GlyphQuery(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix, &lent);
+    if (bits)
+        *bits = lent;
+    return result;
+} catch (...) {
+    if (bits)
+        *bits = nullptr;
+    return OutOfMemory();
 }
 
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
