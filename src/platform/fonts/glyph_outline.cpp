@@ -68,6 +68,34 @@ GlyphPlacement PlaceUnder(const FontInstance &font, const GlyphOutline &outline,
     return PlaceGlyph(font, outline, IsIdentity(mat) ? nullptr : &user);
 }
 
+// A glyph loaded and placed under the caller's matrix, with the size of
+// its bitmap in one of the two row forms: one bit a pixel in rows padded to
+// 32 bits, or one byte a pixel in rows padded to 4 bytes.
+struct PlacedBitmap {
+    std::shared_ptr<const GlyphOutline> outline;  // null: the glyph has none
+    GlyphPlacement place;
+    uint64_t pitch = 0;      // bytes a row
+    uint64_t bytes = 0;      // the whole bitmap
+    bool oversized = false;  // a side beyond the rasteriser's reach
+    bool absurd = false;     // beyond 256 MiB: refused rather than allocated
+};
+
+PlacedBitmap PlaceBitmap(FontInstance &font, FT_UInt index, const MAT2 &mat, HintMode mode, bool mono)
+{
+    PlacedBitmap p;
+    p.outline = font.Outline(index, mode);
+    if (!p.outline)
+        return p;
+    p.place = PlaceUnder(font, *p.outline, mat);
+    p.oversized = Oversized(p.place);
+    const uint64_t width = uint64_t((p.place.box.xMax - p.place.box.xMin) >> 6);
+    const uint64_t height = uint64_t((p.place.box.yMax - p.place.box.yMin) >> 6);
+    p.pitch = mono ? ((width + 31) >> 5) * 4 : (width + 3) / 4 * 4;
+    p.bytes = p.pitch * height;
+    p.absurd = p.bytes > (uint64_t(256) << 20);
+    return p;
+}
+
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
 // rasterises it. A larger bitmap keeps only its size and metrics
 // (bits.size() != result marks it).
@@ -84,23 +112,16 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
         glyph->bits = std::move(strike.bits);
         return glyph;
     }
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(index, mode);
-    if (!outline)
+    const PlacedBitmap p = PlaceBitmap(font, index, mat, mode, true);
+    if (!p.outline)
         return glyph;
-    GlyphPlacement place = PlaceUnder(font, *outline, mat);
-    glyph->metrics = place.gm;
-    if (render && Oversized(place))
+    glyph->metrics = p.place.gm;
+    if ((render && p.oversized) || p.absurd)
         return glyph;
-    // A bitmap beyond 256 MiB (an absurd size or matrix) is refused rather
-    // than allocated.
-    uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
-    uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
-    if (((width + 31) >> 5) * 4 * height > (uint64_t(256) << 20))
-        return glyph;
-    glyph->result = render ? BitmapSize(place) : 1;
+    glyph->result = render ? DWORD(p.bytes) : 1;
     if (render && glyph->result && glyph->result <= kKeptBitmap) {
         glyph->bits.resize(glyph->result);
-        RasteriseGlyph(*outline, place, glyph->bits.data());
+        RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, glyph->bits.data());
         CountRasterised();
     }
     return glyph;
@@ -112,21 +133,17 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits,
                     size_t pitch, const RECT *part)
 {
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Mono);
-    if (!outline)
-        return false;
-    GlyphPlacement place = PlaceUnder(font, *outline, mat);
-    if (Oversized(place))
+    const PlacedBitmap p = PlaceBitmap(font, IndexOf(font, code, format), mat, HintMode::Mono, true);
+    if (!p.outline || p.oversized)
         return false;
     RECT whole;
     if (!part) {
-        const LONG width = LONG((place.box.xMax - place.box.xMin) >> 6);
-        const LONG height = LONG((place.box.yMax - place.box.yMin) >> 6);
-        whole = RECT{0, 0, width, height};
-        pitch = size_t((width + 31) >> 5) * 4;
+        whole = RECT{0, 0, LONG((p.place.box.xMax - p.place.box.xMin) >> 6),
+                     LONG((p.place.box.yMax - p.place.box.yMin) >> 6)};
+        pitch = size_t(p.pitch);
         part = &whole;
     }
-    RasteriseGlyphTiles(*outline, place, bits, pitch, *part);
+    RasteriseGlyphTiles(*p.outline, p.place, bits, pitch, *part);
     CountRasterised();
     return true;
 }
@@ -136,26 +153,18 @@ bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat,
 DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHMETRICS metrics, DWORD size,
                 LPVOID buffer, const MAT2 &mat)
 {
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(IndexOf(font, code, format), HintMode::Metrics);
-    if (!outline)
+    const PlacedBitmap p = PlaceBitmap(font, IndexOf(font, code, format), mat, HintMode::Metrics, false);
+    if (!p.outline || p.oversized || p.absurd)
         return GDI_ERROR;
-    GlyphPlacement place = PlaceUnder(font, *outline, mat);
-    if (Oversized(place))
-        return GDI_ERROR;
-    uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
-    uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
-    uint64_t pitch = (width + 3) / 4 * 4;
-    if (pitch * height > (uint64_t(256) << 20))
-        return GDI_ERROR;
-    DWORD needed = DWORD(pitch * height);
+    DWORD needed = DWORD(p.bytes);
     if (buffer && size && (!needed || needed > size))
         return GDI_ERROR;
     if (metrics)
-        *metrics = place.gm;
+        *metrics = p.place.gm;
     if (!buffer || !size)
         return needed;
     int levels = kind == GGO_GRAY2_BITMAP ? 4 : kind == GGO_GRAY4_BITMAP ? 16 : 64;
-    RasteriseGray(*outline, place, int(pitch), levels, static_cast<uint8_t *>(buffer));
+    RasteriseGlyph(*p.outline, p.place, int(p.pitch), levels, static_cast<uint8_t *>(buffer));
     return needed;
 }
 
