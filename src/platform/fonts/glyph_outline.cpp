@@ -177,17 +177,19 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 // cache's bound.
 constexpr size_t kRecent = 256;
 constexpr size_t kRecentSmall = 16u << 10;
-// What a query reads first sits in the entry's first cache line: the key,
-// the generation and the size query's answer.
+// One cache line an entry: the key field by field with the generation in
+// what would be its padding, the size query's answer and the bitmap. The
+// records that keep the bitmaps alive sit apart, read only on a miss.
 struct alignas(64) RecentGlyph {
-    GlyphKey key;
+    uint64_t font = 0;  // 0: empty (instance ids start at 1)
+    int32_t m[4] = {};
+    uint32_t code = 0;
     uint32_t generation = 0;
     DWORD result = 0;
     GLYPHMETRICS metrics{};
-    const uint8_t *bits = nullptr;
-    bool kept = false;  // the bitmap is in `bits` (else made where fetched)
-    std::shared_ptr<const CachedGlyph> glyph;  // keeps `bits` alive
+    const uint8_t *bits = nullptr;  // null when the bitmap is made where fetched
 };
+static_assert(sizeof(RecentGlyph) == 64, "one cache line an entry");
 
 struct ThreadGlyphs {
     // The DC of the last bitmap query, kept alive here; its handle word and
@@ -203,6 +205,7 @@ struct ThreadGlyphs {
     const RecentGlyph *last = nullptr;
     RecentGlyph *large = nullptr;  // the slot of the one larger bitmap
     RecentGlyph recent[kRecent];
+    std::shared_ptr<const CachedGlyph> owner[kRecent];  // keeps recent[i].bits alive
 };
 
 // One pointer a thread, in the initial-exec model so that reaching it is a
@@ -241,30 +244,31 @@ bool Unkept(const CachedGlyph &glyph)
     return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() != glyph.result;
 }
 
+// Whether the entry's bitmap is whole in `bits` (a glyph with no bitmap
+// counts as kept: there is nothing to make).
+bool Kept(const RecentGlyph &r) { return r.bits || r.result == 0 || r.result == GDI_ERROR; }
+
 void KeepRecent(ThreadGlyphs &t, RecentGlyph &slot, const GlyphKey &key, uint32_t generation,
                 std::shared_ptr<const CachedGlyph> glyph)
 {
     bool large = glyph->bits.size() > kRecentSmall;
     if (large && t.large && t.large != &slot) {
-        t.large->glyph.reset();
+        t.large->font = 0;
         t.large->bits = nullptr;
+        t.owner[t.large - t.recent].reset();
     }
     if (large)
         t.large = &slot;
     else if (t.large == &slot)
         t.large = nullptr;
-    slot.key = key;
+    slot.font = key.font;
+    std::memcpy(slot.m, key.m, sizeof slot.m);
+    slot.code = key.code;
     slot.generation = generation;
     slot.result = glyph->result;
     slot.metrics = glyph->metrics;
-    slot.bits = glyph->bits.data();
-    slot.kept = !Unkept(*glyph);
-    slot.glyph = std::move(glyph);
-}
-
-bool Recent(const RecentGlyph &slot, const GlyphKey &key, uint32_t generation)
-{
-    return slot.glyph && slot.key == key && slot.generation == generation;
+    slot.bits = Unkept(*glyph) ? nullptr : glyph->bits.data();
+    t.owner[&slot - t.recent] = std::move(glyph);
 }
 
 // The MAT2's four values as the key holds them (a FIXED is its 32 bits).
@@ -277,10 +281,10 @@ void MatrixWords(const MAT2 &m, int32_t out[4])
 }
 
 // Field by field, so that no wide load meets two narrow stores.
-bool SameKey(const GlyphKey &k, uint64_t font, uint32_t code, const int32_t m[4])
+bool SameKey(const RecentGlyph &r, uint64_t font, uint32_t code, const int32_t m[4])
 {
-    return k.code == code && k.m[0] == m[0] && k.m[1] == m[1] && k.m[2] == m[2] && k.m[3] == m[3] &&
-           k.font == font;
+    return r.code == code && r.m[0] == m[0] && r.m[1] == m[1] && r.m[2] == m[2] && r.m[3] == m[3] &&
+           r.font == font;
 }
 
 // The thread's record of a glyph of the DC's font, if it has a current one.
@@ -293,16 +297,16 @@ const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code, const MAT2
     MatrixWords(matrix, m);
     const uint32_t generation = GlyphCacheGeneration();
     const RecentGlyph *r = t.last;
-    if (!(r && SameKey(r->key, t.fontId, code, m))) {
+    if (!(r && SameKey(*r, t.fontId, code, m))) {
         GlyphKey key;
         key.font = t.fontId;
         key.code = code;
         std::memcpy(key.m, m, sizeof m);
         r = &t.recent[RecentSlot(key)];
-        if (!SameKey(r->key, t.fontId, code, m))
+        if (!SameKey(*r, t.fontId, code, m))
             return nullptr;
     }
-    if (!r->glyph || r->generation != generation)
+    if (r->generation != generation)
         return nullptr;
     t.last = r;
     return r;
@@ -381,8 +385,8 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     RecentGlyph *recent = t ? &t->recent[RecentSlot(key)] : nullptr;
     if (slot)
         *slot = recent;
-    if (recent && Recent(*recent, key, generation))
-        return recent->glyph;
+    if (recent && SameKey(*recent, key.font, key.code, key.m) && recent->generation == generation)
+        return t->owner[recent - t->recent];
     const size_t hash = GlyphKeyHash(key);
     std::shared_ptr<const CachedGlyph> found = FindGlyph(key, hash);
     if (!found) {
@@ -434,8 +438,8 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
         const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
         if (ThreadGlyphs *t = tGlyphs)
             if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
-                if (r->kept || !(buffer && size)) {
-                    if (lent && Lendable(r->result, r->kept))
+                if (Kept(*r) || !(buffer && size)) {
+                    if (lent && Lendable(r->result, Kept(*r)))
                         *lent = r->bits;
                     return Deliver(*r, metrics, size, buffer);  // the record is this thread's
                 }
@@ -480,7 +484,7 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
         t->fontHandle = fontHandle;
         t->fontId = font->instance->id;
         t->last = slot;
-        if (lent && slot && slot->glyph == glyph && Lendable(glyph->result, slot->kept))
+        if (lent && slot && t->owner[slot - t->recent] == glyph && Lendable(glyph->result, Kept(*slot)))
             *lent = glyph->bits.data();
     }
     if (buffer && size && Unkept(*glyph)) {
