@@ -131,20 +131,33 @@ struct GlyphRows {
     int32_t left;      // bitmap column of bit 7 of each row's first byte
 };
 
+// Where a glyph `height` rows high with its origin at the pen lands: the
+// target row of its bottom row and the column of each row's first bit.
+struct Landing {
+    int32_t row;
+    int32_t column;
+};
+
+Landing LandAtPen(const Walk *walk, int32_t height, int32_t originX, int32_t originY)
+{
+    const bool flipped = walk->orientation >= 2;
+    const bool mirrored = walk->orientation & 1;
+    return Landing{flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
+                           : WrapSub(WrapAdd(walk->pen.y, height), originY),
+                   mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX)};
+}
+
 // Hands the glyph's rows to the target's writer, bottom row first.
 void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int32_t originX,
                     int32_t originY)
 {
     const ZNV_Context *context = walk->context;
-    const bool flipped = walk->orientation >= 2;
     const bool mirrored = walk->orientation & 1;
-    int32_t row = flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
-                          : WrapSub(WrapAdd(walk->pen.y, height), originY);
-    const int32_t rowStep = flipped ? 1 : -1;
-    int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
+    const int32_t rowStep = walk->orientation >= 2 ? 1 : -1;
+    const Landing at = LandAtPen(walk, height, originX, originY);
     // Rows below the part move the start row; columns left of it, the column.
-    row = WrapAdd(row, WrapMul(height - rows.first - rows.count, rowStep));
-    column = mirrored ? WrapSub(column, rows.left) : WrapAdd(column, rows.left);
+    int32_t row = WrapAdd(at.row, WrapMul(height - rows.first - rows.count, rowStep));
+    const int32_t column = mirrored ? WrapSub(at.column, rows.left) : WrapAdd(at.column, rows.left);
     const int32_t rowBytes = rows.rowBytes;
 
     if (context->bitmap) {
@@ -342,6 +355,15 @@ void WriteWholeGlyph(const Walk *walk, const uint8_t *bits, int32_t size,
     // Rows the platform claims beyond the bytes it returned are not read.
     if (height == 0 || rowBytes * height > (uint64_t)size)
         return;
+    if (walk->context->bitmap) {
+        // The whole glyph straight to the frame buffer's writer.
+        const Landing at = LandAtPen(walk, (int32_t)height, metrics.gmptGlyphOrigin.x,
+                                     metrics.gmptGlyphOrigin.y);
+        const GlyphImage glyph = {bits, (int32_t)height, (int32_t)rowBytes, at.row,
+                                  walk->orientation >= 2 ? 1 : -1, at.column};
+        WriteGlyph(&walk->raster, &glyph);
+        return;
+    }
     GlyphRows rows = {bits, 0, (int32_t)height, (int32_t)rowBytes, 0};
     WriteGlyphRows(walk, rows, (int32_t)height, metrics.gmptGlyphOrigin.x,
                    metrics.gmptGlyphOrigin.y);
