@@ -53,9 +53,9 @@ constexpr size_t HeapBlock(size_t n)
                : (n + sizeof(void *) + 2 * sizeof(void *) - 1) & ~(2 * sizeof(void *) - 1);
 }
 
-// The heap an entry really holds: its place in the queue, up to four index
-// slots (the index is between a quarter and a half full), the record with
-// its shared count (one block, from make_shared) and the bitmap's block.
+// The heap an entry really holds: its share of the shard's table, the
+// record with its shared count (one block, from make_shared) and the
+// bitmap's block.
 // The bitmap has exactly result bytes (resized once, never grown).
 constexpr size_t kEntryOverhead =
     decltype(Shard::glyphs)::kEntryBytes + HeapBlock(sizeof(CachedGlyph) + 2 * sizeof(void *));

@@ -29,9 +29,9 @@ public:
     };
 
     // What one entry costs beside its value's own blocks: its place in the
-    // queue and up to four index slots (the index is kept between a
-    // quarter and a half full).
-    static constexpr size_t kEntryBytes = sizeof(Entry) + 4 * sizeof(Slot);
+    // queue and its share of the index, which is kept between a quarter and
+    // a half full: two to four slots, three on the whole.
+    static constexpr size_t kEntryBytes = sizeof(Entry) + 3 * sizeof(Slot);
 
     size_t Size() const { return entries_.size(); }
 
@@ -73,10 +73,11 @@ public:
         return weight;
     }
 
+    // Empties the table and gives its memory back.
     void Clear()
     {
-        entries_.clear();
-        slots_.clear();
+        std::deque<Entry>().swap(entries_);
+        std::vector<Slot>().swap(slots_);
         mask_ = 0;
         first_ = 0;
     }
