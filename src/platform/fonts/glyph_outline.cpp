@@ -288,7 +288,9 @@ bool SameKey(const RecentGlyph &r, uint64_t font, uint32_t code, const int32_t m
 }
 
 // The thread's record of a glyph of the DC's font, if it has a current one.
-const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code, const MAT2 &matrix)
+// Inlined into each query: it is the whole of a hit.
+__attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code,
+                                                                    const MAT2 &matrix)
 {
     if (!hdc || hdc != t.hdc || t.handleWord->load(std::memory_order_acquire) != reinterpret_cast<uintptr_t>(hdc) ||
         t.fontWord->load(std::memory_order_acquire) != t.fontHandle)
@@ -426,24 +428,15 @@ void ClearOutside(uint8_t *row, unsigned bits, unsigned from, unsigned to)
 // Whether a glyph record's bitmap can be lent: kept whole, with bytes.
 bool Lendable(DWORD result, bool kept) { return kept && result != GDI_ERROR && result != 0; }
 
-// GetGlyphOutlineA; with `lent`, a GGO_BITMAP size query that also points
-// *lent at the kept bitmap it found, held by the thread's recent table.
-DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer,
-                 const MAT2 *matrix, const uint8_t **lent)
+// GetGlyphOutlineA past the thread's recent glyphs: the DC's font looked
+// up under its lock, the glyph from the shared cache or made now. With
+// Lend, as GlyphQuery. Kept out of line, so that a hit pays for none of it.
+template <bool Lend>
+__attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
+                                                 DWORD size, LPVOID buffer, const MAT2 *matrix,
+                                                 const uint8_t **lent)
 {
-    if (!matrix)
-        return GDI_ERROR;
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
-    if (kind == GGO_BITMAP) {
-        const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
-        if (ThreadGlyphs *t = tGlyphs)
-            if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
-                if (Kept(*r) || !(buffer && size)) {
-                    if (lent && Lendable(r->result, Kept(*r)))
-                        *lent = r->bits;
-                    return Deliver(*r, metrics, size, buffer);  // the record is this thread's
-                }
-    }
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
     std::shared_ptr<FontObject> font;
     HGDIOBJ fontHandle = nullptr;
@@ -484,7 +477,7 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
         t->fontHandle = fontHandle;
         t->fontId = font->instance->id;
         t->last = slot;
-        if (lent && slot && t->owner[slot - t->recent] == glyph && Lendable(glyph->result, Kept(*slot)))
+        if (Lend && slot && t->owner[slot - t->recent] == glyph && Lendable(glyph->result, Kept(*slot)))
             *lent = glyph->bits.data();
     }
     if (buffer && size && Unkept(*glyph)) {
@@ -498,12 +491,34 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
     return Deliver(*glyph, metrics, size, buffer);
 }
 
+// GetGlyphOutlineA; with Lend, a GGO_BITMAP size query that also points
+// *lent at the kept bitmap it found, held by the thread's recent table.
+// (A template, so that the plain query carries no test for it.)
+template <bool Lend>
+DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer,
+                 const MAT2 *matrix, const uint8_t **lent)
+{
+    if (!matrix)
+        return GDI_ERROR;
+    if ((format & ~UINT(GGO_GLYPH_INDEX)) == GGO_BITMAP) {
+        const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
+        if (ThreadGlyphs *t = tGlyphs)
+            if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
+                if (Kept(*r) || !(buffer && size)) {
+                    if (Lend && Lendable(r->result, Kept(*r)))
+                        *lent = r->bits;
+                    return Deliver(*r, metrics, size, buffer);  // the record is this thread's
+                }
+    }
+    return SharedGlyphQuery<Lend>(hdc, code, format, metrics, size, buffer, matrix, lent);
+}
+
 }  // namespace
 
 extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
                                                     DWORD size, LPVOID buffer, const MAT2 *matrix)
 try {
-    return GlyphQuery(hdc, code, format, metrics, size, buffer, matrix, nullptr);
+    return GlyphQuery<false>(hdc, code, format, metrics, size, buffer, matrix, nullptr);
 } catch (...) {
     return OutOfMemory();  // allocation failed
 }
@@ -512,7 +527,7 @@ extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPG
                                                         const MAT2 *matrix, const BYTE **bits)
 try {
     const uint8_t *lent = nullptr;
-    const DWORD result = GlyphQuery(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix, &lent);
+    const DWORD result = GlyphQuery<true>(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix, &lent);
     if (bits)
         *bits = lent;
     return result;
