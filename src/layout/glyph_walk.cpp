@@ -36,6 +36,7 @@ struct Walk {
     bool leadBytes;       // the ANSI code page has double-byte characters
     bool singleByte;      // the ANSI code page is one of the single-byte ones
     bool queryFailed;     // a glyph size query failed
+    bool topFirst;        // the next whole glyph's row order (alternates)
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
@@ -161,7 +162,7 @@ void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int
     const int32_t rowBytes = rows.rowBytes;
 
     if (context->bitmap) {
-        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column};
+        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column, false};
         WriteGlyph(&walk->raster, &glyph);
     } else if (context->device) {
         const ZNV_DeviceTarget *target = context->device;
@@ -344,7 +345,7 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
 #endif
 
 // A whole glyph bitmap of `size` bytes, placed by its metrics.
-void WriteWholeGlyph(const Walk *walk, const uint8_t *bits, int32_t size,
+void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size,
                      const GLYPHMETRICS &metrics)
 {
     if (walk->orientation < 0 || walk->orientation > 3)
@@ -360,8 +361,9 @@ void WriteWholeGlyph(const Walk *walk, const uint8_t *bits, int32_t size,
         const Landing at = LandAtPen(walk, (int32_t)height, metrics.gmptGlyphOrigin.x,
                                      metrics.gmptGlyphOrigin.y);
         const GlyphImage glyph = {bits, (int32_t)height, (int32_t)rowBytes, at.row,
-                                  walk->orientation >= 2 ? 1 : -1, at.column};
+                                  walk->orientation >= 2 ? 1 : -1, at.column, walk->topFirst};
         WriteGlyph(&walk->raster, &glyph);
+        walk->topFirst = !walk->topFirst;
         return;
     }
     GlyphRows rows = {bits, 0, (int32_t)height, (int32_t)rowBytes, 0};
@@ -531,6 +533,7 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     walk.leadBytes = HasLeadBytes(codePage);
     walk.singleByte = IsSingleByte(codePage);
     walk.queryFailed = false;
+    walk.topFirst = false;
 
     // The line pitch is the font's height; with no font to read there is
     // no pitch.

@@ -4,7 +4,8 @@
 // no clip test at all. Tall glyphs of 32-bit pixels are stored run by run
 // instead, several pixels a store; in small glyphs the runs are too short
 // for that to pay. Rows go bottom first as in the row-by-row path, so rows
-// that share bytes end the same way.
+// that share bytes end the same way; 32-bit pixels, which no other
+// row's pixel can partly overlap, may go top row first.
 #include <string.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -120,16 +121,30 @@ inline void RowRuns32(const uint8_t *source, int32_t words, int32_t column, uint
 }
 
 // The glyph wholly inside: the rows in range, every column in 0..width.
+// The rows of a glyph wholly inside, bottom row first or, with topFirst,
+// top row first; `writeRow(source, line)` writes one.
+template <class WriteRow>
+void ForEachRow(const RasterState *state, const GlyphImage *glyph, size_t unit, bool topFirst,
+                WriteRow writeRow)
+{
+    const int32_t last = glyph->rows - 1;
+    const uint8_t *source = glyph->bits + (topFirst ? 0 : (size_t)last * (size_t)glyph->rowBytes);
+    const ptrdiff_t sourceStep = topFirst ? glyph->rowBytes : -(ptrdiff_t)glyph->rowBytes;
+    const int32_t rowStep = topFirst ? -glyph->rowStep : glyph->rowStep;
+    int32_t row = topFirst ? glyph->bottomRow + glyph->rowStep * last : glyph->bottomRow;
+    for (int32_t i = 0; i <= last; ++i, row += rowStep, source += sourceStep)
+        writeRow(source, state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride));
+}
+
 template <int Step, class Pixel>
-void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel)
+void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel,
+                 bool topFirst)
 {
     const int32_t words = glyph->rowBytes / 4;
-    const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1) * (size_t)glyph->rowBytes;
-    int32_t row = glyph->bottomRow;
-    for (int32_t i = 0; i < glyph->rows; ++i, row += glyph->rowStep, source -= glyph->rowBytes) {
-        uint8_t *line = state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride);
-        RowBits<Step>(source, words, glyph->column, line, pixel);
-    }
+    const int32_t column = glyph->column;
+    ForEachRow(state, glyph, unit, topFirst, [=](const uint8_t *source, uint8_t *line) {
+        RowBits<Step>(source, words, column, line, pixel);
+    });
 }
 
 // Glyphs of at least this many rows have stems wide enough that runs of
@@ -141,12 +156,11 @@ template <int Step>
 void WriteInsideRuns32(const RasterState *state, const GlyphImage *glyph)
 {
     const int32_t words = glyph->rowBytes / 4;
-    const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1) * (size_t)glyph->rowBytes;
-    int32_t row = glyph->bottomRow;
-    for (int32_t i = 0; i < glyph->rows; ++i, row += glyph->rowStep, source -= glyph->rowBytes) {
-        uint8_t *line = state->pixels + (ptrdiff_t)4 * RowOffset(row, state->stride);
-        RowRuns32<Step>(source, words, glyph->column, line, state->ink);
-    }
+    const int32_t column = glyph->column;
+    const uint32_t ink = state->ink;
+    ForEachRow(state, glyph, 4, glyph->topFirst, [=](const uint8_t *source, uint8_t *line) {
+        RowRuns32<Step>(source, words, column, line, ink);
+    });
 }
 
 template <int Step>
@@ -155,21 +169,22 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
     const uint32_t ink = state->ink;
     switch (state->format) {
     case 1:
-        WriteInside<Step>(state, glyph, 1, Pixel1Bit{});
+        WriteInside<Step>(state, glyph, 1, Pixel1Bit{}, false);
         break;
     case 2:
-        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)});
+        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)}, false);
         break;
     case 4:
         WriteInside<Step>(state, glyph, 1,
                           Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8),
-                                     static_cast<uint8_t>(ink >> 16)});
+                                     static_cast<uint8_t>(ink >> 16)},
+                          false);
         break;
     default: // 16 and 32
         if (glyph->rows >= RUN_ROWS)
             WriteInsideRuns32<Step>(state, glyph);
         else
-            WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink});
+            WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink}, glyph->topFirst);
         break;
     }
 }
