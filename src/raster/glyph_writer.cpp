@@ -4,8 +4,8 @@
 // no clip test at all. Tall glyphs of 32-bit pixels are stored run by run
 // instead, several pixels a store; in small glyphs the runs are too short
 // for that to pay. Rows go bottom first as in the row-by-row path, so rows
-// that share bytes end the same way; 32-bit pixels, which no other
-// row's pixel can partly overlap, may go top row first.
+// that share bytes end the same way; where the order cannot change a byte
+// (every format but the 3-byte one) they may go top row first.
 #include <string.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -169,12 +169,12 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
     const uint32_t ink = state->ink;
     switch (state->format) {
     case 1:
-        WriteInside<Step>(state, glyph, 1, Pixel1Bit{}, false);
+        WriteInside<Step>(state, glyph, 1, Pixel1Bit{}, glyph->topFirst);
         break;
     case 2:
-        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)}, false);
+        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)}, glyph->topFirst);
         break;
-    case 4:
+    case 4: // always bottom first: rows overlapping in memory overlap part-pixels
         WriteInside<Step>(state, glyph, 1,
                           Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8),
                                      static_cast<uint8_t>(ink >> 16)},

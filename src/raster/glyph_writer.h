@@ -13,7 +13,8 @@
  * top row first; the bottom row goes to target row `bottomRow`, each row
  * above it `rowStep` (-1 or +1) further; every row starts at `column`.
  * `topFirst` asks that the rows be written top row first where the order
- * cannot change a pixel (32-bit pixels): a walk that alternates it starts
+ * cannot change a byte (all formats but 4, whose 3-byte pixels of rows that
+ * overlap in memory could partly overlap): a walk that alternates it starts
  * each glyph on the frame lines where the glyph before it ended, which are
  * still in the cache. */
 struct GlyphImage {
