@@ -197,7 +197,7 @@ void Floor(benchmark::State &state, Job job)
     const RasterState raster = PrepareRaster(&target, 0, INK);
     auto blit = [&] {
         for (const Placed &g : glyphs) {
-            const GlyphImage image = {g.bits.data(), g.rows, g.rowBytes, g.startRow, -1, g.column};
+            const GlyphImage image = {g.bits.data(), g.rows, g.rowBytes, g.startRow, -1, g.column, false};
             WriteGlyph(&raster, &image);
         }
     };

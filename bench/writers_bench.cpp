@@ -139,7 +139,7 @@ void BM_Glyph(benchmark::State &state)
     target.pixels = frame.data();
     const RasterState raster = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
     // Bottom row to row kRows - 1, upwards, as orientation 0 places it.
-    const GlyphImage image = {glyph.bits.data(), kRows, kRowBytes, kRows - 1, -1, kColumns / 2};
+    const GlyphImage image = {glyph.bits.data(), kRows, kRowBytes, kRows - 1, -1, kColumns / 2, false};
     for (auto _ : state) {
         WriteGlyph(&raster, &image);
         benchmark::ClobberMemory();

@@ -21,7 +21,6 @@
 
 namespace {
 
-const int32_t LINE_BREAK_MARKER = -32768;
 const int32_t GLYPH_FAILED = -1; // GDI_ERROR as a signed result
 
 // Everything the walk needs, fixed for one draw call except the pen, the
@@ -37,6 +36,7 @@ struct Walk {
     bool leadBytes;       // the ANSI code page has double-byte characters
     bool singleByte;      // the ANSI code page is one of the single-byte ones
     bool queryFailed;     // a glyph size query failed
+    bool topFirst;        // the next whole glyph's row order (alternates)
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
@@ -90,39 +90,36 @@ int32_t FetchGlyph(const Walk *walk, const Character &c, DWORD size, void *buffe
                                      walk->context->glyphMetrics, size, buffer, walk->matrix);
 }
 
-void BreakLine(Walk *walk, const char **cursor)
+// The pen at the start of the next line.
+void BreakLine(Walk *walk)
 {
     walk->lineCount = WrapAdd(walk->lineCount, 1);
     PlaceLine(walk->orientation, &walk->pen, walk->lineBase, BoundAngle(walk->context),
               walk->context->logFont->lfHeight, walk->lineCount);
-    *cursor += LineBreakLength(*cursor);
 }
 
-// The line-break marker after a break (pen and cursor already moved), else
-// the glyph's bitmap size: above 0 to draw, 0 for a blank glyph, below 0
-// when the query failed.
-int32_t QueryGlyphSize(Walk *walk, const char **cursor, Character *c)
+// How far a glyph moves the pen.
+struct Step {
+    int32_t dx;
+    int32_t dy;
+};
+
+// The cell increment of a metrics record, sign-extended; `negateY` for the
+// 9x family's vertical sense when the record holds the platform's value.
+Step CellIncrement(const GLYPHMETRICS &metrics, bool negateY)
 {
-    if (LineBreakLength(*cursor) > 0) {
-        BreakLine(walk, cursor);
-        return LINE_BREAK_MARKER;
-    }
-    *c = ReadCharacter(*cursor, walk->leadBytes);
-    int32_t r = FetchGlyph(walk, *c, 0, nullptr);
+    const int32_t dy = metrics.gmCellIncY;
+    return Step{metrics.gmCellIncX, negateY ? -dy : dy};
+}
+
+// The size query leaves the 9x family's vertical increment negated in the
+// record (in 16 bits), where no later fetch writes it again.
+void NegateRecordedCellIncY(const Walk *walk)
+{
     if (walk->family9x) {
         GLYPHMETRICS *metrics = walk->context->glyphMetrics;
         metrics->gmCellIncY = (SHORT)(-(int32_t)metrics->gmCellIncY);
     }
-    return r;
-}
-
-// The cell increment of the glyph just fetched. The fetch rewrote the
-// metrics, so the 9x flip of the size query is made again.
-void FetchedCellIncrement(const Walk *walk, int32_t *dx, int32_t *dy)
-{
-    const GLYPHMETRICS *metrics = walk->context->glyphMetrics;
-    *dx = metrics->gmCellIncX;
-    *dy = walk->family9x ? -(int32_t)metrics->gmCellIncY : metrics->gmCellIncY;
 }
 
 // Which rows of the glyph bitmap are handed over, and from which column:
@@ -135,24 +132,37 @@ struct GlyphRows {
     int32_t left;      // bitmap column of bit 7 of each row's first byte
 };
 
+// Where a glyph `height` rows high with its origin at the pen lands: the
+// target row of its bottom row and the column of each row's first bit.
+struct Landing {
+    int32_t row;
+    int32_t column;
+};
+
+Landing LandAtPen(const Walk *walk, int32_t height, int32_t originX, int32_t originY)
+{
+    const bool flipped = walk->orientation >= 2;
+    const bool mirrored = walk->orientation & 1;
+    return Landing{flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
+                           : WrapSub(WrapAdd(walk->pen.y, height), originY),
+                   mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX)};
+}
+
 // Hands the glyph's rows to the target's writer, bottom row first.
 void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int32_t originX,
                     int32_t originY)
 {
     const ZNV_Context *context = walk->context;
-    const bool flipped = walk->orientation >= 2;
     const bool mirrored = walk->orientation & 1;
-    int32_t row = flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
-                          : WrapSub(WrapAdd(walk->pen.y, height), originY);
-    const int32_t rowStep = flipped ? 1 : -1;
-    int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
+    const int32_t rowStep = walk->orientation >= 2 ? 1 : -1;
+    const Landing at = LandAtPen(walk, height, originX, originY);
     // Rows below the part move the start row; columns left of it, the column.
-    row = WrapAdd(row, WrapMul(height - rows.first - rows.count, rowStep));
-    column = mirrored ? WrapSub(column, rows.left) : WrapAdd(column, rows.left);
+    int32_t row = WrapAdd(at.row, WrapMul(height - rows.first - rows.count, rowStep));
+    const int32_t column = mirrored ? WrapSub(at.column, rows.left) : WrapAdd(at.column, rows.left);
     const int32_t rowBytes = rows.rowBytes;
 
     if (context->bitmap) {
-        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column};
+        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column, false};
         WriteGlyph(&walk->raster, &glyph);
     } else if (context->device) {
         const ZNV_DeviceTarget *target = context->device;
@@ -255,7 +265,7 @@ int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *
 
 // A glyph on a frame buffer that reaches past it: the platform rasterises
 // only the part that can land. True when this path handled the glyph.
-bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
+bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, Step *step)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
     if (wholeSize <= GLYPH_PART_MIN_SIZE || !walk->context->bitmap || !walk->raster.pixels || !c.hasCode)
@@ -275,7 +285,7 @@ bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, int32_t *d
     uint8_t *bits = nullptr;
     if (FetchGlyphPart(walk, c, asked, &part, &bits) <= 0)
         return true;
-    FetchedCellIncrement(walk, dx, dy);
+    *step = CellIncrement(*metrics, walk->family9x);
     GlyphRows rows = {bits, (int32_t)part.top, (int32_t)(part.bottom - part.top),
                       (int32_t)((part.right - part.left) / 8), (int32_t)part.left};
     WriteGlyphRows(walk, rows, height, originX, originY);
@@ -292,7 +302,7 @@ const int32_t DEVICE_BAND_BYTES = 256 * 1024;
 // the SetPixel calls, are those of the whole bitmap; only their order
 // differs. True when this path handled the glyph; a band that cannot be
 // fetched ends the glyph there.
-bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, int32_t *dx, int32_t *dy)
+bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *step)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
     if (wholeSize <= GLYPH_PART_MIN_SIZE || walk->context->bitmap || !walk->context->device ||
@@ -325,7 +335,7 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, int32_t *
             return true;
         if (fetched == 0)
             continue;
-        FetchedCellIncrement(walk, dx, dy);
+        *step = CellIncrement(*metrics, walk->family9x);
         GlyphRows rows = {bits, (int32_t)part.top, (int32_t)(part.bottom - part.top),
                           (int32_t)((part.right - part.left) / 8), (int32_t)part.left};
         WriteGlyphRows(walk, rows, height, originX, originY);
@@ -334,17 +344,41 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, int32_t *
 }
 #endif
 
-// Fetches the bitmap of the character (its size query gave
-// `size`), writes it and returns its cell increment in *dx, *dy.
-void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_t *dy)
+// A whole glyph bitmap of `size` bytes, placed by its metrics.
+void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size,
+                     const GLYPHMETRICS &metrics)
 {
-    GLYPHMETRICS *metrics = walk->context->glyphMetrics;
-    // Should the bitmap query fail, the size query's increment still holds.
-    *dx = metrics->gmCellIncX;
-    *dy = metrics->gmCellIncY;
+    if (walk->orientation < 0 || walk->orientation > 3)
+        return;
+    const uint64_t width = metrics.gmBlackBoxX;
+    const uint64_t height = metrics.gmBlackBoxY;
+    const uint64_t rowBytes = ((width + 31) >> 5) * 4;
+    // Rows the platform claims beyond the bytes it returned are not read.
+    if (height == 0 || rowBytes * height > (uint64_t)size)
+        return;
+    if (walk->context->bitmap) {
+        // The whole glyph straight to the frame buffer's writer.
+        const Landing at = LandAtPen(walk, (int32_t)height, metrics.gmptGlyphOrigin.x,
+                                     metrics.gmptGlyphOrigin.y);
+        const GlyphImage glyph = {bits, (int32_t)height, (int32_t)rowBytes, at.row,
+                                  walk->orientation >= 2 ? 1 : -1, at.column, walk->topFirst};
+        WriteGlyph(&walk->raster, &glyph);
+        walk->topFirst = !walk->topFirst;
+        return;
+    }
+    GlyphRows rows = {bits, 0, (int32_t)height, (int32_t)rowBytes, 0};
+    WriteGlyphRows(walk, rows, (int32_t)height, metrics.gmptGlyphOrigin.x,
+                   metrics.gmptGlyphOrigin.y);
+}
 
+// Fetches the bitmap of the character (its size query gave `size`) and
+// writes it. *step is the size query's increment, which stands should the
+// fetch fail; a fetch that succeeds gives its own.
+void DrawGlyph(Walk *walk, const Character &c, int32_t size, Step *step)
+{
+    const GLYPHMETRICS *metrics = walk->context->glyphMetrics;
 #ifndef _WIN32
-    if (DrawGlyphPart(walk, c, size, dx, dy) || DrawGlyphBands(walk, c, size, dx, dy))
+    if (DrawGlyphPart(walk, c, size, step) || DrawGlyphBands(walk, c, size, step))
         return;
 #endif
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
@@ -356,44 +390,62 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, int32_t *dx, int32_
     // writes every byte it returns, so the Linux walk need not clear them.
     memset(bits, 0, (size_t)size);
 #endif
-    int32_t r = FetchGlyph(walk, c, (DWORD)size, bits);
-    if (r < 0)
+    if (FetchGlyph(walk, c, (DWORD)size, bits) < 0)
         return;
-    FetchedCellIncrement(walk, dx, dy);
-
-    if (walk->orientation < 0 || walk->orientation > 3)
-        return;
-    const uint64_t width = metrics->gmBlackBoxX;
-    const uint64_t height = metrics->gmBlackBoxY;
-    const uint64_t rowBytes = ((width + 31) >> 5) * 4;
-    // Rows the platform claims beyond the bytes it returned are not read.
-    if (height == 0 || rowBytes * height > (uint64_t)size)
-        return;
-    GlyphRows rows = {bits, 0, (int32_t)height, (int32_t)rowBytes, 0};
-    WriteGlyphRows(walk, rows, (int32_t)height, metrics->gmptGlyphOrigin.x,
-                   metrics->gmptGlyphOrigin.y);
+    *step = CellIncrement(*metrics, walk->family9x);
+    WriteWholeGlyph(walk, bits, size, *metrics);
 }
 
+// The size query of a character. Over our own platform it also lends the
+// bitmap where the platform keeps the glyph whole, and then stands for the
+// fetch as well: the record holds what the fetch would have written.
+int32_t QueryGlyph(const Walk *walk, const Character &c, const uint8_t **lent)
+{
+    *lent = nullptr;
+#ifdef _WIN32
+    return FetchGlyph(walk, c, 0, nullptr);
+#else
+    if (!c.hasCode || !walk->dc)
+        return GLYPH_FAILED;
+    const int32_t size = (int32_t)znvgdi_GetGlyphBitmap(
+        walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, lent);
+    if (size <= 0 || size > GLYPH_PART_MIN_SIZE)
+        *lent = nullptr; // drawn, if at all, by the paths for large glyphs
+    return size;
+#endif
+}
+
+// One character: a line break moves the pen to the next line; any other
+// character is asked for by size, drawn when it has a bitmap, and moves
+// the pen by its cell increment (a failed query by nothing: its metrics
+// are stale).
 void GlyphStep(Walk *walk, const char **cursor)
 {
-    Character c;
-    int32_t r = QueryGlyphSize(walk, cursor, &c);
-    if (r == LINE_BREAK_MARKER)
+    const int breakLength = LineBreakLength(*cursor);
+    if (breakLength > 0) {
+        BreakLine(walk);
+        *cursor += breakLength;
         return;
-    int32_t dx = 0;
-    int32_t dy = 0;
-    if (r > 0) {
-        DrawGlyph(walk, c, r, &dx, &dy);
-    } else if (r == 0) {
-        // A blank glyph (a space) still has its cell.
-        dx = walk->context->glyphMetrics->gmCellIncX;
-        dy = walk->context->glyphMetrics->gmCellIncY;
-    } else {
-        walk->queryFailed = true;
     }
-    // A failed query advances by nothing: its metrics are stale.
+    const Character c = ReadCharacter(*cursor, walk->leadBytes);
     *cursor += c.bytes;
-    AdvancePen(walk->orientation, &walk->pen, dx, dy);
+    const GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+    const uint8_t *lent;
+    const int32_t size = QueryGlyph(walk, c, &lent);
+    Step step = {0, 0};
+    if (lent) {
+        step = CellIncrement(*metrics, walk->family9x);
+        WriteWholeGlyph(walk, lent, size, *metrics);
+    } else {
+        NegateRecordedCellIncY(walk);
+        if (size >= 0)
+            step = CellIncrement(*metrics, false);
+        else
+            walk->queryFailed = true;
+        if (size > 0)
+            DrawGlyph(walk, c, size, &step);
+    }
+    AdvancePen(walk->orientation, &walk->pen, step.dx, step.dy);
 }
 
 // The request's text as at most `length` bytes, fewer where a NUL comes
@@ -481,6 +533,7 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     walk.leadBytes = HasLeadBytes(codePage);
     walk.singleByte = IsSingleByte(codePage);
     walk.queryFailed = false;
+    walk.topFirst = false;
 
     // The line pitch is the font's height; with no font to read there is
     // no pitch.

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "layout/rotation.h"
+#include "raster/raster_state.h"
 
 // Eleven decimals, not the double nearest pi: exact angles such as
 // PI / 2 -> 90.0 depend on this value.
@@ -16,11 +17,6 @@ namespace {
 
 const double kOneOver180 = 0.005555555555555556;
 const double kReflectTolerance = 1e-6;
-
-bool IsPixelFormat(int32_t format)
-{
-    return format == 1 || format == 2 || format == 4 || format == 16 || format == 32;
-}
 
 } // namespace
 

@@ -1,10 +1,15 @@
 // A glyph into a frame buffer. Inside the target every set bit is a pixel,
 // so the rows are read a 32-bit word at a time, clear words skipped, and
 // each set bit found by counting trailing zeros: no test per clear bit and
-// no clip test at all. (Storing runs of set bits as runs measured no faster:
-// the stores wait for the frame's memory either way.) Rows go bottom first
-// as in the row-by-row path, so rows that share bytes end the same way.
+// no clip test at all. Tall glyphs of 32-bit pixels are stored run by run
+// instead, several pixels a store; in small glyphs the runs are too short
+// for that to pay. Rows go bottom first as in the row-by-row path, so rows
+// that share bytes end the same way; where the order cannot change a byte
+// (every format but the 3-byte one) they may go top row first.
 #include <string.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "raster/glyph_writer.h"
 #include "raster/row_writers.h"
@@ -73,17 +78,89 @@ inline void RowBits(const uint8_t *source, int32_t words, int32_t column, uint8_
     }
 }
 
+
+// A run of n pixels of 32 bits from p up. With SSE2, four a store, the
+// last store overlapping the one before when n is no multiple of four:
+// the pixels it writes twice are the run's own.
+inline void StoreRun32(uint8_t *p, uint32_t n, uint32_t value)
+{
+#ifdef __SSE2__
+    if (n >= 4) {
+        const __m128i v = _mm_set1_epi32((int)value);
+        uint32_t k = 0;
+        for (; k + 4 <= n; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 4 * k), v);
+        if (k < n)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 4 * (n - 4)), v);
+        return;
+    }
+#endif
+    for (uint32_t k = 0; k < n; ++k)
+        memcpy(p + 4 * k, &value, 4);
+}
+
+// The set bits of one row as runs of 32-bit pixels: where stems are
+// several pixels wide, fewer and wider stores.
+template <int Step>
+inline void RowRuns32(const uint8_t *source, int32_t words, int32_t column, uint8_t *line,
+                      uint32_t value)
+{
+    for (int32_t w = 0; w < words; ++w) {
+        uint64_t bits = LoadBits(source + 4 * w);
+        const uint32_t first = static_cast<uint32_t>(column + Step * (32 * w + 31));
+        while (bits) {
+            const uint32_t b = (uint32_t)__builtin_ctzll(bits);
+            const uint32_t n = (uint32_t)__builtin_ctzll(~(bits >> b));
+            // Bits b..b+n-1: the lowest address is that of b+n-1 forward, of
+            // b mirrored.
+            const uint32_t at = Step > 0 ? first - (b + n - 1) : first + b;
+            StoreRun32(line + 4 * static_cast<size_t>(at), n, value);
+            bits &= ~(((1ull << n) - 1) << b);
+        }
+    }
+}
+
 // The glyph wholly inside: the rows in range, every column in 0..width.
+// The rows of a glyph wholly inside, bottom row first or, with topFirst,
+// top row first; `writeRow(source, line)` writes one.
+template <class WriteRow>
+void ForEachRow(const RasterState *state, const GlyphImage *glyph, size_t unit, bool topFirst,
+                WriteRow writeRow)
+{
+    const int32_t last = glyph->rows - 1;
+    const uint8_t *source = glyph->bits + (topFirst ? 0 : (size_t)last * (size_t)glyph->rowBytes);
+    const ptrdiff_t sourceStep = topFirst ? glyph->rowBytes : -(ptrdiff_t)glyph->rowBytes;
+    const int32_t rowStep = topFirst ? -glyph->rowStep : glyph->rowStep;
+    int32_t row = topFirst ? glyph->bottomRow + glyph->rowStep * last : glyph->bottomRow;
+    for (int32_t i = 0; i <= last; ++i, row += rowStep, source += sourceStep)
+        writeRow(source, state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride));
+}
+
 template <int Step, class Pixel>
-void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel)
+void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel,
+                 bool topFirst)
 {
     const int32_t words = glyph->rowBytes / 4;
-    const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1) * (size_t)glyph->rowBytes;
-    int32_t row = glyph->bottomRow;
-    for (int32_t i = 0; i < glyph->rows; ++i, row += glyph->rowStep, source -= glyph->rowBytes) {
-        uint8_t *line = state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride);
-        RowBits<Step>(source, words, glyph->column, line, pixel);
-    }
+    const int32_t column = glyph->column;
+    ForEachRow(state, glyph, unit, topFirst, [=](const uint8_t *source, uint8_t *line) {
+        RowBits<Step>(source, words, column, line, pixel);
+    });
+}
+
+// Glyphs of at least this many rows have stems wide enough that runs of
+// 32-bit pixels pay; below it, one store a bit is faster (run lengths
+// are too short and too varied for their branches).
+const int32_t RUN_ROWS = 24;
+
+template <int Step>
+void WriteInsideRuns32(const RasterState *state, const GlyphImage *glyph)
+{
+    const int32_t words = glyph->rowBytes / 4;
+    const int32_t column = glyph->column;
+    const uint32_t ink = state->ink;
+    ForEachRow(state, glyph, 4, glyph->topFirst, [=](const uint8_t *source, uint8_t *line) {
+        RowRuns32<Step>(source, words, column, line, ink);
+    });
 }
 
 template <int Step>
@@ -92,18 +169,22 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
     const uint32_t ink = state->ink;
     switch (state->format) {
     case 1:
-        WriteInside<Step>(state, glyph, 1, Pixel1Bit{});
+        WriteInside<Step>(state, glyph, 1, Pixel1Bit{}, glyph->topFirst);
         break;
     case 2:
-        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)});
+        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)}, glyph->topFirst);
         break;
-    case 4:
+    case 4: // always bottom first: rows overlapping in memory overlap part-pixels
         WriteInside<Step>(state, glyph, 1,
                           Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8),
-                                     static_cast<uint8_t>(ink >> 16)});
+                                     static_cast<uint8_t>(ink >> 16)},
+                          false);
         break;
     default: // 16 and 32
-        WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink});
+        if (glyph->rows >= RUN_ROWS)
+            WriteInsideRuns32<Step>(state, glyph);
+        else
+            WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink}, glyph->topFirst);
         break;
     }
 }

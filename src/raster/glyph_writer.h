@@ -11,7 +11,12 @@
 
 /* A glyph bitmap as the walk places it: `rows` rows of `rowBytes` bytes,
  * top row first; the bottom row goes to target row `bottomRow`, each row
- * above it `rowStep` (-1 or +1) further; every row starts at `column`. */
+ * above it `rowStep` (-1 or +1) further; every row starts at `column`.
+ * `topFirst` asks that the rows be written top row first where the order
+ * cannot change a byte (all formats but 4, whose 3-byte pixels of rows that
+ * overlap in memory could partly overlap): a walk that alternates it starts
+ * each glyph on the frame lines where the glyph before it ended, which are
+ * still in the cache. */
 struct GlyphImage {
     const uint8_t *bits;
     int32_t rows;
@@ -19,6 +24,7 @@ struct GlyphImage {
     int32_t bottomRow;
     int32_t rowStep;
     int32_t column;
+    bool topFirst;
 };
 
 /* Writes the glyph's rows that fall in rows 0..lastRow, the set bits that

@@ -3,11 +3,6 @@
 
 namespace {
 
-bool IsPixelFormat(int32_t format)
-{
-    return format == 1 || format == 2 || format == 4 || format == 16 || format == 32;
-}
-
 // The colour as the format stores it. Format 4 keeps address order:
 // blue, green, red.
 uint32_t InkOf(int32_t format, COLORREF color)

@@ -18,6 +18,13 @@ struct RasterState {
     bool mirrored;    /* orientations 1 and 3: the cursor steps -1 a bit */
 };
 
+/* The formats a frame buffer can have: 1, 2, 4, 16 and 32. Any other
+ * draws nothing. */
+static inline bool IsPixelFormat(int32_t format)
+{
+    return format == 1 || format == 2 || format == 4 || format == 16 || format == 32;
+}
+
 /* The state for drawing `color` into `target` (null: nothing is drawn) in
  * `orientation`. */
 struct RasterState PrepareRaster(const ZNV_BitmapTarget *target, int32_t orientation,

@@ -105,7 +105,7 @@ void WriteRow(const RasterState *state, const uint8_t *row, int32_t *cursor, int
 {
     const int32_t format = state->format;
     const int32_t width = state->width;
-    if (format != 1 && format != 2 && format != 4 && format != 16 && format != 32)
+    if (!IsPixelFormat(format))
         return; // unknown format: nothing written, cursor untouched
     uint8_t *pixels = state->pixels;
     if (!pixels) {

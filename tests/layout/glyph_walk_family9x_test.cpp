@@ -45,6 +45,33 @@ TEST(Family9x, CellIncrementYIsNegated)
     }
 }
 
+// The context's record after the walk: a drawn last glyph leaves what its
+// fetch wrote, a blank one (a space) its size query's value negated.
+TEST(Family9x, RecordKeepsTheLastQuerysValue)
+{
+    const double angle = 0.6;
+    Canvas canvas(300, 300, 0, angle);
+    VersionOverride override(0x80000A04u);
+    Session s(canvas, 40);
+    ASSERT_TRUE(s.Ready());
+    const Glyph a = FetchGlyph(s.Dc(), 'A', angle), space = FetchGlyph(s.Dc(), ' ', angle);
+    ASSERT_NE(space.metrics.gmCellIncY, 0) << "the case needs a vertical increment";
+    const struct {
+        const char *text;
+        SHORT incX, incY;
+    } cases[] = {
+        {"VA", a.metrics.gmCellIncX, a.metrics.gmCellIncY},
+        {"A ", space.metrics.gmCellIncX, (SHORT)-space.metrics.gmCellIncY},
+        {"A A", a.metrics.gmCellIncX, a.metrics.gmCellIncY},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(s.Draw(c.text, 150, 150), 0);
+        EXPECT_EQ(s.context->glyphMetrics->gmCellIncX, c.incX);
+        EXPECT_EQ(s.context->glyphMetrics->gmCellIncY, c.incY);
+    }
+}
+
 // Without the hook's bit 31 the increment is used as reported.
 TEST(Family9x, OtherVersionsKeepTheSign)
 {

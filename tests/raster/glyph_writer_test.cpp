@@ -75,7 +75,8 @@ TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
         std::vector<uint8_t> fast = before;
         std::vector<uint8_t> exact = before;
         const COLORREF color = colors[n % 3];
-        const GlyphImage glyph = {bits.data(), rows, rowBytes, bottomRow, rowStep, column};
+        const bool topFirst = pick(0, 1);
+        const GlyphImage glyph = {bits.data(), rows, rowBytes, bottomRow, rowStep, column, topFirst};
 
         target.pixels = fast.data() + kGuard;
         RasterState state = PrepareRaster(&target, mirrored ? 1 : 0, color);
@@ -88,7 +89,7 @@ TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
                                << (mirrored ? " mirrored" : "") << ", width " << width
                                << ", height " << height << ", glyph " << rows << "x" << rowBytes
                                << " at column " << column << " row " << bottomRow << " step "
-                               << rowStep;
+                               << rowStep << (topFirst ? ", top row first" : "");
     }
     EXPECT_GT(inside, 1500); // the fast path had its share
 }

@@ -596,8 +596,8 @@ FT_Outline PlacedOutline(const GlyphOutline &outline, const GlyphPlacement &plac
 
 }  // namespace
 
-void RasteriseGray(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
-                   uint8_t *bits)
+void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
+                    uint8_t *bits)
 {
     unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
     unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);
@@ -606,39 +606,21 @@ void RasteriseGray(const GlyphOutline &outline, const GlyphPlacement &place, int
         return;
     thread_local std::vector<FT_Vector> points;
     FT_Outline o = PlacedOutline(outline, place, points);
+    const bool mono = maxLevel == 1;
     FT_Bitmap bitmap{};
     bitmap.width = width;
     bitmap.rows = height;
     bitmap.pitch = pitch;
-    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    bitmap.num_grays = 256;
+    bitmap.pixel_mode = mono ? FT_PIXEL_MODE_MONO : FT_PIXEL_MODE_GRAY;
+    bitmap.num_grays = mono ? 0 : 256;
     bitmap.buffer = bits;
     FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
-    if (maxLevel != 255)
+    if (!mono && maxLevel != 255)
         for (unsigned y = 0; y < height; y++)
             for (unsigned x = 0; x < width; x++) {
                 uint8_t &v = bits[size_t(y) * unsigned(pitch) + x];
                 v = uint8_t((int(v) * (maxLevel + 1)) / 256);
             }
-}
-
-void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits)
-{
-    unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
-    unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);
-    int pitch = int(((width + 31) >> 5) * 4);
-    std::memset(bits, 0, size_t(pitch) * height);
-    if (!width || !height || outline.points.empty())
-        return;
-    thread_local std::vector<FT_Vector> points;
-    FT_Outline o = PlacedOutline(outline, place, points);
-    FT_Bitmap bitmap{};
-    bitmap.width = width;
-    bitmap.rows = height;
-    bitmap.pitch = pitch;
-    bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
-    bitmap.buffer = bits;
-    FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
 }
 
 void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,

@@ -156,9 +156,12 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
 // pixels.
 FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *m);
 
-// Rasterises an outline into a 1-bit bitmap of the placement's box: rows
-// top first, each padded to 32 bits. `bits` must hold the bitmap size.
-void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits);
+// Rasterises an outline into a bitmap of the placement's box, rows of
+// `pitch` bytes top first: with `maxLevel` 1 one bit a pixel (rows padded
+// to 32 bits), else one byte a pixel of 256 levels brought down to
+// 0..maxLevel (the anti-aliased formats). `bits` must hold pitch x height.
+void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
+                    uint8_t *bits);
 
 // Large bitmaps are rasterised in tiles of a fixed grid from the bitmap's
 // top left corner, each one rasteriser call: FreeType's pixels depend a
@@ -175,10 +178,6 @@ constexpr LONG kTileColumns = 512;
 void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
                          const RECT &part);
 
-// Rasterises an outline with 256 levels into rows of `pitch` bytes (the
-// anti-aliased formats), then brings the levels down to 0..maxLevel.
-void RasteriseGray(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
-                   uint8_t *bits);
 
 // Size in bytes of a placement's bitmap.
 inline DWORD BitmapSize(const GlyphPlacement &p)

@@ -1,11 +1,13 @@
 // glyph_cache.cpp - the bounded glyph bitmap cache, split into shards so
-// that threads drawing different glyphs rarely wait for each other.
+// that threads drawing different glyphs rarely wait for each other. Each
+// shard's table keeps its glyphs in the order they came, the oldest going
+// first; its index makes the look-up that misses, as every glyph of turning
+// text does, a probe of a few adjacent slots.
 #include "glyph_cache.h"
+#include "glyph_table.h"
 
 #include <atomic>
-#include <deque>
 #include <mutex>
-#include <unordered_map>
 
 namespace znvgdi {
 namespace {
@@ -31,23 +33,9 @@ struct KeyHash {
     }
 };
 
-// A key with its hash, made once: the table, the shard choice and the
-// eviction queue reuse it instead of hashing the key again.
-struct HashedKey {
-    GlyphKey key;
-    size_t hash;
-    bool operator==(const HashedKey &o) const { return hash == o.hash && key == o.key; }
-};
-
-// noexcept and cheap, so the table keeps no second copy of the hash.
-struct StoredHash {
-    size_t operator()(const HashedKey &k) const noexcept { return k.hash; }
-};
-
 struct Shard {
     std::mutex mutex;
-    std::unordered_map<HashedKey, std::shared_ptr<const CachedGlyph>, StoredHash> glyphs;
-    std::deque<HashedKey> order;  // oldest first
+    FifoTable<GlyphKey, std::shared_ptr<const CachedGlyph>> glyphs;
     size_t bytes = 0;
     uint64_t hits = 0, misses = 0;  // counted here, under the shard's lock
 };
@@ -65,13 +53,12 @@ constexpr size_t HeapBlock(size_t n)
                : (n + sizeof(void *) + 2 * sizeof(void *) - 1) & ~(2 * sizeof(void *) - 1);
 }
 
-// The heap an entry really holds: its map node (next pointer, key with its
-// hash, record pointer), its bucket, its queue slot, the record with its
-// shared count (one block, from make_shared) and the bitmap's block. The
-// bitmap has exactly result bytes (resized once, never grown).
+// The heap an entry really holds: its share of the shard's table, the
+// record with its shared count (one block, from make_shared) and the
+// bitmap's block.
+// The bitmap has exactly result bytes (resized once, never grown).
 constexpr size_t kEntryOverhead =
-    HeapBlock(sizeof(void *) + sizeof(HashedKey) + sizeof(std::shared_ptr<const CachedGlyph>)) + sizeof(void *) +
-    sizeof(HashedKey) + HeapBlock(sizeof(CachedGlyph) + 2 * sizeof(void *));
+    decltype(Shard::glyphs)::kEntryBytes + HeapBlock(sizeof(CachedGlyph) + 2 * sizeof(void *));
 
 size_t Weight(const CachedGlyph &g) { return kEntryOverhead + (g.bits.empty() ? 0 : HeapBlock(g.bits.capacity())); }
 
@@ -89,13 +76,13 @@ std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key, size_t hash)
 {
     Shard &shard = ShardOf(hash);
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto it = shard.glyphs.find(HashedKey{key, hash});
-    if (it == shard.glyphs.end()) {
+    const auto *entry = shard.glyphs.Find(key, hash);
+    if (!entry) {
         shard.misses++;
         return nullptr;
     }
     shard.hits++;
-    return it->second;
+    return entry->value;
 }
 
 void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGlyph> glyph)
@@ -105,20 +92,13 @@ void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGl
     if (weight > limit)
         return;  // larger than a shard's share: never kept
     Shard &shard = ShardOf(hash);
-    const HashedKey hashed{key, hash};
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto inserted = shard.glyphs.emplace(hashed, std::move(glyph));
-    if (!inserted.second)
+    if (shard.glyphs.Find(key, hash))
         return;  // another thread got there first
-    shard.order.push_back(hashed);
+    shard.glyphs.Add(key, hash, std::move(glyph), weight);
     shard.bytes += weight;
-    while (shard.bytes > limit && !shard.order.empty()) {
-        auto old = shard.glyphs.find(shard.order.front());
-        shard.order.pop_front();
-        if (old == shard.glyphs.end())
-            continue;
-        shard.bytes -= Weight(*old->second);
-        shard.glyphs.erase(old);
+    while (shard.bytes > limit && shard.glyphs.Size() > 0) {
+        shard.bytes -= shard.glyphs.RemoveOldest();
         gEvicted.fetch_add(1, std::memory_order_relaxed);
     }
 }
@@ -131,7 +111,7 @@ GlyphCacheStats GlyphCacheStatistics()
     for (Shard &shard : gShards) {
         std::lock_guard<std::mutex> lock(shard.mutex);
         s.bytes += shard.bytes;
-        s.glyphs += shard.glyphs.size();
+        s.glyphs += shard.glyphs.Size();
         s.hits += shard.hits;
         s.misses += shard.misses;
     }
@@ -147,8 +127,7 @@ void SetGlyphCacheCapacity(size_t bytes)
     gGlyphCacheGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (Shard &shard : gShards) {
         std::lock_guard<std::mutex> lock(shard.mutex);
-        shard.glyphs.clear();
-        shard.order.clear();
+        shard.glyphs.Clear();
         shard.bytes = 0;
     }
 }

@@ -69,6 +69,34 @@ GlyphPlacement PlaceUnder(const FontInstance &font, const GlyphOutline &outline,
     return PlaceGlyph(font, outline, IsIdentity(mat) ? nullptr : &user);
 }
 
+// A glyph loaded and placed under the caller's matrix, with the size of
+// its bitmap in one of the two row forms: one bit a pixel in rows padded to
+// 32 bits, or one byte a pixel in rows padded to 4 bytes.
+struct PlacedBitmap {
+    std::shared_ptr<const GlyphOutline> outline;  // null: the glyph has none
+    GlyphPlacement place;
+    uint64_t pitch = 0;      // bytes a row
+    uint64_t bytes = 0;      // the whole bitmap
+    bool oversized = false;  // a side beyond the rasteriser's reach
+    bool absurd = false;     // beyond 256 MiB: refused rather than allocated
+};
+
+PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MAT2 &mat, HintMode mode, bool mono)
+{
+    PlacedBitmap p;
+    p.outline = font.Outline(choice.index, mode, choice.turned);
+    if (!p.outline)
+        return p;
+    p.place = PlaceUnder(font, *p.outline, mat);
+    p.oversized = Oversized(p.place);
+    const uint64_t width = uint64_t((p.place.box.xMax - p.place.box.xMin) >> 6);
+    const uint64_t height = uint64_t((p.place.box.yMax - p.place.box.yMin) >> 6);
+    p.pitch = mono ? ((width + 31) >> 5) * 4 : (width + 3) / 4 * 4;
+    p.bytes = p.pitch * height;
+    p.absurd = p.bytes > (uint64_t(256) << 20);
+    return p;
+}
+
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
 // rasterises it. A larger bitmap keeps only its size and metrics
 // (bits.size() != result marks it).
@@ -85,23 +113,16 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
         glyph->bits = std::move(strike.bits);
         return glyph;
     }
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(choice.index, mode, choice.turned);
-    if (!outline)
+    const PlacedBitmap p = PlaceBitmap(font, choice, mat, mode, true);
+    if (!p.outline)
         return glyph;
-    GlyphPlacement place = PlaceUnder(font, *outline, mat);
-    glyph->metrics = place.gm;
-    if (render && Oversized(place))
+    glyph->metrics = p.place.gm;
+    if ((render && p.oversized) || p.absurd)
         return glyph;
-    // A bitmap beyond 256 MiB (an absurd size or matrix) is refused rather
-    // than allocated.
-    uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
-    uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
-    if (((width + 31) >> 5) * 4 * height > (uint64_t(256) << 20))
-        return glyph;
-    glyph->result = render ? BitmapSize(place) : 1;
+    glyph->result = render ? DWORD(p.bytes) : 1;
     if (render && glyph->result && glyph->result <= kKeptBitmap) {
         glyph->bits.resize(glyph->result);
-        RasteriseGlyph(*outline, place, glyph->bits.data());
+        RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, glyph->bits.data());
         CountRasterised();
     }
     return glyph;
@@ -113,22 +134,17 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits,
                     size_t pitch, const RECT *part)
 {
-    const GlyphChoice choice = GlyphOf(font, code, format);
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(choice.index, HintMode::Mono, choice.turned);
-    if (!outline)
-        return false;
-    GlyphPlacement place = PlaceUnder(font, *outline, mat);
-    if (Oversized(place))
+    const PlacedBitmap p = PlaceBitmap(font, GlyphOf(font, code, format), mat, HintMode::Mono, true);
+    if (!p.outline || p.oversized)
         return false;
     RECT whole;
     if (!part) {
-        const LONG width = LONG((place.box.xMax - place.box.xMin) >> 6);
-        const LONG height = LONG((place.box.yMax - place.box.yMin) >> 6);
-        whole = RECT{0, 0, width, height};
-        pitch = size_t((width + 31) >> 5) * 4;
+        whole = RECT{0, 0, LONG((p.place.box.xMax - p.place.box.xMin) >> 6),
+                     LONG((p.place.box.yMax - p.place.box.yMin) >> 6)};
+        pitch = size_t(p.pitch);
         part = &whole;
     }
-    RasteriseGlyphTiles(*outline, place, bits, pitch, *part);
+    RasteriseGlyphTiles(*p.outline, p.place, bits, pitch, *part);
     CountRasterised();
     return true;
 }
@@ -138,27 +154,18 @@ bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat,
 DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHMETRICS metrics, DWORD size,
                 LPVOID buffer, const MAT2 &mat)
 {
-    const GlyphChoice choice = GlyphOf(font, code, format);
-    std::shared_ptr<const GlyphOutline> outline = font.Outline(choice.index, HintMode::Metrics, choice.turned);
-    if (!outline)
+    const PlacedBitmap p = PlaceBitmap(font, GlyphOf(font, code, format), mat, HintMode::Metrics, false);
+    if (!p.outline || p.oversized || p.absurd)
         return GDI_ERROR;
-    GlyphPlacement place = PlaceUnder(font, *outline, mat);
-    if (Oversized(place))
-        return GDI_ERROR;
-    uint64_t width = uint64_t((place.box.xMax - place.box.xMin) >> 6);
-    uint64_t height = uint64_t((place.box.yMax - place.box.yMin) >> 6);
-    uint64_t pitch = (width + 3) / 4 * 4;
-    if (pitch * height > (uint64_t(256) << 20))
-        return GDI_ERROR;
-    DWORD needed = DWORD(pitch * height);
+    DWORD needed = DWORD(p.bytes);
     if (buffer && size && (!needed || needed > size))
         return GDI_ERROR;
     if (metrics)
-        *metrics = place.gm;
+        *metrics = p.place.gm;
     if (!buffer || !size)
         return needed;
     int levels = kind == GGO_GRAY2_BITMAP ? 4 : kind == GGO_GRAY4_BITMAP ? 16 : 64;
-    RasteriseGray(*outline, place, int(pitch), levels, static_cast<uint8_t *>(buffer));
+    RasteriseGlyph(*p.outline, p.place, int(p.pitch), levels, static_cast<uint8_t *>(buffer));
     return needed;
 }
 
@@ -171,17 +178,19 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 // cache's bound.
 constexpr size_t kRecent = 256;
 constexpr size_t kRecentSmall = 16u << 10;
-// What a query reads first sits in the entry's first cache line: the key,
-// the generation and the size query's answer.
+// One cache line an entry: the key field by field with the generation in
+// what would be its padding, the size query's answer and the bitmap. The
+// records that keep the bitmaps alive sit apart, read only on a miss.
 struct alignas(64) RecentGlyph {
-    GlyphKey key;
+    uint64_t font = 0;  // 0: empty (instance ids start at 1)
+    int32_t m[4] = {};
+    uint32_t code = 0;
     uint32_t generation = 0;
     DWORD result = 0;
     GLYPHMETRICS metrics{};
-    const uint8_t *bits = nullptr;
-    bool kept = false;  // the bitmap is in `bits` (else made where fetched)
-    std::shared_ptr<const CachedGlyph> glyph;  // keeps `bits` alive
+    const uint8_t *bits = nullptr;  // null when the bitmap is made where fetched
 };
+static_assert(sizeof(RecentGlyph) == 64, "one cache line an entry");
 
 struct ThreadGlyphs {
     // The DC of the last bitmap query, kept alive here; its handle word and
@@ -197,6 +206,7 @@ struct ThreadGlyphs {
     const RecentGlyph *last = nullptr;
     RecentGlyph *large = nullptr;  // the slot of the one larger bitmap
     RecentGlyph recent[kRecent];
+    std::shared_ptr<const CachedGlyph> owner[kRecent];  // keeps recent[i].bits alive
 };
 
 // One pointer a thread, in the initial-exec model so that reaching it is a
@@ -235,30 +245,31 @@ bool Unkept(const CachedGlyph &glyph)
     return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() != glyph.result;
 }
 
+// Whether the entry's bitmap is whole in `bits` (a glyph with no bitmap
+// counts as kept: there is nothing to make).
+bool Kept(const RecentGlyph &r) { return r.bits || r.result == 0 || r.result == GDI_ERROR; }
+
 void KeepRecent(ThreadGlyphs &t, RecentGlyph &slot, const GlyphKey &key, uint32_t generation,
                 std::shared_ptr<const CachedGlyph> glyph)
 {
     bool large = glyph->bits.size() > kRecentSmall;
     if (large && t.large && t.large != &slot) {
-        t.large->glyph.reset();
+        t.large->font = 0;
         t.large->bits = nullptr;
+        t.owner[t.large - t.recent].reset();
     }
     if (large)
         t.large = &slot;
     else if (t.large == &slot)
         t.large = nullptr;
-    slot.key = key;
+    slot.font = key.font;
+    std::memcpy(slot.m, key.m, sizeof slot.m);
+    slot.code = key.code;
     slot.generation = generation;
     slot.result = glyph->result;
     slot.metrics = glyph->metrics;
-    slot.bits = glyph->bits.data();
-    slot.kept = !Unkept(*glyph);
-    slot.glyph = std::move(glyph);
-}
-
-bool Recent(const RecentGlyph &slot, const GlyphKey &key, uint32_t generation)
-{
-    return slot.glyph && slot.key == key && slot.generation == generation;
+    slot.bits = Unkept(*glyph) ? nullptr : glyph->bits.data();
+    t.owner[&slot - t.recent] = std::move(glyph);
 }
 
 // The MAT2's four values as the key holds them (a FIXED is its 32 bits).
@@ -271,14 +282,16 @@ void MatrixWords(const MAT2 &m, int32_t out[4])
 }
 
 // Field by field, so that no wide load meets two narrow stores.
-bool SameKey(const GlyphKey &k, uint64_t font, uint32_t code, const int32_t m[4])
+bool SameKey(const RecentGlyph &r, uint64_t font, uint32_t code, const int32_t m[4])
 {
-    return k.code == code && k.m[0] == m[0] && k.m[1] == m[1] && k.m[2] == m[2] && k.m[3] == m[3] &&
-           k.font == font;
+    return r.code == code && r.m[0] == m[0] && r.m[1] == m[1] && r.m[2] == m[2] && r.m[3] == m[3] &&
+           r.font == font;
 }
 
 // The thread's record of a glyph of the DC's font, if it has a current one.
-const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code, const MAT2 &matrix)
+// Inlined into each query: it is the whole of a hit.
+__attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code,
+                                                                    const MAT2 &matrix)
 {
     if (!hdc || hdc != t.hdc || t.handleWord->load(std::memory_order_acquire) != reinterpret_cast<uintptr_t>(hdc) ||
         t.fontWord->load(std::memory_order_acquire) != t.fontHandle)
@@ -287,16 +300,16 @@ const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code, const MAT2
     MatrixWords(matrix, m);
     const uint32_t generation = GlyphCacheGeneration();
     const RecentGlyph *r = t.last;
-    if (!(r && SameKey(r->key, t.fontId, code, m))) {
+    if (!(r && SameKey(*r, t.fontId, code, m))) {
         GlyphKey key;
         key.font = t.fontId;
         key.code = code;
         std::memcpy(key.m, m, sizeof m);
         r = &t.recent[RecentSlot(key)];
-        if (!SameKey(r->key, t.fontId, code, m))
+        if (!SameKey(*r, t.fontId, code, m))
             return nullptr;
     }
-    if (!r->glyph || r->generation != generation)
+    if (r->generation != generation)
         return nullptr;
     t.last = r;
     return r;
@@ -375,8 +388,8 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     RecentGlyph *recent = t ? &t->recent[RecentSlot(key)] : nullptr;
     if (slot)
         *slot = recent;
-    if (recent && Recent(*recent, key, generation))
-        return recent->glyph;
+    if (recent && SameKey(*recent, key.font, key.code, key.m) && recent->generation == generation)
+        return t->owner[recent - t->recent];
     const size_t hash = GlyphKeyHash(key);
     std::shared_ptr<const CachedGlyph> found = FindGlyph(key, hash);
     if (!found) {
@@ -413,21 +426,18 @@ void ClearOutside(uint8_t *row, unsigned bits, unsigned from, unsigned to)
     }
 }
 
-}  // namespace
+// Whether a glyph record's bitmap can be lent: kept whole, with bytes.
+bool Lendable(DWORD result, bool kept) { return kept && result != GDI_ERROR && result != 0; }
 
-extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
-                                                    DWORD size, LPVOID buffer, const MAT2 *matrix)
-try {
-    if (!matrix)
-        return GDI_ERROR;
+// GetGlyphOutlineA past the thread's recent glyphs: the DC's font looked
+// up under its lock, the glyph from the shared cache or made now. With
+// Lend, as GlyphQuery. Kept out of line, so that a hit pays for none of it.
+template <bool Lend>
+__attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
+                                                 DWORD size, LPVOID buffer, const MAT2 *matrix,
+                                                 const uint8_t **lent)
+{
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
-    if (kind == GGO_BITMAP) {
-        const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
-        if (ThreadGlyphs *t = tGlyphs)
-            if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
-                if (r->kept || !(buffer && size))
-                    return Deliver(*r, metrics, size, buffer);  // the record is this thread's
-    }
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
     std::shared_ptr<FontObject> font;
     HGDIOBJ fontHandle = nullptr;
@@ -468,6 +478,8 @@ try {
         t->fontHandle = fontHandle;
         t->fontId = font->instance->id;
         t->last = slot;
+        if (Lend && slot && t->owner[slot - t->recent] == glyph && Lendable(glyph->result, Kept(*slot)))
+            *lent = glyph->bits.data();
     }
     if (buffer && size && Unkept(*glyph)) {
         if (glyph->result > size ||
@@ -478,8 +490,52 @@ try {
         return glyph->result;
     }
     return Deliver(*glyph, metrics, size, buffer);
+}
+
+// GetGlyphOutlineA; with Lend, a GGO_BITMAP size query that also points
+// *lent at the kept bitmap it found, held by the thread's recent table.
+// (A template, so that the plain query carries no test for it.)
+template <bool Lend>
+DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer,
+                 const MAT2 *matrix, const uint8_t **lent)
+{
+    if (!matrix)
+        return GDI_ERROR;
+    if ((format & ~UINT(GGO_GLYPH_INDEX)) == GGO_BITMAP) {
+        const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
+        if (ThreadGlyphs *t = tGlyphs)
+            if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
+                if (Kept(*r) || !(buffer && size)) {
+                    if (Lend && Lendable(r->result, Kept(*r)))
+                        *lent = r->bits;
+                    return Deliver(*r, metrics, size, buffer);  // the record is this thread's
+                }
+    }
+    return SharedGlyphQuery<Lend>(hdc, code, format, metrics, size, buffer, matrix, lent);
+}
+
+}  // namespace
+
+extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
+                                                    DWORD size, LPVOID buffer, const MAT2 *matrix)
+try {
+    return GlyphQuery<false>(hdc, code, format, metrics, size, buffer, matrix, nullptr);
 } catch (...) {
     return OutOfMemory();  // allocation failed
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                        const MAT2 *matrix, const BYTE **bits)
+try {
+    const uint8_t *lent = nullptr;
+    const DWORD result = GlyphQuery<true>(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix, &lent);
+    if (bits)
+        *bits = lent;
+    return result;
+} catch (...) {
+    if (bits)
+        *bits = nullptr;
+    return OutOfMemory();
 }
 
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMETRICS metrics,

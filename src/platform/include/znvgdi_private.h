@@ -29,6 +29,19 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMET
                                                  const MAT2 *matrix, RECT *window, DWORD size,
                                                  LPVOID buffer);
 
+/* GetGlyphOutlineA's GGO_BITMAP size query (size 0, no buffer) that also
+ * lends the bitmap the fetch would copy, so that the caller need neither
+ * fetch nor copy it.
+ *
+ * Result, metrics and last-error are those of the size query. When the
+ * result is above 0 and the platform keeps the glyph whole, *bits points
+ * at its bitmap of `result` bytes, as GetGlyphOutlineA would write it, and
+ * the call leaves the platform as a size query and that fetch would; else
+ * *bits is null and the caller fetches the bitmap as usual. The bitmap
+ * stays valid until the calling thread's next glyph query. */
+ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                             const MAT2 *matrix, const BYTE **bits);
+
 /* Brackets a run of SetPixel calls on one DC by the calling thread (one
  * glyph row): between the two, SetPixel on that DC finds its bitmap
  * without a handle lookup or a lock per pixel. The DC stays locked for

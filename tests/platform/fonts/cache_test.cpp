@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <znvgdi.h>
+#include <znvgdi_private.h>
 #include <znvgdi_testing.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -128,6 +130,56 @@ TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
     EXPECT_EQ(s.bytes, 0u);
     Draw(f.dc, 'x', m);
     EXPECT_EQ(Rasterised(), before + 1);
+}
+
+// The size query that lends its bitmap answers as GetGlyphOutlineA does,
+// and lends exactly the bytes the fetch copies: from the shared cache on a
+// thread's first query, from the thread's own glyphs on the next; a blank
+// glyph and one too large to keep lend nothing.
+TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
+{
+    const struct {
+        const char *face;
+        int height;
+        UINT code;
+        double degrees;
+        bool lends;
+    } cases[] = {
+        {"DejaVu Sans", -16, 'g', 0, true},
+        {"DejaVu Sans", -16, 'W', 30, true},
+        {"DejaVu Sans", -16, ' ', 0, false},
+        {"Liberation Serif", -48, 'Q', 200, true},
+        {"DejaVu Sans", -3000, 'M', 0, false},  // above 256 KiB: made where fetched
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.face + std::string(" ") + std::to_string(c.height) + " " + char(c.code));
+        const MAT2 m = RotationMatrix(c.degrees);
+        OnOtherThread([&] {
+            SelectedFontDC f(c.face, c.height);
+            GLYPHMETRICS expected, gm;
+            memset(&expected, 0, sizeof expected);
+            const DWORD size = GetGlyphOutlineA(f.dc, c.code, GGO_BITMAP, &expected, 0, nullptr, &m);
+            ASSERT_NE(size, GDI_ERROR);
+            std::vector<unsigned char> fetched(size);
+            if (size) {
+                ASSERT_EQ(GetGlyphOutlineA(f.dc, c.code, GGO_BITMAP, &gm, size, fetched.data(), &m), size);
+            }
+            for (int query = 0; query < 2; ++query) {
+                if (query == 0)
+                    znvgdi_SetGlyphCacheCapacity(0);  // first from a fresh shared cache
+                memset(&gm, 0xA5, sizeof gm);
+                const BYTE *bits = reinterpret_cast<const BYTE *>(&gm);  // must be overwritten
+                EXPECT_EQ(znvgdi_GetGlyphBitmap(f.dc, c.code, &gm, &m, &bits), size);
+                EXPECT_EQ(memcmp(&gm, &expected, sizeof gm), 0);
+                if (!c.lends) {
+                    EXPECT_EQ(bits, nullptr);
+                    continue;
+                }
+                ASSERT_NE(bits, nullptr);
+                EXPECT_EQ(memcmp(bits, fetched.data(), size), 0);
+            }
+        });
+    }
 }
 
 }  // namespace
