@@ -3,18 +3,11 @@
 // Selection keeps a count per object (under gSelectionMutex) so that
 // DeleteObject of an object still selected only marks it; its handle stays
 // valid until the last DC lets go of it, as Windows does.
-#include "font_object.h"
+#include "font_engine.h"
 #include "objects.h"
 
 #include <atomic>
 #include <cstring>
-
-// The font engine provides these; weak so that the object core links and
-// runs on its own (no stock font then) in tests of the core alone.
-extern "C" HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont) __attribute__((weak));
-namespace znvgdi {
-bool FillFontObject(GdiObject &object, int size, void *buffer, int *result) __attribute__((weak));
-}
 
 namespace znvgdi {
 namespace {
@@ -107,12 +100,13 @@ HGDIOBJ StockFont(int index)
     static std::atomic<HGDIOBJ> fonts[kStockCount];
     if (HGDIOBJ font = fonts[index].load(std::memory_order_acquire))
         return font;
-    if (!CreateFontIndirectA)
+    const FontEngineOps *engine = FontEngine();
+    if (!engine)
         return nullptr;
     std::lock_guard<std::mutex> guard(mutex);
     if (!fonts[index].load(std::memory_order_relaxed)) {
         LOGFONTA lf = StockFontDescription(index);
-        HGDIOBJ font = CreateFontIndirectA(&lf);
+        HGDIOBJ font = engine->createFont(&lf);
         if (std::shared_ptr<GdiObject> object = FindObject(font)) {
             object->stock = true;
             fonts[index].store(font, std::memory_order_release);
@@ -358,7 +352,8 @@ try {
         return 0;
     if (object->kind == ObjectKind::Font) {
         int result = 0;
-        if (FillFontObject && FillFontObject(*object, size, buffer, &result))
+        const FontEngineOps *engine = FontEngine();
+        if (engine && engine->fillFontObject(*object, size, buffer, &result))
             return result;
         return 0;
     }

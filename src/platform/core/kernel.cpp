@@ -16,22 +16,16 @@ thread_local DWORD tLastError = ERROR_SUCCESS;
 constexpr DWORD kNtVersion = 0x1DB10106;
 constexpr DWORD kErrorModNotFound = 126;
 
-std::atomic<bool> gVersionOverridden{false};
-std::atomic<DWORD> gVersionOverride{0};
-
 }  // namespace
 
 namespace znvgdi {
 
-void SetVersionOverride(DWORD version)
-{
-    gVersionOverride.store(version, std::memory_order_relaxed);
-    gVersionOverridden.store(true, std::memory_order_release);
-}
-
-void ClearVersionOverride() { gVersionOverridden.store(false, std::memory_order_release); }
+std::atomic<bool> gVersionOverridden{false};
+std::atomic<DWORD> gVersionOverride{0};
 
 }  // namespace znvgdi
+
+using namespace znvgdi;
 
 extern "C" {
 

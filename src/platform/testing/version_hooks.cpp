@@ -8,10 +8,11 @@ using namespace znvgdi;
 
 extern "C" ZNVGDI_API void znvgdi_SetVersionOverride(DWORD version)
 {
-    SetVersionOverride(version);
+    gVersionOverride.store(version, std::memory_order_relaxed);
+    gVersionOverridden.store(true, std::memory_order_release);
 }
 
 extern "C" ZNVGDI_API void znvgdi_ClearVersionOverride(void)
 {
-    ClearVersionOverride();
+    gVersionOverridden.store(false, std::memory_order_release);
 }
