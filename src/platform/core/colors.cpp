@@ -1,5 +1,6 @@
 // colors.cpp - a DC's colours and background mode, and single pixels on
 // the bitmap selected into it.
+#include "core_state.h"
 #include "objects.h"
 
 #include <znvgdi_private.h>
@@ -183,39 +184,16 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
         return CLR_INVALID;
     // Every new DC shares the stock bitmap, so its pixel has a lock of its
     // own; any other bitmap is in one DC only, under that DC's lock.
-    static std::mutex stockPixel;
+    std::mutex &stockPixel = gCore.pixels.stockPixel;
     std::unique_lock<std::mutex> stockGuard(stockPixel, std::defer_lock);
     if (bitmap->stock)
         stockGuard.lock();
     return AccessPixel(*bitmap, x, y, write, write ? Resolve(*bitmap, color) : 0);
 }
 
-// The runs of SetPixel calls that threads have open (znvgdi_BeginPixelRun):
-// the DC stays locked and its bitmap is reached directly. Only bitmaps of
-// one DC take part; the stock bitmap, shared by every new DC, does not.
-// Runs live in a small table indexed by the calling thread's own pointer,
-// not in thread storage, which a shared library reaches only through a
-// call; a thread whose slot another thread holds just goes without.
-struct PixelRun {
-    HDC hdc;
-    DCObject *dc;              // locked, and kept alive by the slot's `keep`
-    BitmapObject *bitmap;
-    unsigned width, height;
-    bool plain32;              // 32 bits a pixel, blue, green, red bytes
-    uint8_t *firstRow;         // row 0 and the step to the next, for plain32
-    ptrdiff_t rowStep;
-    COLORREF asked, resolved;  // the last colour and what it resolved to
-    uint32_t packed;           // `resolved` as a plain 32-bit pixel
-    bool resolvedKnown;
-};
-
-struct alignas(64) RunSlot {
-    std::atomic<const void *> owner{nullptr};  // the thread whose run this is
-    PixelRun run{};                            // read and written by the owner only
-    std::shared_ptr<DCObject> keep;
-};
-constexpr size_t kRunSlots = 64;
-RunSlot gRunSlots[kRunSlots];
+// The runs of SetPixel calls that threads have open (pixel_runs.h), in
+// the core state (core_state.h).
+RunSlot (&gRunSlots)[kRunSlots] = gCore.pixels.runSlots;
 
 // The thread's own control block: one load, no call.
 inline const void *ThisThread()

@@ -3,6 +3,7 @@
 // Selection keeps a count per object (under gSelectionMutex) so that
 // DeleteObject of an object still selected only marks it; its handle stays
 // valid until the last DC lets go of it, as Windows does.
+#include "core_state.h"
 #include "font_engine.h"
 #include "objects.h"
 
@@ -14,16 +15,10 @@ namespace {
 
 constexpr int kDcBrush = 18;
 constexpr int kDcPen = 19;
-constexpr int kDefaultBitmap = 20;  // wine gives the new DC's bitmap this index
-constexpr int kStockCount = kDefaultBitmap + 1;
 constexpr int kNullPen = 8;
 constexpr UINT kObjPal = 5;
 
-std::mutex gSelectionMutex;
-
-struct StockObjects {
-    HGDIOBJ handles[kStockCount] = {};
-};
+std::mutex &gSelectionMutex = gCore.selectionMutex;
 
 HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
 {
@@ -33,8 +28,8 @@ HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
 
 const StockObjects &Stock()
 {
-    static const StockObjects stock = [] {
-        StockObjects s;
+    StockObjects &stock = gCore.stock;
+    std::call_once(stock.made, [&s = stock] {
         for (int i : {WHITE_BRUSH, 1, 2, 3, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Brush));
         for (int i : {WHITE_PEN, BLACK_PEN, kNullPen, kDcPen})
@@ -49,8 +44,7 @@ const StockObjects &Stock()
         mono->bits = mono->storage.data();
         mono->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         s.handles[kDefaultBitmap] = AddStock(mono);
-        return s;
-    }();
+    });
     return stock;
 }
 
@@ -96,8 +90,8 @@ LOGFONTA StockFontDescription(int index)
 // after that a read of one atomic (a new DC asks every time).
 HGDIOBJ StockFont(int index)
 {
-    static std::mutex mutex;
-    static std::atomic<HGDIOBJ> fonts[kStockCount];
+    std::mutex &mutex = gCore.stock.fontMutex;
+    std::atomic<HGDIOBJ> *fonts = gCore.stock.fonts;
     if (HGDIOBJ font = fonts[index].load(std::memory_order_acquire))
         return font;
     const FontEngineOps *engine = FontEngine();

@@ -8,10 +8,12 @@
 
 namespace znvgdi {
 
-// Set only by the test hooks: GetVersion reports gVersionOverride on every
-// thread while gVersionOverridden is true.
-extern std::atomic<bool> gVersionOverridden;
-extern std::atomic<DWORD> gVersionOverride;
+// Set only by the test hooks: GetVersion reports `value` on every thread
+// while `on` is true (a value with bit 31 set is the 9x family).
+struct VersionOverride {
+    std::atomic<bool> on{false};
+    std::atomic<DWORD> value{0};
+};
 
 }  // namespace znvgdi
 

@@ -2,6 +2,7 @@
 // picks: the ANSI code page, the user's language and the local script
 // names of the font enumeration.
 #include "process_locale.h"
+#include "core_state.h"
 
 #include <locale.h>
 
@@ -67,23 +68,25 @@ const LocaleCodePage *LocaleRow(const char *localeName)
 
 const LocaleCodePage *ProcessLocaleRow()
 {
-    static const LocaleCodePage *const row = [] {
+    std::call_once(gCore.localeRowFound, [] {
         std::string name = ProcessLocaleName();
-        return LocaleRow(name.empty() ? nullptr : name.c_str());
-    }();
-    return row;
+        gCore.localeRow = LocaleRow(name.empty() ? nullptr : name.c_str());
+    });
+    return gCore.localeRow;
 }
 
 }  // namespace
 
-// Taken once: Windows' ANSI code page does not change while a process runs.
 UINT ProcessCodePage()
 {
-    static const UINT codePage = [] {
+    // Taken once, then read for the price of one load.
+    if (UINT codePage = gCore.codePage.load(std::memory_order_acquire))
+        return codePage;
+    std::call_once(gCore.codePageFound, [] {
         std::string name = ProcessLocaleName();
-        return CodePageOfLocale(name.empty() ? nullptr : name.c_str());
-    }();
-    return codePage;
+        gCore.codePage.store(CodePageOfLocale(name.empty() ? nullptr : name.c_str()), std::memory_order_release);
+    });
+    return gCore.codePage.load(std::memory_order_acquire);
 }
 
 UINT CodePageOfLocale(const char *localeName)

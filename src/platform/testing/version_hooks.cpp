@@ -2,17 +2,17 @@
 // only into the test libraries, never into the one hosts load.
 #include <znvgdi_testing.h>
 
-#include "kernel.h"
+#include "core_state.h"
 
 using namespace znvgdi;
 
 extern "C" ZNVGDI_API void znvgdi_SetVersionOverride(DWORD version)
 {
-    gVersionOverride.store(version, std::memory_order_relaxed);
-    gVersionOverridden.store(true, std::memory_order_release);
+    gCore.version.value.store(version, std::memory_order_relaxed);
+    gCore.version.on.store(true, std::memory_order_release);
 }
 
 extern "C" ZNVGDI_API void znvgdi_ClearVersionOverride(void)
 {
-    gVersionOverridden.store(false, std::memory_order_release);
+    gCore.Reset();
 }
