@@ -6,6 +6,7 @@
 #include FT_FREETYPE_H
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,17 @@ struct FontFileData {
     ~FontFileData();
 };
 std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path);
+
+// The library and the files open now, each path once (font_library.cpp).
+struct FontLibraryState {
+    std::once_flag made;
+    FT_Library library = nullptr;
+    std::mutex mutex;
+    std::mutex mappedMutex;
+    std::map<std::string, std::weak_ptr<MappedFile>> mapped;
+    std::mutex readMutex;
+    std::map<std::string, std::weak_ptr<const FontFileData>> read;
+};
 
 }  // namespace znvgdi
 
