@@ -25,7 +25,7 @@ struct PixelRun {
     bool plain32;              // 32 bits a pixel, blue, green, red bytes
     uint8_t *firstRow;         // row 0 and the step to the next, for plain32
     ptrdiff_t rowStep;
-    COLORREF asked, resolved;  // the last colour and what it resolved to
+    COLORREF asked, resolved;  // the last color and what it resolved to
     uint32_t packed;           // `resolved` as a plain 32-bit pixel
     bool resolvedKnown;
 };

@@ -1,4 +1,4 @@
-// font_face.cpp - the catalogue of installed fonts, from fontconfig's list
+// font_face.cpp - the catalog of installed fonts, from fontconfig's list
 // and each face's name, OS/2, hhea and head tables, named and ordered as
 // Windows (wine) names and orders them.
 #include "font_face.h"

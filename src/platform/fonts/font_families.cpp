@@ -1,4 +1,4 @@
-// font_families.cpp - EnumFontFamiliesExA and EnumFontsA over the catalogue:
+// font_families.cpp - EnumFontFamiliesExA and EnumFontsA over the catalog:
 // one report per face and script, in wine's order of families, faces and
 // scripts, with the charset filter of the request.
 #include "codepage.h"

@@ -19,7 +19,7 @@ FT_Library FontLibrary();
 std::mutex &LibraryMutex();
 
 // A font file mapped into memory, for a quick look at its tables (the
-// catalogue scan). The mapping goes with the last reference.
+// catalog scan). The mapping goes with the last reference.
 struct MappedFile {
     const unsigned char *data = nullptr;
     size_t size = 0;

@@ -1,5 +1,5 @@
 // font_resources.cpp - AddFontResourceExA and RemoveFontResourceExA: font
-// files of the process's own, which the catalogue lists after the
+// files of the process's own, which the catalog lists after the
 // installed fonts.
 #include "font_face.h"
 #include "font_library.h"
@@ -47,7 +47,7 @@ bool ResolveName(LPCSTR name, std::string &path)
 }
 
 // The file's faces that the font list can read; `fresh` is set when one of
-// them is not yet listed (the catalogue keeps the first file of a face).
+// them is not yet listed (the catalog keeps the first file of a face).
 int ReadableFaces(const std::string &path, bool &fresh)
 {
     fresh = false;
