@@ -148,8 +148,8 @@ std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key, std::shared_
 FontInstance::~FontInstance()
 {
     {
-        std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex);
-        std::vector<OpenFile> &open = gFontEngine.instances.files;
+        std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex.value);
+        std::vector<OpenFile> &open = gFontEngine.instances.files.value;
         for (size_t i = 0; i < open.size(); ++i)
             if (open[i].instance == this) {
                 open.erase(open.begin() + ptrdiff_t(i));
@@ -211,8 +211,8 @@ bool FontInstance::OpenFace()
     face = made;
     faceFailed = false;
     lastUse.store(gFontEngine.instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex);
-    gFontEngine.instances.files.push_back(OpenFile{this, file.get(), file->size, false});
+    std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex.value);
+    gFontEngine.instances.files.value.push_back(OpenFile{this, file.get(), file->size, false});
     LetGoOfFiles(this);
     return true;
 }

@@ -49,7 +49,7 @@ size_t DistinctFileBytes(const std::vector<OpenFile> &open)
 // closed here opens again at its next use.
 void LetGoOfFiles(const FontInstance *opening)
 {
-    std::vector<OpenFile> &open = gFontEngine.instances.files;
+    std::vector<OpenFile> &open = gFontEngine.instances.files.value;
     for (OpenFile &entry : open)
         entry.busy = false;
     const size_t budget = gFontEngine.instances.fileBudget.load(std::memory_order_relaxed);

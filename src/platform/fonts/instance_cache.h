@@ -33,6 +33,15 @@ struct OpenFile {
     bool busy;  // its instance was in use when last tried
 };
 
+// A T made in place and never destroyed, so that it serves to the
+// process's last moment (a heap copy would leak at each unloading).
+template <class T>
+union Lasting {
+    Lasting() : value() {}
+    ~Lasting() {}
+    T value;
+};
+
 // The last few instances asked for stay this long after their fonts go.
 constexpr size_t kKeptReleased = 16;
 constexpr size_t kDefaultFileBudget = 32u << 20;
@@ -46,10 +55,9 @@ struct InstanceCache {
 
     std::atomic<size_t> fileBudget{kDefaultFileBudget};
     std::atomic<uint64_t> fileClock{1};  // steps at every face opened
-    // Made once and never destroyed: instances may die during the
-    // process's exit.
-    std::mutex &filesMutex = *new std::mutex;  // guards `files`
-    std::vector<OpenFile> &files = *new std::vector<OpenFile>;
+    // Never destroyed: instances may die during the process's exit.
+    Lasting<std::mutex> filesMutex;  // guards `files`
+    Lasting<std::vector<OpenFile>> files;
 };
 
 // The bytes of the open files, each file once however many faces read it.

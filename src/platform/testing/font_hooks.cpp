@@ -41,13 +41,13 @@ extern "C" ZNVGDI_API void znvgdi_SetFontFileBudget(size_t bytes)
 {
     InstanceCache &cache = gFontEngine.instances;
     cache.fileBudget.store(bytes ? bytes : kDefaultFileBudget, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(cache.filesMutex);
+    std::lock_guard<std::mutex> lock(cache.filesMutex.value);
     LetGoOfFiles(nullptr);
 }
 
 extern "C" ZNVGDI_API size_t znvgdi_GetOpenFontFileBytes(void)
 {
     InstanceCache &cache = gFontEngine.instances;
-    std::lock_guard<std::mutex> lock(cache.filesMutex);
-    return DistinctFileBytes(cache.files);
+    std::lock_guard<std::mutex> lock(cache.filesMutex.value);
+    return DistinctFileBytes(cache.files.value);
 }
