@@ -29,6 +29,8 @@ HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
 const StockObjects &Stock()
 {
     StockObjects &stock = gCore.stock;
+    if (stock.ready.load(std::memory_order_acquire))
+        return stock;  // a new DC asks every time
     std::call_once(stock.made, [&s = stock] {
         for (int i : {WHITE_BRUSH, 1, 2, 3, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Brush));
@@ -44,6 +46,7 @@ const StockObjects &Stock()
         mono->bits = mono->storage.data();
         mono->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         s.handles[kDefaultBitmap] = AddStock(mono);
+        s.ready.store(true, std::memory_order_release);
     });
     return stock;
 }

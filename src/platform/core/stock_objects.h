@@ -15,6 +15,7 @@ constexpr int kStockCount = kDefaultBitmap + 1;
 struct StockObjects {
     // The brushes, pens, palette and bitmap, made together at first use.
     std::once_flag made;
+    std::atomic<bool> ready{false};  // once they are
     HGDIOBJ handles[kStockCount] = {};
     // The fonts, from the font engine, each when first asked for.
     std::mutex fontMutex;

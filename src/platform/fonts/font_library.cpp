@@ -18,9 +18,12 @@ FT_Library FontLibrary()
 {
     // Left alive for the process: faces may be in use at exit.
     FontLibraryState &state = gFontEngine.library;
+    if (state.ready.load(std::memory_order_acquire))
+        return state.library;  // every glyph rasterised asks
     std::call_once(state.made, [&state] {
         if (FT_Init_FreeType(&state.library))
             state.library = nullptr;
+        state.ready.store(true, std::memory_order_release);
     });
     return state.library;
 }

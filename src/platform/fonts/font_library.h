@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -41,6 +42,7 @@ std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path);
 // The library and the files open now, each path once (font_library.cpp).
 struct FontLibraryState {
     std::once_flag made;
+    std::atomic<bool> ready{false};  // `library` is made (or failed)
     FT_Library library = nullptr;
     std::mutex mutex;
     std::mutex mappedMutex;
