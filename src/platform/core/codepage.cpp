@@ -67,10 +67,11 @@ int Finish(size_t count, int destinationCount)
     return int(count);
 }
 
-// The checks both conversions share: buffers that make sense and a known
-// code page. On success *table is that page's table, or null for UTF-8.
-bool CheckConversion(UINT codePage, const void *source, int sourceCount, const void *destination,
-                     int destinationCount, const CodePageTable **table)
+// The checks both conversions share, in Windows' order: buffers that make
+// sense, a known code page, then flags within `allowedFlags`. On success
+// *table is that page's table, or null for UTF-8.
+bool CheckConversion(UINT codePage, DWORD flags, DWORD allowedFlags, const void *source, int sourceCount,
+                     const void *destination, int destinationCount, const CodePageTable **table)
 {
     if (!source || sourceCount == 0 || destinationCount < 0 || (!destination && destinationCount) ||
         (destination && destinationCount && source == destination)) {
@@ -80,6 +81,10 @@ bool CheckConversion(UINT codePage, const void *source, int sourceCount, const v
     *table = codePage == CP_UTF8 ? nullptr : TableFor(codePage);
     if (codePage != CP_UTF8 && !*table) {
         SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (flags & ~allowedFlags) {
+        SetLastError(kErrorInvalidFlags);
         return false;
     }
     return true;
@@ -107,12 +112,8 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int so
                                int destinationCount)
 try {
     const CodePageTable *table = nullptr;
-    if (!CheckConversion(codePage, source, sourceCount, destination, destinationCount, &table))
+    if (!CheckConversion(codePage, flags, kMbFlags, source, sourceCount, destination, destinationCount, &table))
         return 0;
-    if (flags & ~kMbFlags) {
-        SetLastError(kErrorInvalidFlags);
-        return 0;
-    }
     size_t n = sourceCount < 0 ? std::strlen(source) + 1 : size_t(sourceCount);
     const unsigned char *s = reinterpret_cast<const unsigned char *>(source);
     bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
@@ -132,13 +133,9 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int s
                                int destinationCount, LPCSTR defaultChar, LPBOOL usedDefaultChar)
 try {
     const CodePageTable *table = nullptr;
-    if (!CheckConversion(codePage, source, sourceCount, destination, destinationCount, &table))
+    if (!CheckConversion(codePage, flags, kWcFlags, source, sourceCount, destination, destinationCount, &table))
         return 0;
     // For UTF-8 a default character and its flag are ignored, as in wine.
-    if (flags & ~kWcFlags) {
-        SetLastError(kErrorInvalidFlags);
-        return 0;
-    }
     size_t n = 0;
     if (sourceCount < 0) {
         while (source[n])
