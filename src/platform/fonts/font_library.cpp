@@ -20,10 +20,11 @@ FT_Library FontLibrary()
     FontLibraryState &state = gFontEngine.library;
     if (state.ready.load(std::memory_order_acquire))
         return state.library;  // every glyph rasterised asks
-    std::call_once(state.made, [&state] {
-        if (FT_Init_FreeType(&state.library))
-            state.library = nullptr;
-        state.ready.store(true, std::memory_order_release);
+    std::call_once(state.made, [] {
+        FontLibraryState &made = gFontEngine.library;
+        if (FT_Init_FreeType(&made.library))
+            made.library = nullptr;
+        made.ready.store(true, std::memory_order_release);
     });
     return state.library;
 }
