@@ -26,11 +26,10 @@ HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
     return AddObject(std::move(object));
 }
 
-const StockObjects &Stock()
+// Made together, once, at the first call of Stock().
+__attribute__((noinline)) const StockObjects &MakeStock()
 {
     StockObjects &stock = gCore.stock;
-    if (stock.ready.load(std::memory_order_acquire))
-        return stock;  // a new DC asks every time
     std::call_once(stock.made, [&s = stock] {
         for (int i : {WHITE_BRUSH, 1, 2, 3, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Brush));
@@ -49,6 +48,14 @@ const StockObjects &Stock()
         s.ready.store(true, std::memory_order_release);
     });
     return stock;
+}
+
+// A new DC asks every time: one load once the objects are made.
+const StockObjects &Stock()
+{
+    if (gCore.stock.ready.load(std::memory_order_acquire))
+        return gCore.stock;
+    return MakeStock();
 }
 
 bool IsStockFont(int index)

@@ -51,14 +51,17 @@ size_t DecodeUtf8Sequence(const unsigned char *s, size_t n, uint32_t *c)
 }  // namespace
 
 // UTF-8 to UTF-16; false at the first ill-formed sequence when `strict`.
-bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out)
+bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &result)
 {
+    Sink<WCHAR> out = result;  // a local copy stays in registers
     for (size_t i = 0; i < n;) {
         uint32_t c;
         size_t length = DecodeUtf8Sequence(s + i, n - i, &c);
         bool valid = c != 0xFFFD || (length == 3 && s[i] == 0xEF);
-        if (!valid && strict)
+        if (!valid && strict) {
+            result = out;
             return false;
+        }
         if (c >= 0x10000) {
             out.put(WCHAR(0xD800 + ((c - 0x10000) >> 10)));
             out.put(WCHAR(0xDC00 + ((c - 0x10000) & 0x3FF)));
@@ -67,11 +70,13 @@ bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out)
         }
         i += length;
     }
+    result = out;
     return true;
 }
 
-void EncodeUtf8(const WCHAR *s, size_t n, Sink<char> &out)
+void EncodeUtf8(const WCHAR *s, size_t n, Sink<char> &result)
 {
+    Sink<char> out = result;  // a local copy stays in registers
     for (size_t i = 0; i < n; ++i) {
         uint32_t c = s[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
@@ -96,6 +101,7 @@ void EncodeUtf8(const WCHAR *s, size_t n, Sink<char> &out)
             out.put(char(0x80 | (c & 0x3F)));
         }
     }
+    result = out;
 }
 
 bool HasLoneSurrogate(const WCHAR *s, size_t n)
