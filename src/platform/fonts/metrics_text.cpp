@@ -23,10 +23,8 @@ std::shared_ptr<FontObject> FontOf(HDC hdc)
     return font;
 }
 
-// Both names of each call share one body, which keeps the failure value
-// of its exports: nothing thrown inside (no memory) crosses them.
 BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
-try {
+{
     std::shared_ptr<FontObject> object = SelectedFont(hdc);
     if (!object) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -62,13 +60,10 @@ try {
     size->cx = width;
     size->cy = font->reported.height;
     return TRUE;
-} catch (...) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
 }
 
 BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
-try {
+{
     std::shared_ptr<FontObject> object = FontOf(hdc);
     if (!object)
         return FALSE;
@@ -106,9 +101,6 @@ try {
         widths[code - first] = w;
     }
     return TRUE;
-} catch (...) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return FALSE;
 }
 
 }  // namespace
@@ -131,21 +123,33 @@ try {
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR string, int count, LPSIZE size)
-{
+try {
     return TextExtent(hdc, string, count, size);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR string, int count, LPSIZE size)
-{
+try {
     return TextExtent(hdc, string, count, size);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetCharWidthA(HDC hdc, UINT first, UINT last, LPINT widths)
-{
+try {
     return CharWidths(hdc, first, last, widths);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
 
 extern "C" ZNVGDI_API BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT widths)
-{
+try {
     return CharWidths(hdc, first, last, widths);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
 }
