@@ -213,7 +213,7 @@ def locale_source(table, scripts):
 // for which wine gives a code page that znvgdi has no table for (%s), as
 // to the code page:
 %s
-#include "codepage.h"
+#include "process_locale.h"
 
 namespace znvgdi {
 

@@ -67,7 +67,7 @@ RGBQUAD DefaultPaletteEntry(WORD index)
     return RGBQUAD{rgb[index][2], rgb[index][1], rgb[index][0], 0};
 }
 
-// The colours of a device-dependent bitmap of 4 or 8 bits: the sixteen of
+// The colors of a device-dependent bitmap of 4 or 8 bits: the sixteen of
 // the VGA palette (the rest black).
 void DefaultPalette(BitmapObject &bitmap)
 {
@@ -121,11 +121,11 @@ try {
     if (bitfields)
         std::memcpy(bitmap->masks, masks, sizeof masks);
     if (header.biBitCount <= 8) {
-        size_t colours = size_t(1) << header.biBitCount;
-        size_t given = header.biClrUsed && header.biClrUsed < colours ? header.biClrUsed : colours;
-        bitmap->palette.assign(colours, RGBQUAD{0, 0, 0, 0});
+        size_t colors = size_t(1) << header.biBitCount;
+        size_t given = header.biClrUsed && header.biClrUsed < colors ? header.biClrUsed : colors;
+        bitmap->palette.assign(colors, RGBQUAD{0, 0, 0, 0});
         if (usage == kDibPalColors) {
-            // The colour table holds WORD indices into the default palette.
+            // The color table holds WORD indices into the default palette.
             const WORD *indices = reinterpret_cast<const WORD *>(info->bmiColors);
             for (size_t i = 0; i < given; ++i)
                 bitmap->palette[i] = DefaultPaletteEntry(indices[i]);

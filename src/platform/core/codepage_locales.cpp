@@ -11,7 +11,7 @@
 // my_MM ne ne_NP om om_ET or or_IN pa pa_IN ps ps_AF sa sa_IN
 // sd_IN@devanagari si si_LK so so_SO st st_ZA ta ta_IN ta_LK te te_IN ti
 // ti_ER ti_ET ts ts_ZA ve ve_ZA yi
-#include "codepage.h"
+#include "process_locale.h"
 
 namespace znvgdi {
 

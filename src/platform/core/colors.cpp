@@ -1,5 +1,6 @@
-// colors.cpp - a DC's colours and background mode, and single pixels on
+// colors.cpp - a DC's colors and background mode, and single pixels on
 // the bitmap selected into it.
+#include "core_state.h"
 #include "objects.h"
 
 #include <znvgdi_private.h>
@@ -41,9 +42,9 @@ COLORREF Read(HDC hdc, COLORREF DCObject::*field, COLORREF failure)
     return (*dc).*field;
 }
 
-COLORREF ColourOf(const RGBQUAD &q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+COLORREF ColorOf(const RGBQUAD &q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
 
-// The palette entry nearest to a colour (the first of equals).
+// The palette entry nearest to a color (the first of equals).
 unsigned NearestEntry(const std::vector<RGBQUAD> &palette, COLORREF color)
 {
     unsigned best = 0;
@@ -61,7 +62,7 @@ unsigned NearestEntry(const std::vector<RGBQUAD> &palette, COLORREF color)
     return best;
 }
 
-// The twenty colours of the default palette, which PALETTEINDEX values name.
+// The twenty colors of the default palette, which PALETTEINDEX values name.
 const COLORREF kDefaultPalette[20] = {
     RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128),
     RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192), RGB(192, 220, 192), RGB(166, 202, 240),
@@ -70,13 +71,13 @@ const COLORREF kDefaultPalette[20] = {
 };
 
 // What a COLORREF asks a bitmap for: a DIBINDEX (0x10FFnnnn) names an entry
-// of the bitmap's own colour table, bit 24 (PALETTEINDEX) one of the
+// of the bitmap's own color table, bit 24 (PALETTEINDEX) one of the
 // default palette; an index out of range is black, as in wine.
 COLORREF Resolve(const BitmapObject &bitmap, COLORREF color)
 {
     if ((color >> 16) == 0x10FF) {
         unsigned index = color & 0xFFFF;
-        return index < bitmap.palette.size() ? ColourOf(bitmap.palette[index]) : 0;
+        return index < bitmap.palette.size() ? ColorOf(bitmap.palette[index]) : 0;
     }
     if (color & 0x01000000) {
         unsigned index = color & 0xFFFF;
@@ -113,7 +114,7 @@ unsigned UnpackChannel(uint32_t pixel, uint32_t mask)
 }
 
 // Reads or writes one pixel of a bitmap, inside it. `write` stores the
-// colour nearest to `color`; both return the colour the pixel then has.
+// color nearest to `color`; both return the color the pixel then has.
 COLORREF AccessPixel(BitmapObject &bitmap, int x, int y, bool write, COLORREF color)
 {
     uint8_t *row = bitmap.rowOf(y);
@@ -166,7 +167,7 @@ COLORREF AccessPixel(BitmapObject &bitmap, int x, int y, bool write, COLORREF co
             byte = uint8_t((byte & ~mask) | (index << shift));
         }
         unsigned index = (byte & mask) >> shift;
-        return index < bitmap.palette.size() ? ColourOf(bitmap.palette[index]) : 0;
+        return index < bitmap.palette.size() ? ColorOf(bitmap.palette[index]) : 0;
     }
     }
 }
@@ -183,39 +184,16 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
         return CLR_INVALID;
     // Every new DC shares the stock bitmap, so its pixel has a lock of its
     // own; any other bitmap is in one DC only, under that DC's lock.
-    static std::mutex stockPixel;
+    std::mutex &stockPixel = gCore.pixels.stockPixel;
     std::unique_lock<std::mutex> stockGuard(stockPixel, std::defer_lock);
     if (bitmap->stock)
         stockGuard.lock();
     return AccessPixel(*bitmap, x, y, write, write ? Resolve(*bitmap, color) : 0);
 }
 
-// The runs of SetPixel calls that threads have open (znvgdi_BeginPixelRun):
-// the DC stays locked and its bitmap is reached directly. Only bitmaps of
-// one DC take part; the stock bitmap, shared by every new DC, does not.
-// Runs live in a small table indexed by the calling thread's own pointer,
-// not in thread storage, which a shared library reaches only through a
-// call; a thread whose slot another thread holds just goes without.
-struct PixelRun {
-    HDC hdc;
-    DCObject *dc;              // locked, and kept alive by the slot's `keep`
-    BitmapObject *bitmap;
-    unsigned width, height;
-    bool plain32;              // 32 bits a pixel, blue, green, red bytes
-    uint8_t *firstRow;         // row 0 and the step to the next, for plain32
-    ptrdiff_t rowStep;
-    COLORREF asked, resolved;  // the last colour and what it resolved to
-    uint32_t packed;           // `resolved` as a plain 32-bit pixel
-    bool resolvedKnown;
-};
-
-struct alignas(64) RunSlot {
-    std::atomic<const void *> owner{nullptr};  // the thread whose run this is
-    PixelRun run{};                            // read and written by the owner only
-    std::shared_ptr<DCObject> keep;
-};
-constexpr size_t kRunSlots = 64;
-RunSlot gRunSlots[kRunSlots];
+// The runs of SetPixel calls that threads have open (pixel_runs.h), in
+// the core state (core_state.h).
+RunSlot (&gRunSlots)[kRunSlots] = gCore.pixels.runSlots;
 
 // The thread's own control block: one load, no call.
 inline const void *ThisThread()

@@ -3,34 +3,22 @@
 // Selection keeps a count per object (under gSelectionMutex) so that
 // DeleteObject of an object still selected only marks it; its handle stays
 // valid until the last DC lets go of it, as Windows does.
-#include "font_object.h"
+#include "core_state.h"
+#include "font_engine.h"
 #include "objects.h"
 
 #include <atomic>
 #include <cstring>
-
-// The font engine provides these; weak so that the object core links and
-// runs on its own (no stock font then) in tests of the core alone.
-extern "C" HFONT WINAPI CreateFontIndirectA(const LOGFONTA *logFont) __attribute__((weak));
-namespace znvgdi {
-bool FillFontObject(GdiObject &object, int size, void *buffer, int *result) __attribute__((weak));
-}
 
 namespace znvgdi {
 namespace {
 
 constexpr int kDcBrush = 18;
 constexpr int kDcPen = 19;
-constexpr int kDefaultBitmap = 20;  // wine gives the new DC's bitmap this index
-constexpr int kStockCount = kDefaultBitmap + 1;
 constexpr int kNullPen = 8;
 constexpr UINT kObjPal = 5;
 
-std::mutex gSelectionMutex;
-
-struct StockObjects {
-    HGDIOBJ handles[kStockCount] = {};
-};
+std::mutex &gSelectionMutex = gCore.selectionMutex;
 
 HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
 {
@@ -38,10 +26,11 @@ HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
     return AddObject(std::move(object));
 }
 
-const StockObjects &Stock()
+// Made together, once, at the first call of Stock().
+__attribute__((noinline)) const StockObjects &MakeStock()
 {
-    static const StockObjects stock = [] {
-        StockObjects s;
+    StockObjects &stock = gCore.stock;
+    std::call_once(stock.made, [&s = stock] {
         for (int i : {WHITE_BRUSH, 1, 2, 3, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Brush));
         for (int i : {WHITE_PEN, BLACK_PEN, kNullPen, kDcPen})
@@ -56,9 +45,17 @@ const StockObjects &Stock()
         mono->bits = mono->storage.data();
         mono->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         s.handles[kDefaultBitmap] = AddStock(mono);
-        return s;
-    }();
+        s.ready.store(true, std::memory_order_release);
+    });
     return stock;
+}
+
+// A new DC asks every time: one load once the objects are made.
+const StockObjects &Stock()
+{
+    if (gCore.stock.ready.load(std::memory_order_acquire))
+        return gCore.stock;
+    return MakeStock();
 }
 
 bool IsStockFont(int index)
@@ -103,16 +100,17 @@ LOGFONTA StockFontDescription(int index)
 // after that a read of one atomic (a new DC asks every time).
 HGDIOBJ StockFont(int index)
 {
-    static std::mutex mutex;
-    static std::atomic<HGDIOBJ> fonts[kStockCount];
+    std::mutex &mutex = gCore.stock.fontMutex;
+    std::atomic<HGDIOBJ> *fonts = gCore.stock.fonts;
     if (HGDIOBJ font = fonts[index].load(std::memory_order_acquire))
         return font;
-    if (!CreateFontIndirectA)
+    const FontEngineOps *engine = FontEngine();
+    if (!engine)
         return nullptr;
     std::lock_guard<std::mutex> guard(mutex);
     if (!fonts[index].load(std::memory_order_relaxed)) {
         LOGFONTA lf = StockFontDescription(index);
-        HGDIOBJ font = CreateFontIndirectA(&lf);
+        HGDIOBJ font = engine->createFont(&lf);
         if (std::shared_ptr<GdiObject> object = FindObject(font)) {
             object->stock = true;
             fonts[index].store(font, std::memory_order_release);
@@ -358,7 +356,8 @@ try {
         return 0;
     if (object->kind == ObjectKind::Font) {
         int result = 0;
-        if (FillFontObject && FillFontObject(*object, size, buffer, &result))
+        const FontEngineOps *engine = FontEngine();
+        if (engine && engine->fillFontObject(*object, size, buffer, &result))
             return result;
         return 0;
     }

@@ -1,13 +1,14 @@
 // kernel.cpp - last error, version and the few kernel calls znv makes.
 #include <znvgdi.h>
 
-#include "kernel.h"
+#include "core_state.h"
 
 #include <atomic>
 #include <cstring>
 
 namespace {
 
+// Thread-local, as Windows keeps it; listed with the core's state.
 thread_local DWORD tLastError = ERROR_SUCCESS;
 
 // The NT-family version that wine reports for its default Windows
@@ -16,22 +17,9 @@ thread_local DWORD tLastError = ERROR_SUCCESS;
 constexpr DWORD kNtVersion = 0x1DB10106;
 constexpr DWORD kErrorModNotFound = 126;
 
-std::atomic<bool> gVersionOverridden{false};
-std::atomic<DWORD> gVersionOverride{0};
-
 }  // namespace
 
-namespace znvgdi {
-
-void SetVersionOverride(DWORD version)
-{
-    gVersionOverride.store(version, std::memory_order_relaxed);
-    gVersionOverridden.store(true, std::memory_order_release);
-}
-
-void ClearVersionOverride() { gVersionOverridden.store(false, std::memory_order_release); }
-
-}  // namespace znvgdi
+using namespace znvgdi;
 
 extern "C" {
 
@@ -41,8 +29,9 @@ void WINAPI SetLastError(DWORD code) { tLastError = code; }
 
 DWORD WINAPI GetVersion(void)
 {
-    if (gVersionOverridden.load(std::memory_order_acquire))
-        return gVersionOverride.load(std::memory_order_relaxed);
+    const VersionOverride &version = gCore.version;
+    if (version.on.load(std::memory_order_acquire))
+        return version.value.load(std::memory_order_relaxed);
     return kNtVersion;
 }
 

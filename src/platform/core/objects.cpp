@@ -7,6 +7,7 @@
 // lookup path, so threads working on different objects never meet, and a
 // handle whose object was removed (or whose slot was reused) misses.
 #include "objects.h"
+#include "core_state.h"
 
 #include <atomic>
 #include <deque>
@@ -15,28 +16,13 @@
 namespace znvgdi {
 namespace {
 
-constexpr unsigned kKindBits = 4;
-constexpr unsigned kSlotBits = 16;
 constexpr uintptr_t kKindMask = (uintptr_t(1) << kKindBits) - 1;
-constexpr uint32_t kSlotCount = uint32_t(1) << kSlotBits;
-constexpr uint32_t kChunkSlots = 256;
-constexpr uint32_t kChunkCount = kSlotCount / kChunkSlots;
 constexpr unsigned kGenerationShift = kKindBits + kSlotBits;
 constexpr uintptr_t kGenerationMask = ~uintptr_t(0) >> kGenerationShift;
 // A freed slot waits until this many others are free before it is used
 // again, so a generation (12 bits on 32-bit systems) wraps only after
 // millions of deletions, not after 4096 of one slot.
 constexpr size_t kQuarantine = 1024;
-
-// One cache line each, so that threads working on neighbouring handles
-// do not share a line.
-struct alignas(64) Slot {
-    std::atomic<bool> locked{false};
-    std::atomic<uintptr_t> handle{0};  // the live handle's value, 0 when free;
-                                       // written under the lock, read without it by HandleWord's callers
-    uintptr_t generation = 1;   // of the next handle given out here
-    std::shared_ptr<GdiObject> object;
-};
 
 class SlotLock {
 public:
@@ -55,14 +41,11 @@ private:
     Slot &slot_;
 };
 
-// Chunks are made on demand and never freed, so a lookup may read a chunk
-// pointer without a lock.
-std::atomic<Slot *> gChunks[kChunkCount];
-
-// Guards allocation: the free list and the count of slots ever used.
-std::mutex gAllocMutex;
-std::deque<uint32_t> gFreeSlots;  // oldest freed first
-uint32_t gUsedSlots = 0;
+// The handle table is the core state's (core_state.h); these name its parts.
+std::atomic<Slot *> (&gChunks)[kChunkCount] = gCore.handles.chunks;
+std::mutex &gAllocMutex = gCore.handles.allocMutex;
+std::deque<uint32_t> &gFreeSlots = gCore.handles.freeSlots;
+uint32_t &gUsedSlots = gCore.handles.usedSlots;
 
 Slot *SlotAt(uint32_t index)
 {

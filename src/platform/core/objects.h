@@ -56,7 +56,7 @@ struct BitmapObject : GdiObject {
     uint8_t *rowOf(int y) const { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
 };
 
-// A device context: its selected objects and its colours and modes.
+// A device context: its selected objects and its colors and modes.
 struct DCObject : GdiObject {
     DCObject() : GdiObject(ObjectKind::DC) {}
     std::mutex mutex;                       // guards every field below

@@ -1,7 +1,8 @@
-// font_face.cpp - the catalogue of installed fonts, from fontconfig's list
+// font_face.cpp - the catalog of installed fonts, from fontconfig's list
 // and each face's name, OS/2, hhea and head tables, named and ordered as
 // Windows (wine) names and orders them.
 #include "font_face.h"
+#include "font_engine_state.h"
 
 #include "codepage.h"
 
@@ -251,8 +252,9 @@ const FontFace *FontCatalog::FindFullName(const char *name) const
 }
 
 namespace {
-std::mutex gCatalogMutex;
-std::shared_ptr<const FontCatalog> gCatalog;  // guarded by gCatalogMutex
+// The installed faces, in the font engine's state (font_engine_state.h).
+std::mutex &gCatalogMutex = gFontEngine.catalogMutex;
+std::shared_ptr<const FontCatalog> &gCatalog = gFontEngine.catalog;  // guarded by gCatalogMutex
 }  // namespace
 
 std::shared_ptr<const FontCatalog> Catalog()

@@ -82,12 +82,12 @@ struct FontCatalog {
     mutable std::vector<std::string> generic[3];
 };
 
-// The process's catalogue, loaded on first use (thread-safe). Fonts keep
-// the catalogue they were made from, as their faces point into it.
+// The process's catalog, loaded on first use (thread-safe). Fonts keep
+// the catalog they were made from, as their faces point into it.
 std::shared_ptr<const FontCatalog> Catalog();
-// Reads fontconfig afresh; earlier catalogues live on while fonts use them.
+// Reads fontconfig afresh; earlier catalogs live on while fonts use them.
 void ReloadCatalog();
-// Drops the catalogue after a font file was added or removed: the next
+// Drops the catalog after a font file was added or removed: the next
 // use lists the fonts again, with fontconfig's list as it stands.
 void ForgetCatalog();
 

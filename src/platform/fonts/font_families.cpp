@@ -1,7 +1,8 @@
-// font_families.cpp - EnumFontFamiliesExA and EnumFontsA over the catalogue:
+// font_families.cpp - EnumFontFamiliesExA and EnumFontsA over the catalog:
 // one report per face and script, in wine's order of families, faces and
 // scripts, with the charset filter of the request.
 #include "codepage.h"
+#include "process_locale.h"
 #include "font_face.h"
 #include "font_object.h"
 

@@ -2,6 +2,7 @@
 // glyph placement with the load flags, rounding and simulation that wine
 // uses, so bitmaps and metrics come out the same on the same font files.
 #include "font_instance.h"
+#include "font_engine_state.h"
 
 #include "font_vertical.h"
 
@@ -30,25 +31,6 @@ FT_Int32 LoadFlags(HintMode mode)
         flags |= FT_LOAD_TARGET_MONO;
     return flags;
 }
-
-constexpr size_t kDefaultFileBudget = 32u << 20;
-
-uint64_t NextInstanceId()
-{
-    static std::atomic<uint64_t> next{1};
-    return next++;
-}
-
-struct KeyLess {
-    bool operator()(const InstanceKey &a, const InstanceKey &b) const
-    {
-        auto tie = [](const InstanceKey &k) {
-            return std::make_tuple(k.face, k.ppem, k.vdmxMax, k.vdmxMin, k.aveWidth, k.orientation, k.fakeBold,
-                                   k.fakeItalic, k.underline, k.strikeOut, k.charSet, k.vertical);
-        };
-        return tie(a) < tie(b);
-    }
-};
 
 // Rounded to the nearest integer, halves up, within the range of a LONG.
 LONG RoundHalfUp(double v)
@@ -104,133 +86,17 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
     return adv;
 }
 
-namespace {
-
-// The open faces and their files, for the file budget. Made once and
-// never destroyed: instances may die during the process's exit.
-struct OpenFile {
-    FontInstance *instance;
-    const FontFileData *file;
-    size_t size;
-    bool busy;  // its instance was in use when last tried
-};
-std::atomic<size_t> gFileBudget{kDefaultFileBudget};
-std::atomic<uint64_t> gFileClock{1};  // steps at every face opened
-
-std::mutex &OpenFilesMutex()
-{
-    static std::mutex *mutex = new std::mutex;
-    return *mutex;
-}
-
-std::vector<OpenFile> &OpenFiles()
-{
-    static std::vector<OpenFile> *files = new std::vector<OpenFile>;
-    return *files;
-}
-
-// Each file once, however many faces read it.
-size_t DistinctFileBytes(const std::vector<OpenFile> &open)
-{
-    size_t total = 0;
-    for (size_t i = 0; i < open.size(); ++i) {
-        bool seen = false;
-        for (size_t j = 0; j < i && !seen; ++j)
-            seen = open[j].file == open[i].file;
-        if (!seen)
-            total += open[i].size;
-    }
-    return total;
-}
-
-// What RealiseFont hands a font object: the instance, counted as used by
-// one more font while this pointer or a copy of it lives.
-std::shared_ptr<FontInstance> UsedByFont(std::shared_ptr<FontInstance> instance)
-{
-    FontInstance *raw = instance.get();
-    raw->fonts.fetch_add(1, std::memory_order_relaxed);
-    return std::shared_ptr<FontInstance>(raw, [keep = std::move(instance)](FontInstance *font) mutable {
-        font->fonts.fetch_sub(1, std::memory_order_release);
-        keep.reset();
-    });
-}
-
-}  // namespace
-
-// With OpenFilesMutex() held. Instances in use right now (their lock
-// taken) are passed over; a face closed here opens again at its next use.
-void LetGoOfFiles(const FontInstance *opening)
-{
-    std::vector<OpenFile> &open = OpenFiles();
-    for (OpenFile &entry : open)
-        entry.busy = false;
-    const size_t budget = gFileBudget.load(std::memory_order_relaxed);
-    while (DistinctFileBytes(open) > budget) {
-        size_t oldest = open.size();
-        for (size_t i = 0; i < open.size(); ++i) {
-            const FontInstance *font = open[i].instance;
-            if (font == opening || open[i].busy || font->fonts.load(std::memory_order_acquire) > 0)
-                continue;
-            if (oldest == open.size() ||
-                font->lastUse.load(std::memory_order_relaxed) < open[oldest].instance->lastUse.load(std::memory_order_relaxed))
-                oldest = i;
-        }
-        if (oldest == open.size())
-            return;  // the rest are used by fonts
-        FontInstance *font = open[oldest].instance;
-        if (!font->mutex.try_lock()) {
-            open[oldest].busy = true;
-            continue;
-        }
-        open.erase(open.begin() + ptrdiff_t(oldest));
-        font->CloseFace();
-        font->mutex.unlock();
-    }
-}
-
-void SetFontFileBudget(size_t bytes)
-{
-    gFileBudget.store(bytes ? bytes : kDefaultFileBudget, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(OpenFilesMutex());
-    LetGoOfFiles(nullptr);
-}
-
-size_t OpenFontFileBytes()
-{
-    std::lock_guard<std::mutex> lock(OpenFilesMutex());
-    return DistinctFileBytes(OpenFiles());
-}
-
 bool InstanceKey::operator==(const InstanceKey &o) const
 {
-    return !KeyLess()(*this, o) && !KeyLess()(o, *this);
+    return !InstanceKeyLess()(*this, o) && !InstanceKeyLess()(o, *this);
 }
 
-std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog)
+std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog)
 {
-    // Instances live while a font object uses them, and the last few asked
-    // for are kept a while longer: a host that deletes and makes the same
-    // font at every draw keeps its glyphs and outlines, and one that goes
-    // through many sizes does not keep them all.
-    constexpr size_t kKeptReleased = 16;
-    static std::mutex mutex;
-    static std::map<InstanceKey, std::weak_ptr<FontInstance>, KeyLess> instances;
-    static std::shared_ptr<FontInstance> kept[kKeptReleased];
-    static size_t nextKept = 0;
-    std::lock_guard<std::mutex> lock(mutex);
-    std::weak_ptr<FontInstance> &slot = instances[key];
-    if (std::shared_ptr<FontInstance> live = slot.lock()) {
-        kept[nextKept] = live;
-        nextKept = (nextKept + 1) % kKeptReleased;
-        return UsedByFont(std::move(live));
-    }
-    if (instances.size() > 4 * kKeptReleased)  // drop the entries of instances gone
-        for (auto it = instances.begin(); it != instances.end();)
-            it = it->second.expired() && &it->second != &slot ? instances.erase(it) : std::next(it);
     auto font = std::make_shared<FontInstance>();
     font->key = key;
     font->catalog = std::move(catalog);
-    font->id = NextInstanceId();
+    font->id = gFontEngine.instances.nextId.fetch_add(1);
     for (auto &w : font->widths)
         w.store(-1, std::memory_order_relaxed);
     const FaceTables &t = key.face->tables;
@@ -280,17 +146,14 @@ std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_pt
     }
     font->rotated = m;
     font->transformed = transformed;
-    slot = font;
-    kept[nextKept] = font;
-    nextKept = (nextKept + 1) % kKeptReleased;
-    return UsedByFont(std::move(font));
+    return font;
 }
 
 FontInstance::~FontInstance()
 {
     {
-        std::lock_guard<std::mutex> lock(OpenFilesMutex());
-        std::vector<OpenFile> &open = OpenFiles();
+        std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex.value);
+        std::vector<OpenFile> &open = gFontEngine.instances.files.value;
         for (size_t i = 0; i < open.size(); ++i)
             if (open[i].instance == this) {
                 open.erase(open.begin() + ptrdiff_t(i));
@@ -317,7 +180,7 @@ void FontInstance::CloseFace()
 bool FontInstance::OpenFace()
 {
     if (face) {
-        lastUse.store(gFileClock.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        lastUse.store(gFontEngine.instances.fileClock.load(std::memory_order_relaxed), std::memory_order_relaxed);
         return true;
     }
     if (faceFailed)
@@ -365,9 +228,9 @@ bool FontInstance::OpenFace()
     }
     face = made;
     faceFailed = false;
-    lastUse.store(gFileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(OpenFilesMutex());
-    OpenFiles().push_back(OpenFile{this, file.get(), file->size, false});
+    lastUse.store(gFontEngine.instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex.value);
+    gFontEngine.instances.files.value.push_back(OpenFile{this, file.get(), file->size, false});
     LetGoOfFiles(this);
     return true;
 }

@@ -95,8 +95,8 @@ struct FontInstance {
     std::atomic<int> fonts{0};  // font objects using the instance
 
 private:
-    friend std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key,
-                                                     std::shared_ptr<const FontCatalog> catalog);
+    friend std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key,
+                                                       std::shared_ptr<const FontCatalog> catalog);
     std::shared_ptr<const FontCatalog> catalog;  // keeps key.face alive
     bool OpenFace();  // with `mutex` held
     void CloseFace();  // with `mutex` held; the file goes with the face
@@ -117,17 +117,15 @@ private:
     std::atomic<int> widths[256];  // -1: not yet known
 };
 
-// The shared instance for a key (made on first use); `catalog` holds the face.
-// The pointer returned counts as one font object using the instance while
-// it or a copy of it lives.
+// The shared instance for a key (instance_cache.cpp: the one made before
+// while it lives, else a new one); `catalog` holds the face. The pointer
+// returned counts as one font object using the instance while it or a
+// copy of it lives.
 std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog);
 
-// Font files held by open faces: of instances that no font object uses,
-// files are let go, least recently used first, while all open faces'
-// files together take more than the budget (32 MiB; 0 sets it back).
-// The bytes are counted once per file.
-void SetFontFileBudget(size_t bytes);
-size_t OpenFontFileBytes();
+// A new instance for a key, its metrics and matrices worked out; its face
+// opens at first use.
+std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog);
 
 // The outlines an instance keeps: at most this many bytes, then it starts
 // afresh.

@@ -1,5 +1,6 @@
 // font_library.cpp - the FreeType library and the font files.
 #include "font_library.h"
+#include "font_engine_state.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -7,27 +8,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <map>
 #include <new>
 
 namespace znvgdi {
 
-std::mutex &LibraryMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
+std::mutex &LibraryMutex() { return gFontEngine.library.mutex; }
 
 FT_Library FontLibrary()
 {
     // Left alive for the process: faces may be in use at exit.
-    static FT_Library library = [] {
-        FT_Library made = nullptr;
-        if (FT_Init_FreeType(&made))
-            made = nullptr;
-        return made;
-    }();
-    return library;
+    FontLibraryState &state = gFontEngine.library;
+    if (state.ready.load(std::memory_order_acquire))
+        return state.library;  // every glyph rasterised asks
+    std::call_once(state.made, [] {
+        FontLibraryState &made = gFontEngine.library;
+        if (FT_Init_FreeType(&made.library))
+            made.library = nullptr;
+        made.ready.store(true, std::memory_order_release);
+    });
+    return state.library;
 }
 
 MappedFile::~MappedFile()
@@ -38,8 +37,8 @@ MappedFile::~MappedFile()
 
 std::shared_ptr<MappedFile> MapFontFile(const std::string &path)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<MappedFile>> files;
+    std::mutex &mutex = gFontEngine.library.mappedMutex;
+    std::map<std::string, std::weak_ptr<MappedFile>> &files = gFontEngine.library.mapped;
     std::lock_guard<std::mutex> lock(mutex);
     if (std::shared_ptr<MappedFile> file = files[path].lock())
         return file;
@@ -68,8 +67,8 @@ FontFileData::~FontFileData()
 
 std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
 {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<const FontFileData>> files;
+    std::mutex &mutex = gFontEngine.library.readMutex;
+    std::map<std::string, std::weak_ptr<const FontFileData>> &files = gFontEngine.library.read;
     std::lock_guard<std::mutex> lock(mutex);
     std::weak_ptr<const FontFileData> &slot = files[path];
     if (std::shared_ptr<const FontFileData> file = slot.lock())

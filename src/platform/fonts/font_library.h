@@ -5,7 +5,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <atomic>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +20,7 @@ FT_Library FontLibrary();
 std::mutex &LibraryMutex();
 
 // A font file mapped into memory, for a quick look at its tables (the
-// catalogue scan). The mapping goes with the last reference.
+// catalog scan). The mapping goes with the last reference.
 struct MappedFile {
     const unsigned char *data = nullptr;
     size_t size = 0;
@@ -36,6 +38,18 @@ struct FontFileData {
     ~FontFileData();
 };
 std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path);
+
+// The library and the files open now, each path once (font_library.cpp).
+struct FontLibraryState {
+    std::once_flag made;
+    std::atomic<bool> ready{false};  // `library` is made (or failed)
+    FT_Library library = nullptr;
+    std::mutex mutex;
+    std::mutex mappedMutex;
+    std::map<std::string, std::weak_ptr<MappedFile>> mapped;
+    std::mutex readMutex;
+    std::map<std::string, std::weak_ptr<const FontFileData>> read;
+};
 
 }  // namespace znvgdi
 

@@ -1,4 +1,5 @@
-// font_object.h - what the DC and object calls need from the font engine.
+// font_object.h - the logical font object behind an HFONT, and the font
+// selected into a DC.
 #ifndef ZNVGDI_FONT_OBJECT_H
 #define ZNVGDI_FONT_OBJECT_H
 

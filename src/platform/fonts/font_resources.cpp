@@ -1,9 +1,10 @@
 // font_resources.cpp - AddFontResourceExA and RemoveFontResourceExA: font
-// files of the process's own, which the catalogue lists after the
+// files of the process's own, which the catalog lists after the
 // installed fonts.
 #include "font_face.h"
 #include "font_library.h"
 #include "font_resources.h"
+#include "font_engine_state.h"
 #include "font_sfnt.h"
 
 #include <sys/stat.h>
@@ -17,15 +18,9 @@ using namespace znvgdi;
 
 namespace {
 
-struct Resource {
-    std::string path;  // as realpath gives it, so that spellings of one file meet
-    DWORD flags;
-    int count;         // the file's faces, what the call reports
-    int references;
-};
-
-std::mutex gMutex;
-std::vector<Resource> gResources;  // guarded by gMutex
+// The added files, in the font engine's state (font_engine_state.h).
+std::mutex &gMutex = gFontEngine.resourcesMutex;
+std::vector<FontResource> &gResources = gFontEngine.resources;  // guarded by gMutex
 
 // Checks the name as the file system sees it; on success `path` is the
 // file's real path. Sets Windows' last-error codes for names that lead
@@ -52,7 +47,7 @@ bool ResolveName(LPCSTR name, std::string &path)
 }
 
 // The file's faces that the font list can read; `fresh` is set when one of
-// them is not yet listed (the catalogue keeps the first file of a face).
+// them is not yet listed (the catalog keeps the first file of a face).
 int ReadableFaces(const std::string &path, bool &fresh)
 {
     fresh = false;
@@ -85,7 +80,7 @@ std::vector<std::pair<std::string, int>> PrivateFontFiles()
 {
     std::lock_guard<std::mutex> lock(gMutex);
     std::vector<std::pair<std::string, int>> files;
-    for (const Resource &r : gResources)
+    for (const FontResource &r : gResources)
         for (int index = 0; index < r.count; index++)
             files.emplace_back(r.path, index);
     return files;
@@ -99,7 +94,7 @@ try {
     if (!ResolveName(name, path))
         return 0;
     std::unique_lock<std::mutex> lock(gMutex);
-    for (Resource &r : gResources) {
+    for (FontResource &r : gResources) {
         if (r.path == path && r.flags == flags) {
             r.references++;
             return r.count;
@@ -118,7 +113,7 @@ try {
     if (!fresh)
         return count;
     lock.lock();
-    gResources.push_back(Resource{path, flags, count, 1});
+    gResources.push_back(FontResource{path, flags, count, 1});
     lock.unlock();
     ForgetCatalog();
     return count;

@@ -4,6 +4,7 @@
 #include "font_sfnt.h"
 
 #include "codepage.h"
+#include "process_locale.h"
 
 #include <cstdlib>
 #include <cstring>

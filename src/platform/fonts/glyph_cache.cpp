@@ -4,7 +4,7 @@
 // first; its index makes the look-up that misses, as every glyph of turning
 // text does, a probe of a few adjacent slots.
 #include "glyph_cache.h"
-#include "glyph_table.h"
+#include "font_engine_state.h"
 
 #include <atomic>
 #include <mutex>
@@ -12,37 +12,12 @@
 namespace znvgdi {
 namespace {
 
-constexpr size_t kShards = 16;
-constexpr size_t kDefaultCapacity = 4u << 20;
-
-struct KeyHash {
-    static uint64_t Mix(uint64_t h)
-    {
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdull;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ull;
-        return h ^ (h >> 33);
-    }
-    size_t operator()(const GlyphKey &k) const
-    {
-        uint64_t h = Mix(k.font ^ (uint64_t(k.code) << 40));
-        h = Mix(h ^ (uint64_t(uint32_t(k.m[0])) | uint64_t(uint32_t(k.m[1])) << 32));
-        h = Mix(h ^ (uint64_t(uint32_t(k.m[2])) | uint64_t(uint32_t(k.m[3])) << 32));
-        return size_t(h);
-    }
-};
-
-struct Shard {
-    std::mutex mutex;
-    FifoTable<GlyphKey, std::shared_ptr<const CachedGlyph>> glyphs;
-    size_t bytes = 0;
-    uint64_t hits = 0, misses = 0;  // counted here, under the shard's lock
-};
-
-Shard gShards[kShards];
-std::atomic<size_t> gCapacity{kDefaultCapacity};
-std::atomic<uint64_t> gRasterised{0}, gEvicted{0};
+// The cache is the font engine state's (font_engine_state.h); these name
+// its parts.
+Shard (&gShards)[kShards] = gFontEngine.glyphCache.shards;
+std::atomic<size_t> &gCapacity = gFontEngine.glyphCache.capacity;
+std::atomic<uint64_t> &gRasterised = gFontEngine.glyphCache.rasterised;
+std::atomic<uint64_t> &gEvicted = gFontEngine.glyphCache.evicted;
 
 // What the heap takes for a block of n bytes: glibc adds its size word and
 // rounds up to two pointers, with a floor of four.
@@ -105,25 +80,8 @@ void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGl
 
 void CountRasterised() { gRasterised.fetch_add(1, std::memory_order_relaxed); }
 
-GlyphCacheStats GlyphCacheStatistics()
+void EmptyGlyphCache()
 {
-    GlyphCacheStats s;
-    for (Shard &shard : gShards) {
-        std::lock_guard<std::mutex> lock(shard.mutex);
-        s.bytes += shard.bytes;
-        s.glyphs += shard.glyphs.Size();
-        s.hits += shard.hits;
-        s.misses += shard.misses;
-    }
-    s.capacity = gCapacity.load();
-    s.rasterised = gRasterised.load();
-    s.evicted = gEvicted.load();
-    return s;
-}
-
-void SetGlyphCacheCapacity(size_t bytes)
-{
-    gCapacity.store(bytes ? bytes : kDefaultCapacity);
     gGlyphCacheGeneration.fetch_add(1, std::memory_order_acq_rel);
     for (Shard &shard : gShards) {
         std::lock_guard<std::mutex> lock(shard.mutex);

@@ -38,13 +38,9 @@ std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key, size_t hash);
 // Adds a glyph (evicting the oldest ones beyond the bound).
 void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGlyph> glyph);
 
-struct GlyphCacheStats {
-    size_t bytes = 0, capacity = 0, glyphs = 0;
-    uint64_t hits = 0, misses = 0, rasterised = 0, evicted = 0;
-};
-GlyphCacheStats GlyphCacheStatistics();
-void SetGlyphCacheCapacity(size_t bytes);  // also empties the cache
 void CountRasterised();
+// Drops every glyph (the bound stays).
+void EmptyGlyphCache();
 // Changes whenever the cache is emptied, so that copies held elsewhere expire.
 // Inline: every cached glyph query reads it.
 extern std::atomic<uint32_t> gGlyphCacheGeneration;

@@ -378,7 +378,7 @@ ZNVGDI_API HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT
 ZNVGDI_API HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount,
                                        const void *bits);
 
-/* Colours, modes and pixels. */
+/* Colors, modes and pixels. */
 ZNVGDI_API COLORREF WINAPI GetBkColor(HDC hdc);
 ZNVGDI_API COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color);
 ZNVGDI_API int WINAPI GetBkMode(HDC hdc);

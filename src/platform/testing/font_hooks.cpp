@@ -2,43 +2,52 @@
 // only into the test library, never into the one hosts load.
 #include <znvgdi_testing.h>
 
-#include "font_face.h"
-#include "font_instance.h"
-#include "glyph_cache.h"
+#include "font_engine_state.h"
+
+#include <mutex>
 
 using namespace znvgdi;
 
 extern "C" ZNVGDI_API void znvgdi_ReloadFonts(void)
 {
-    ReloadCatalog();
-    SetGlyphCacheCapacity(GlyphCacheStatistics().capacity);
+    gFontEngine.Reset();
 }
 
 extern "C" ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *stats)
 {
     if (!stats)
         return;
-    GlyphCacheStats s = GlyphCacheStatistics();
-    stats->bytes = s.bytes;
-    stats->capacity = s.capacity;
-    stats->glyphs = s.glyphs;
-    stats->hits = s.hits;
-    stats->misses = s.misses;
-    stats->rasterised = s.rasterised;
-    stats->evicted = s.evicted;
+    *stats = ZNVGDI_GlyphCacheStats{};
+    GlyphCacheState &cache = gFontEngine.glyphCache;
+    for (Shard &shard : cache.shards) {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        stats->bytes += shard.bytes;
+        stats->glyphs += shard.glyphs.Size();
+        stats->hits += shard.hits;
+        stats->misses += shard.misses;
+    }
+    stats->capacity = cache.capacity.load();
+    stats->rasterised = cache.rasterised.load();
+    stats->evicted = cache.evicted.load();
 }
 
 extern "C" ZNVGDI_API void znvgdi_SetGlyphCacheCapacity(size_t bytes)
 {
-    SetGlyphCacheCapacity(bytes);
+    gFontEngine.glyphCache.capacity.store(bytes ? bytes : kDefaultCapacity);
+    EmptyGlyphCache();
 }
 
 extern "C" ZNVGDI_API void znvgdi_SetFontFileBudget(size_t bytes)
 {
-    SetFontFileBudget(bytes);
+    InstanceCache &cache = gFontEngine.instances;
+    cache.fileBudget.store(bytes ? bytes : kDefaultFileBudget, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(cache.filesMutex.value);
+    LetGoOfFiles(nullptr);
 }
 
 extern "C" ZNVGDI_API size_t znvgdi_GetOpenFontFileBytes(void)
 {
-    return OpenFontFileBytes();
+    InstanceCache &cache = gFontEngine.instances;
+    std::lock_guard<std::mutex> lock(cache.filesMutex.value);
+    return DistinctFileBytes(cache.files.value);
 }

@@ -2,16 +2,17 @@
 // only into the test libraries, never into the one hosts load.
 #include <znvgdi_testing.h>
 
-#include "kernel.h"
+#include "core_state.h"
 
 using namespace znvgdi;
 
 extern "C" ZNVGDI_API void znvgdi_SetVersionOverride(DWORD version)
 {
-    SetVersionOverride(version);
+    gCore.version.value.store(version, std::memory_order_relaxed);
+    gCore.version.on.store(true, std::memory_order_release);
 }
 
 extern "C" ZNVGDI_API void znvgdi_ClearVersionOverride(void)
 {
-    ClearVersionOverride();
+    gCore.Reset();
 }

@@ -1,6 +1,7 @@
 // The handle table, selection counting, the version hook and the code
 // page tables, seen from inside znvgdi.
 #include "codepage.h"
+#include "process_locale.h"
 #include "objects.h"
 
 #include <znvgdi_testing.h>

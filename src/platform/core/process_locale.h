@@ -1,0 +1,55 @@
+// process_locale.h - the process's locale and what it picks: the ANSI
+// code page, the user's language and the local script names.
+#ifndef ZNVGDI_PROCESS_LOCALE_H
+#define ZNVGDI_PROCESS_LOCALE_H
+
+#include <znvgdi.h>
+
+#include <cstddef>
+
+namespace znvgdi {
+
+// The process's ANSI code page (what GetACP reports), taken from its
+// locale at first use: Windows' ANSI code page does not change while a
+// process runs.
+UINT ProcessCodePage();
+
+// The ANSI code page of a locale name ("language[_territory][.codeset]
+// [@modifier]", any case), as wine takes it: from the language, territory
+// and modifier, never from the code set; 1252 for a name it does not know.
+// Null gives 1252.
+UINT CodePageOfLocale(const char *localeName);
+
+// One generated row: a lower-case locale name without code set, its code
+// page, its row of kScriptNames and the user's language id. Sorted by
+// name; names not listed give 1252, row 0 (English) and 0x0409.
+struct LocaleCodePage {
+    const char *name;
+    UINT codePage;
+    int scriptNames;
+    unsigned languageId;
+};
+extern const LocaleCodePage kLocaleCodePages[];
+extern const size_t kLocaleCodePageCount;
+
+// The script names of the font enumeration in each language wine has, in
+// UTF-8, for the charsets of kScriptNameCharsets.
+constexpr size_t kScriptNameCount = 15;
+extern const BYTE kScriptNameCharsets[kScriptNameCount];
+extern const char *const kScriptNames[][kScriptNameCount];
+extern const size_t kScriptNameSetCount;
+
+// The row of kScriptNames for a locale name, as CodePageOfLocale finds it.
+int ScriptNamesOfLocale(const char *localeName);
+
+// The script name of a charset in the process's language, in UTF-8; null
+// where it is the English one.
+const char *LocalScriptName(BYTE charSet);
+
+// The language id of the process's locale (0x0409 where none is known):
+// the language of the localised font names.
+unsigned ProcessLanguageId();
+
+}  // namespace znvgdi
+
+#endif  // ZNVGDI_PROCESS_LOCALE_H

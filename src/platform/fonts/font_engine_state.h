@@ -1,0 +1,45 @@
+// font_engine_state.h - everything the font engine keeps between calls,
+// in one record.
+//
+// gFontEngine is made at start-up and lives for the process. Kept
+// elsewhere and listed here because the cached glyph query reads them on
+// every call and a record reached through a call or a pointer would cost
+// there: each thread's recent glyphs (one initial-exec thread-local
+// pointer, glyph_outline.cpp) and the glyph cache's generation
+// (gGlyphCacheGeneration, read inline, glyph_cache.h). Thread-local too:
+// the outline decomposers' scratch points (font_instance.cpp).
+#ifndef ZNVGDI_FONT_ENGINE_STATE_H
+#define ZNVGDI_FONT_ENGINE_STATE_H
+
+#include "font_face.h"
+#include "font_library.h"
+#include "font_resources.h"
+#include "glyph_cache_state.h"
+#include "instance_cache.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace znvgdi {
+
+struct FontEngineState {
+    // First, so that it goes last: instances close their faces with it.
+    FontLibraryState library;                 // font_library.cpp
+    std::mutex catalogMutex;                  // font_face.cpp: the installed faces
+    std::shared_ptr<const FontCatalog> catalog;  // guarded by catalogMutex; made on first use
+    std::mutex resourcesMutex;                // font_resources.cpp: the added files
+    std::vector<FontResource> resources;      // guarded by resourcesMutex
+    GlyphCacheState glyphCache;               // glyph_cache.cpp
+    InstanceCache instances;                  // instance_cache.cpp
+
+    // Reads the installed fonts afresh and drops every cached glyph, for
+    // the test hooks. Fonts and instances made before stay usable.
+    void Reset();
+};
+
+extern FontEngineState gFontEngine;
+
+}  // namespace znvgdi
+
+#endif  // ZNVGDI_FONT_ENGINE_STATE_H
