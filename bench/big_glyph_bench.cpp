@@ -63,9 +63,15 @@ long StatusKiB(const char *format)
 }
 
 // Peak resident kilobytes since the last reset.
-long PeakKiB() { return StatusKiB("VmHWM: %ld"); }
+long PeakKiB()
+{
+    return StatusKiB("VmHWM: %ld");
+}
 
-long ResidentKiB() { return StatusKiB("VmRSS: %ld"); }
+long ResidentKiB()
+{
+    return StatusKiB("VmRSS: %ld");
+}
 
 void ResetPeak()
 {
@@ -194,7 +200,7 @@ void SetPixelInRun(benchmark::State &state)
 BENCHMARK(SetPixelInRun);
 #endif
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

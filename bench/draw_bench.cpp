@@ -50,8 +50,8 @@ struct Frame {
     {
         memset(&target, 0, sizeof target);
         target.format = ZNV_FORMAT_32BPP;
-        target.width = SIDE - 1;  // columns 0..width
-        target.height = SIDE + 1; // rows 0..height-2
+        target.width = SIDE - 1;   // columns 0..width
+        target.height = SIDE + 1;  // rows 0..height-2
         target.stride = SIDE;
         target.angle = angle;
         target.pixels = pixels.data();
@@ -62,7 +62,7 @@ ZNV_FontDesc Font(int px)
 {
     ZNV_FontDesc font;
     memset(&font, 0, sizeof font);
-    font.height = -px; // em height; lines then stack upwards
+    font.height = -px;  // em height; lines then stack upwards
     font.weight = 400;
     strcpy(font.faceName, "DejaVu Sans");
     return font;
@@ -81,8 +81,14 @@ ZNV_TextRequest Paragraph()
 
 // Lines stack upwards from near the bottom left; rotated text starts
 // further right so that more of it stays on the frame.
-int StartX(const Job &job) { return job.angle == 0.0 ? 8 : 200; }
-int StartY(const Job &) { return 1000; }
+int StartX(const Job &job)
+{
+    return job.angle == 0.0 ? 8 : 200;
+}
+int StartY(const Job &)
+{
+    return 1000;
+}
 
 struct Session {
     ZNV_Context *context = nullptr;
@@ -99,9 +105,8 @@ struct Session {
 void PerGlyph(benchmark::State &state)
 {
     // Seconds per drawn glyph, printed with its SI prefix (e.g. 250ns).
-    state.counters["per_glyph"] = benchmark::Counter(
-        (double)state.iterations() * ParagraphInkGlyphs(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_glyph"] = benchmark::Counter((double)state.iterations() * ParagraphInkGlyphs(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void ExtTextOut(benchmark::State &state, Job job)
@@ -230,7 +235,7 @@ void Register()
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -36,35 +36,60 @@ struct FontFile {
 };
 
 const FontFile kStandard[] = {
-    {kDejaVu, "DejaVuSans.ttf"}, {kDejaVu, "DejaVuSans-Bold.ttf"},
-    {kDejaVu, "DejaVuSans-Oblique.ttf"}, {kDejaVu, "DejaVuSans-BoldOblique.ttf"},
-    {kDejaVu, "DejaVuSansCondensed.ttf"}, {kDejaVu, "DejaVuSansCondensed-Bold.ttf"},
-    {kDejaVu, "DejaVuSansCondensed-Oblique.ttf"}, {kDejaVu, "DejaVuSansCondensed-BoldOblique.ttf"},
-    {kDejaVu, "DejaVuSansMono.ttf"}, {kDejaVu, "DejaVuSansMono-Bold.ttf"},
-    {kDejaVu, "DejaVuSansMono-Oblique.ttf"}, {kDejaVu, "DejaVuSansMono-BoldOblique.ttf"},
-    {kDejaVu, "DejaVuSerif.ttf"}, {kDejaVu, "DejaVuSerif-Bold.ttf"},
-    {kDejaVu, "DejaVuSerif-Italic.ttf"}, {kDejaVu, "DejaVuSerif-BoldItalic.ttf"},
-    {kLiberation, "LiberationSans-Regular.ttf"}, {kLiberation, "LiberationSans-Bold.ttf"},
-    {kLiberation, "LiberationSans-Italic.ttf"}, {kLiberation, "LiberationSans-BoldItalic.ttf"},
-    {kLiberation, "LiberationSerif-Regular.ttf"}, {kLiberation, "LiberationSerif-Bold.ttf"},
-    {kLiberation, "LiberationSerif-Italic.ttf"}, {kLiberation, "LiberationSerif-BoldItalic.ttf"},
-    {kLiberation, "LiberationMono-Regular.ttf"}, {kLiberation, "LiberationMono-Bold.ttf"},
-    {kLiberation, "LiberationMono-Italic.ttf"}, {kLiberation, "LiberationMono-BoldItalic.ttf"},
+    {kDejaVu, "DejaVuSans.ttf"},
+    {kDejaVu, "DejaVuSans-Bold.ttf"},
+    {kDejaVu, "DejaVuSans-Oblique.ttf"},
+    {kDejaVu, "DejaVuSans-BoldOblique.ttf"},
+    {kDejaVu, "DejaVuSansCondensed.ttf"},
+    {kDejaVu, "DejaVuSansCondensed-Bold.ttf"},
+    {kDejaVu, "DejaVuSansCondensed-Oblique.ttf"},
+    {kDejaVu, "DejaVuSansCondensed-BoldOblique.ttf"},
+    {kDejaVu, "DejaVuSansMono.ttf"},
+    {kDejaVu, "DejaVuSansMono-Bold.ttf"},
+    {kDejaVu, "DejaVuSansMono-Oblique.ttf"},
+    {kDejaVu, "DejaVuSansMono-BoldOblique.ttf"},
+    {kDejaVu, "DejaVuSerif.ttf"},
+    {kDejaVu, "DejaVuSerif-Bold.ttf"},
+    {kDejaVu, "DejaVuSerif-Italic.ttf"},
+    {kDejaVu, "DejaVuSerif-BoldItalic.ttf"},
+    {kLiberation, "LiberationSans-Regular.ttf"},
+    {kLiberation, "LiberationSans-Bold.ttf"},
+    {kLiberation, "LiberationSans-Italic.ttf"},
+    {kLiberation, "LiberationSans-BoldItalic.ttf"},
+    {kLiberation, "LiberationSerif-Regular.ttf"},
+    {kLiberation, "LiberationSerif-Bold.ttf"},
+    {kLiberation, "LiberationSerif-Italic.ttf"},
+    {kLiberation, "LiberationSerif-BoldItalic.ttf"},
+    {kLiberation, "LiberationMono-Regular.ttf"},
+    {kLiberation, "LiberationMono-Bold.ttf"},
+    {kLiberation, "LiberationMono-Italic.ttf"},
+    {kLiberation, "LiberationMono-BoldItalic.ttf"},
 };
 
 // With the standard set, 50 files.
 const FontFile kFiftyExtra[] = {
-    {kDejaVu, "DejaVuSans-ExtraLight.ttf"}, {kDejaVu, "DejaVuMathTeXGyre.ttf"},
-    {kDejaVu, "DejaVuSerifCondensed.ttf"}, {kDejaVu, "DejaVuSerifCondensed-Bold.ttf"},
-    {kDejaVu, "DejaVuSerifCondensed-Italic.ttf"}, {kDejaVu, "DejaVuSerifCondensed-BoldItalic.ttf"},
-    {kFreeFont, "FreeSans.ttf"}, {kFreeFont, "FreeSansBold.ttf"},
-    {kFreeFont, "FreeSansOblique.ttf"}, {kFreeFont, "FreeSansBoldOblique.ttf"},
-    {kFreeFont, "FreeSerif.ttf"}, {kFreeFont, "FreeSerifBold.ttf"},
-    {kFreeFont, "FreeSerifItalic.ttf"}, {kFreeFont, "FreeSerifBoldItalic.ttf"},
-    {kFreeFont, "FreeMono.ttf"}, {kFreeFont, "FreeMonoBold.ttf"},
-    {kFreeFont, "FreeMonoOblique.ttf"}, {kFreeFont, "FreeMonoBoldOblique.ttf"},
-    {kCroscore, "Arimo-Regular.ttf"}, {kCroscore, "Arimo-Bold.ttf"},
-    {kCroscore, "Arimo-Italic.ttf"}, {kCroscore, "Arimo-BoldItalic.ttf"},
+    {kDejaVu, "DejaVuSans-ExtraLight.ttf"},
+    {kDejaVu, "DejaVuMathTeXGyre.ttf"},
+    {kDejaVu, "DejaVuSerifCondensed.ttf"},
+    {kDejaVu, "DejaVuSerifCondensed-Bold.ttf"},
+    {kDejaVu, "DejaVuSerifCondensed-Italic.ttf"},
+    {kDejaVu, "DejaVuSerifCondensed-BoldItalic.ttf"},
+    {kFreeFont, "FreeSans.ttf"},
+    {kFreeFont, "FreeSansBold.ttf"},
+    {kFreeFont, "FreeSansOblique.ttf"},
+    {kFreeFont, "FreeSansBoldOblique.ttf"},
+    {kFreeFont, "FreeSerif.ttf"},
+    {kFreeFont, "FreeSerifBold.ttf"},
+    {kFreeFont, "FreeSerifItalic.ttf"},
+    {kFreeFont, "FreeSerifBoldItalic.ttf"},
+    {kFreeFont, "FreeMono.ttf"},
+    {kFreeFont, "FreeMonoBold.ttf"},
+    {kFreeFont, "FreeMonoOblique.ttf"},
+    {kFreeFont, "FreeMonoBoldOblique.ttf"},
+    {kCroscore, "Arimo-Regular.ttf"},
+    {kCroscore, "Arimo-Bold.ttf"},
+    {kCroscore, "Arimo-Italic.ttf"},
+    {kCroscore, "Arimo-BoldItalic.ttf"},
 };
 
 std::string gSetError;  // set when the font set could not be laid out
@@ -89,8 +114,7 @@ std::string LayOut(const std::string &name, const std::vector<FontFile> &files)
     }
     std::ofstream conf(root + "/fonts.conf");
     conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-         << "<fontconfig>\n  <dir>" << fonts << "</dir>\n  <cachedir>" << root
-         << "/cache</cachedir>\n</fontconfig>\n";
+         << "<fontconfig>\n  <dir>" << fonts << "</dir>\n  <cachedir>" << root << "/cache</cachedir>\n</fontconfig>\n";
     return root + "/fonts.conf";
 }
 

@@ -59,7 +59,8 @@ std::string FontSet(const std::string &name, size_t count)
     mkdir(fonts.c_str(), 0755);
     mkdir((root + "/cache").c_str(), 0755);
     for (size_t i = 0; i < count && !files.empty(); i++) {
-        std::string link = fonts + "/" + std::to_string(i) + "-" + files[i % files.size()].substr(files[i % files.size()].rfind('/') + 1);
+        std::string link = fonts + "/" + std::to_string(i) + "-" +
+                           files[i % files.size()].substr(files[i % files.size()].rfind('/') + 1);
         symlink(files[i % files.size()].c_str(), link.c_str());
     }
     std::string conf = root + "/fonts.conf";
@@ -205,7 +206,10 @@ void BM_CacheEntryMemory(benchmark::State &state)
 }
 BENCHMARK(BM_CacheEntryMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-int CALLBACK Nothing(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM) { return 1; }
+int CALLBACK Nothing(const LOGFONTA *, const TEXTMETRICA *, DWORD, LPARAM)
+{
+    return 1;
+}
 
 // Loading the installed-font list without any context: fontconfig's list
 // (its cache warm) and each face's names and tables.

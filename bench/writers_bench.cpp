@@ -25,7 +25,7 @@ const int kColumns = 1024;
 const COLORREF kColor = 0x00336699;
 
 struct Glyph {
-    std::vector<uint8_t> bits; // kRows x kRowBytes
+    std::vector<uint8_t> bits;  // kRows x kRowBytes
     int setBits = 0;
 };
 
@@ -89,10 +89,9 @@ size_t FrameBytes(int32_t format)
 // Time per row in ns: an inverted rate of rows, scaled from seconds.
 void Report(benchmark::State &state, int32_t format, const Glyph &glyph)
 {
-    state.counters["ns_per_row"] = benchmark::Counter(
-        kRows * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetBytesProcessed(
-        static_cast<int64_t>(state.iterations() * glyph.setBits * InkBytes(format)));
+    state.counters["ns_per_row"] = benchmark::Counter(kRows * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                        benchmark::Counter::kInvert);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * glyph.setBits * InkBytes(format)));
 }
 
 // The writer on every row of the glyph, from a column in the middle.
@@ -214,6 +213,6 @@ BENCHMARK(BM_Floor)
     ->Apply([](benchmark::internal::Benchmark *b) { Formats(b, false); })
     ->ArgNames({"format", "mirrored", "noise"});
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

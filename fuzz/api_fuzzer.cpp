@@ -45,9 +45,9 @@ struct Input {
     int32_t mostly(int32_t low, int32_t high) { return byte() < 224 ? range(low, high) : int32_t(u32()); }
     double angle()
     {
-        static const double special[] = {0.0,     -0.0,   NAN,          INFINITY, -INFINITY,
-                                         1e300,   -1e300, 3.14159265359 / 2, 3.14159265359,
-                                         1e-7,    -1e-7,  0.05,         1e18,     -4.5e15};
+        static const double special[] = {
+            0.0,           -0.0, NAN,   INFINITY, -INFINITY, 1e300,  -1e300, 3.14159265359 / 2,
+            3.14159265359, 1e-7, -1e-7, 0.05,     1e18,      -4.5e15};
         uint8_t kind = byte();
         if (kind < 96)
             return special[kind % (sizeof special / sizeof special[0])];
@@ -85,7 +85,10 @@ size_t RowSpan(const ZNV_BitmapTarget &t)
     }
 }
 
-size_t UnitSize(const ZNV_BitmapTarget &t) { return t.format == 16 || t.format == 32 ? 4 : 1; }
+size_t UnitSize(const ZNV_BitmapTarget &t)
+{
+    return t.format == 16 || t.format == 32 ? 4 : 1;
+}
 
 // Bytes that rows 0..height-2 may receive, from `pixels` on.
 size_t PixelExtent(const ZNV_BitmapTarget &t)
@@ -172,8 +175,9 @@ void FuzzFont(Input &in, ZNV_FontDesc &font)
     font.strikeOut = flags & 4;
     size_t faceLength = in.byte() % 65;  // 64: no NUL in the field at all
     if (flags & 8) {
-        static const char *const faces[] = {"arial", "DejaVu-Sans_bold", "liberation serif italic",
-                                            "Courier New", "symbol", "mono", "-", "bold italic"};
+        static const char *const faces[] = {"arial",       "DejaVu-Sans_bold", "liberation serif italic",
+                                            "Courier New", "symbol",           "mono",
+                                            "-",           "bold italic"};
         strncpy(font.faceName, faces[in.byte() % 8], sizeof font.faceName);
     } else {
         for (size_t i = 0; i < faceLength; ++i)
@@ -263,8 +267,8 @@ void CheckGaps(const ZNV_BitmapTarget &t, const uint8_t *pixels, size_t extent)
     for (size_t row = 0; row + 2 < size_t(t.height); ++row) {
         for (size_t i = row * stride + span; i < (row + 1) * stride; ++i) {
             if (pixels[i] != 0) {
-                fprintf(stderr, "byte %zu outside every row's columns was written (format %d width %d stride %d)\n",
-                        i, t.format, t.width, t.stride);
+                fprintf(stderr, "byte %zu outside every row's columns was written (format %d width %d stride %d)\n", i,
+                        t.format, t.width, t.stride);
                 abort();
             }
         }
@@ -380,8 +384,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 10: {
             // A device target: a DC of our own, none, or a made-up handle.
             uint8_t kind = in.byte() % 3;
-            device.hdc = kind == 0 ? DeviceDC() : kind == 1 ? nullptr
-                                                            : reinterpret_cast<HDC>(uintptr_t(in.u32()));
+            device.hdc = kind == 0 ? DeviceDC() : kind == 1 ? nullptr : reinterpret_cast<HDC>(uintptr_t(in.u32()));
             if (ZNV_SetDevice(context, &device, 0, nullptr, 0) == 0)
                 budget.onDevice = true;
             break;

@@ -31,9 +31,8 @@ struct Cairo {
             std::abort();
         }
         fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-        surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char *>(frame.pixels.data()), CAIRO_FORMAT_RGB24,
-            job::kSide, job::kSide, job::kSide * 4);
+        surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(frame.pixels.data()),
+                                                      CAIRO_FORMAT_RGB24, job::kSide, job::kSide, job::kSide * 4);
         cr = cairo_create(surface);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_font_options_t *options = cairo_font_options_create();

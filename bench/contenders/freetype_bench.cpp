@@ -20,7 +20,10 @@ using job::Case;
 using job::Frame;
 using job::Turn;
 
-FT_Fixed ToFixed(double v) { return FT_Fixed(std::lround(v * 65536.0)); }
+FT_Fixed ToFixed(double v)
+{
+    return FT_Fixed(std::lround(v * 65536.0));
+}
 
 // One FreeType face at one pixel size.
 struct Face {
@@ -49,8 +52,7 @@ struct Face {
 template <class Sink>
 void WalkFreeType(FT_Face face, const Case &c, double a, Sink &&sink)
 {
-    FT_Matrix m = {ToFixed(std::cos(a)), ToFixed(-std::sin(a)), ToFixed(std::sin(a)),
-                   ToFixed(std::cos(a))};
+    FT_Matrix m = {ToFixed(std::cos(a)), ToFixed(-std::sin(a)), ToFixed(std::sin(a)), ToFixed(std::cos(a))};
     FT_Set_Transform(face, a == 0.0 ? nullptr : &m, nullptr);
     int line = 0;
     job::Point pen = job::LineOrigin(c, a, 0);
@@ -62,8 +64,7 @@ void WalkFreeType(FT_Face face, const Case &c, double a, Sink &&sink)
         if (FT_Load_Char(face, FT_ULong(uint8_t(*p)), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
             continue;
         FT_GlyphSlot g = face->glyph;
-        sink(g->bitmap, int(std::lround(pen.x)) + g->bitmap_left,
-             int(std::lround(pen.y)) - g->bitmap_top);
+        sink(g->bitmap, int(std::lround(pen.x)) + g->bitmap_left, int(std::lround(pen.y)) - g->bitmap_top);
         pen.x += g->advance.x / 64.0;
         pen.y -= g->advance.y / 64.0;
     }
@@ -112,8 +113,7 @@ Prepared Prepare(const Case &c)
             if (b.width == 0 || b.rows == 0)
                 return;
             const size_t size = size_t(b.pitch) * b.rows;
-            out.frames.back().push_back(
-                {x, y, int(b.width), int(b.rows), b.pitch, out.bits.size()});
+            out.frames.back().push_back({x, y, int(b.width), int(b.rows), b.pitch, out.bits.size()});
             out.bits.insert(out.bits.end(), b.buffer, b.buffer + size);
         });
     }
@@ -123,8 +123,7 @@ Prepared Prepare(const Case &c)
 void DrawPrepared(const Prepared &prepared, long k, Frame &frame)
 {
     for (const Prepared::Placed &g : prepared.frames[size_t(k) % prepared.frames.size()])
-        job::BlitMono(frame, prepared.bits.data() + g.offset, g.pitch, g.width, g.height, g.x,
-                      g.y, job::kInk);
+        job::BlitMono(frame, prepared.bits.data() + g.offset, g.pitch, g.width, g.height, g.x, g.y, job::kInk);
 }
 
 void Floor(benchmark::State &state, Case c)
@@ -143,8 +142,14 @@ void Floor(benchmark::State &state, Case c)
 // glyph). Debian's FreeType 2.12.1 leaves the cache manager's weight counter
 // unset, so its library gets an allocator that zeroes what it hands out;
 // without it the cache flushes at every lookup and caches nothing.
-void *ZeroAlloc(FT_Memory, long size) { return std::calloc(1, size_t(size)); }
-void ZeroFree(FT_Memory, void *block) { std::free(block); }
+void *ZeroAlloc(FT_Memory, long size)
+{
+    return std::calloc(1, size_t(size));
+}
+void ZeroFree(FT_Memory, void *block)
+{
+    std::free(block);
+}
 void *ZeroRealloc(FT_Memory, long current, long size, void *block)
 {
     void *p = std::realloc(block, size_t(size));
@@ -175,8 +180,8 @@ struct Cache {
         }
         FT_Add_Default_Modules(library);
         FT_Set_Default_Properties(library);
-        if (FTC_Manager_New(library, 0, 0, 0, OpenFace, nullptr, &manager) ||
-            FTC_CMapCache_New(manager, &cmaps) || FTC_SBitCache_New(manager, &sbits)) {
+        if (FTC_Manager_New(library, 0, 0, 0, OpenFace, nullptr, &manager) || FTC_CMapCache_New(manager, &cmaps) ||
+            FTC_SBitCache_New(manager, &sbits)) {
             std::fprintf(stderr, "FreeType cache setup failed\n");
             std::abort();
         }
@@ -206,15 +211,13 @@ void DrawCached(Cache &cache, const Case &c, Frame &frame)
             y = int(std::lround(pen.y));
             continue;
         }
-        FT_UInt index = FTC_CMapCache_Lookup(cache.cmaps, cache.scaler.face_id, -1,
-                                             FT_UInt32(uint8_t(*p)));
+        FT_UInt index = FTC_CMapCache_Lookup(cache.cmaps, cache.scaler.face_id, -1, FT_UInt32(uint8_t(*p)));
         FTC_SBit sbit = nullptr;
-        if (FTC_SBitCache_LookupScaler(cache.sbits, &cache.scaler,
-                                       FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, index, &sbit,
+        if (FTC_SBitCache_LookupScaler(cache.sbits, &cache.scaler, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, index, &sbit,
                                        nullptr))
             continue;
-        job::BlitMono(frame, sbit->buffer, sbit->pitch, sbit->width, sbit->height,
-                      x + sbit->left, y - sbit->top, job::kInk);
+        job::BlitMono(frame, sbit->buffer, sbit->pitch, sbit->width, sbit->height, x + sbit->left, y - sbit->top,
+                      job::kInk);
         x += sbit->xadvance;
     }
 }
@@ -249,11 +252,9 @@ const bool registered = [] {
         ->UseRealTime();
     for (const Case &c : job::Cases()) {
         benchmark::RegisterBenchmark((std::string("floor/") + c.name).c_str(), Floor, c);
-        benchmark::RegisterBenchmark((std::string("freetype/") + c.name).c_str(),
-                                     FreeTypeDirect, c);
+        benchmark::RegisterBenchmark((std::string("freetype/") + c.name).c_str(), FreeTypeDirect, c);
         if (c.turn == Turn::Unrotated)
-            benchmark::RegisterBenchmark((std::string("freetype-cache/") + c.name).c_str(),
-                                         FreeTypeCache, c);
+            benchmark::RegisterBenchmark((std::string("freetype-cache/") + c.name).c_str(), FreeTypeCache, c);
     }
     return true;
 }();

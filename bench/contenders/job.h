@@ -29,13 +29,13 @@ constexpr int kSide = 1024;
 // XRGB8888, so every contender stores the same word.
 constexpr uint32_t kInk = 0x00FFFFFFu;
 constexpr double kRotatedAngle = 3.14159265358979323846 / 6.0;  // 30 degrees
-constexpr double kTurnStep = 0.05;  // radians a frame
+constexpr double kTurnStep = 0.05;                              // radians a frame
 constexpr const char *kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 enum class Turn { Unrotated, Rotated, Turning };
 
 struct Case {
-    int px;          // em height in pixels
+    int px;  // em height in pixels
     Turn turn;
     const char *name;
 };

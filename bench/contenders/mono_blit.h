@@ -19,8 +19,7 @@ namespace job {
 // bits: row 0 is the top row; pitch: bytes from one row to the next (may be
 // larger than (width + 7) / 8). (x, y): the frame position of the top left
 // pixel.
-inline void BlitMono(Frame &frame, const uint8_t *bits, int pitch, int width, int height,
-                     int x, int y, uint32_t colour)
+inline void BlitMono(Frame &frame, const uint8_t *bits, int pitch, int width, int height, int x, int y, uint32_t colour)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -38,10 +37,8 @@ inline void BlitMono(Frame &frame, const uint8_t *bits, int pitch, int width, in
                 const __m128i m1 = _mm_cmpeq_epi32(_mm_and_si128(v, right), right);
                 __m128i *d0 = reinterpret_cast<__m128i *>(dst);
                 __m128i *d1 = reinterpret_cast<__m128i *>(dst + 4);
-                _mm_storeu_si128(d0, _mm_or_si128(_mm_andnot_si128(m0, _mm_loadu_si128(d0)),
-                                                  _mm_and_si128(m0, ink)));
-                _mm_storeu_si128(d1, _mm_or_si128(_mm_andnot_si128(m1, _mm_loadu_si128(d1)),
-                                                  _mm_and_si128(m1, ink)));
+                _mm_storeu_si128(d0, _mm_or_si128(_mm_andnot_si128(m0, _mm_loadu_si128(d0)), _mm_and_si128(m0, ink)));
+                _mm_storeu_si128(d1, _mm_or_si128(_mm_andnot_si128(m1, _mm_loadu_si128(d1)), _mm_and_si128(m1, ink)));
             }
         }
         return;
@@ -62,8 +59,8 @@ inline void BlitMono(Frame &frame, const uint8_t *bits, int pitch, int width, in
 
 // An 8-bit coverage bitmap thresholded to one bit: coverage of 128 or more
 // is ink.
-inline void BlitThreshold(Frame &frame, const uint8_t *coverage, int pitch, int width,
-                          int height, int x, int y, uint32_t colour)
+inline void BlitThreshold(Frame &frame, const uint8_t *coverage, int pitch, int width, int height, int x, int y,
+                          uint32_t colour)
 {
     for (int r = 0; r < height; ++r) {
         const int row = y + r;

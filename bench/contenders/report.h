@@ -16,8 +16,7 @@ namespace job {
 inline void Report(benchmark::State &state, long inkPerFrame)
 {
     state.counters["glyph_time"] = benchmark::Counter(
-        double(ParagraphInkGlyphs()),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        double(ParagraphInkGlyphs()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["ink_px"] = double(inkPerFrame);
     state.counters["glyphs"] = double(ParagraphInkGlyphs());
 }

@@ -29,8 +29,7 @@ struct Ttf {
         // Hinting for one-bit output: the glyphs FreeType renders in mono mode,
         // the same bitmaps the other contenders draw.
         TTF_SetFontHinting(font, TTF_HINTING_MONO);
-        target = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), job::kSide, job::kSide,
-                                                    32, job::kSide * 4,
+        target = SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), job::kSide, job::kSide, 32, job::kSide * 4,
                                                     SDL_PIXELFORMAT_XBGR8888);
     }
     ~Ttf()

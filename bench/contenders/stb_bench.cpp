@@ -56,10 +56,9 @@ void Draw(Stb &stb, const Case &c, Frame &frame)
         stbtt_GetCodepointBitmapBox(&stb.font, code, stb.scale, stb.scale, &x0, &y0, &x1, &y1);
         const int width = x1 - x0, height = y1 - y0;
         if (width > 0 && height > 0 && size_t(width) * height <= stb.scratch.size()) {
-            stbtt_MakeCodepointBitmap(&stb.font, stb.scratch.data(), width, height, width,
-                                      stb.scale, stb.scale, code);
-            job::BlitThreshold(frame, stb.scratch.data(), width, width, height,
-                               int(std::lround(penX)) + x0, baseline + y0, job::kInk);
+            stbtt_MakeCodepointBitmap(&stb.font, stb.scratch.data(), width, height, width, stb.scale, stb.scale, code);
+            job::BlitThreshold(frame, stb.scratch.data(), width, width, height, int(std::lround(penX)) + x0,
+                               baseline + y0, job::kInk);
         }
         penX += advance * stb.scale;
     }
@@ -79,8 +78,7 @@ void StbTrueType(benchmark::State &state, Case c)
 const bool registered = [] {
     for (const Case &c : job::Cases())
         if (c.turn == job::Turn::Unrotated)
-            benchmark::RegisterBenchmark((std::string("stb_truetype/") + c.name).c_str(),
-                                         StbTrueType, c);
+            benchmark::RegisterBenchmark((std::string("stb_truetype/") + c.name).c_str(), StbTrueType, c);
     return true;
 }();
 

@@ -66,8 +66,14 @@ struct Session {
     ~Session() { ZNV_Release(context); }
 };
 
-int StartX(const Case &c) { return int(job::StartPoint(c.turn).x); }
-int StartY(const Case &c) { return int(job::StartPoint(c.turn).y); }
+int StartX(const Case &c)
+{
+    return int(job::StartPoint(c.turn).x);
+}
+int StartY(const Case &c)
+{
+    return int(job::StartPoint(c.turn).y);
+}
 
 void DrwText(benchmark::State &state, Case c)
 {
@@ -180,10 +186,22 @@ void PixelFormat(benchmark::State &state, int format)
     int stride = 0;  // bytes for codes 1, 2, 4; 32-bit words for 16, 32
     size_t bytes = 0;
     switch (format) {
-    case ZNV_FORMAT_1BPP: stride = side / 8; bytes = size_t(stride) * side; break;
-    case ZNV_FORMAT_8BPP: stride = side; bytes = size_t(stride) * side; break;
-    case ZNV_FORMAT_24BPP: stride = side * 3; bytes = size_t(stride) * side; break;
-    default: stride = side; bytes = size_t(stride) * side * 4; break;
+    case ZNV_FORMAT_1BPP:
+        stride = side / 8;
+        bytes = size_t(stride) * side;
+        break;
+    case ZNV_FORMAT_8BPP:
+        stride = side;
+        bytes = size_t(stride) * side;
+        break;
+    case ZNV_FORMAT_24BPP:
+        stride = side * 3;
+        bytes = size_t(stride) * side;
+        break;
+    default:
+        stride = side;
+        bytes = size_t(stride) * side * 4;
+        break;
     }
     std::vector<uint32_t> memory((bytes + 3) / 4, 0u);
     const Case c = job::CaseNamed("16px_unrotated");
@@ -281,23 +299,19 @@ void LongRunMemory(benchmark::State &state)
 void RegisterAll()
 {
     for (const Case &c : job::Cases()) {
-        benchmark::RegisterBenchmark((std::string("znv-ExtTextOut/") + c.name).c_str(),
-                                     ExtTextOut, c);
-        benchmark::RegisterBenchmark((std::string("znv-DrwText/") + c.name).c_str(), DrwText,
-                                     c);
+        benchmark::RegisterBenchmark((std::string("znv-ExtTextOut/") + c.name).c_str(), ExtTextOut, c);
+        benchmark::RegisterBenchmark((std::string("znv-DrwText/") + c.name).c_str(), DrwText, c);
     }
     benchmark::RegisterBenchmark("znv-threads/16px_unrotated", ThreadsExtTextOut)
         ->Threads(1)
         ->Threads(8)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("znv/initialize_release", InitializeRelease)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("znv/initialize_release", InitializeRelease)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("znv/text_extent_16px", TextExtent, 16);
     benchmark::RegisterBenchmark("znv/text_extent_48px", TextExtent, 48);
     for (int format : {1, 2, 4, 16, 32})
-        benchmark::RegisterBenchmark(
-            (std::string("znv-format/16px_unrotated_format") + std::to_string(format)).c_str(),
-            PixelFormat, format);
+        benchmark::RegisterBenchmark((std::string("znv-format/16px_unrotated_format") + std::to_string(format)).c_str(),
+                                     PixelFormat, format);
     benchmark::RegisterBenchmark("znv/memory_long_run", LongRunMemory)
         ->Arg(5300)
         ->Iterations(1)

@@ -20,9 +20,9 @@ int main(int argc, char **argv)
     ZNV_BitmapTarget target;
     memset(&target, 0, sizeof target);
     target.format = ZNV_FORMAT_32BPP;
-    target.width = WIDTH - 1;          /* columns 0..width receive pixels */
-    target.height = HEIGHT + 1;        /* rows 0..height-2 receive pixels */
-    target.stride = WIDTH;             /* in 32-bit pixels for this format */
+    target.width = WIDTH - 1;   /* columns 0..width receive pixels */
+    target.height = HEIGHT + 1; /* rows 0..height-2 receive pixels */
+    target.stride = WIDTH;      /* in 32-bit pixels for this format */
     target.pixels = pixels;
 
     ZNV_FontDesc font;

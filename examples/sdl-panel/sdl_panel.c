@@ -23,8 +23,8 @@
 #define GAUGE_Y 120
 
 typedef struct Panel {
-    ZNV_Context *gauge;          /* turning label: its target steps its angle */
-    ZNV_Context *readings;       /* still lines */
+    ZNV_Context *gauge;    /* turning label: its target steps its angle */
+    ZNV_Context *readings; /* still lines */
     ZNV_BitmapTarget gaugeTarget;
     ZNV_BitmapTarget readingsTarget;
     ZNV_FontDesc gaugeFont;
@@ -35,8 +35,7 @@ static void DescribeSurface(ZNV_BitmapTarget *target, SDL_Surface *surface, doub
 {
     memset(target, 0, sizeof *target);
     /* Format 32 stores the colour word as it is: the surface's own. */
-    ZNV_TARGET_FOR_BUFFER(*target, ZNV_FORMAT_32BPP, surface->pixels, surface->w, surface->h,
-                          surface->pitch / 4);
+    ZNV_TARGET_FOR_BUFFER(*target, ZNV_FORMAT_32BPP, surface->pixels, surface->w, surface->h, surface->pitch / 4);
     target->rotationStep = step;
 }
 
@@ -94,8 +93,7 @@ static void DrawFrame(Panel *panel, SDL_Surface *surface, unsigned frame)
     ZNV_SetTextColor(panel->readings, SDL_MapRGB(surface->format, 224, 247, 250));
 
     DrawText(panel->gauge, &panel->gaugeFont, GAUGE_X, GAUGE_Y, "  RPM x1000");
-    snprintf(lines, sizeof lines, "speed %3u km/h\nfuel  %3u %%\nframe %6u", speed,
-             100 - frame % 100, frame);
+    snprintf(lines, sizeof lines, "speed %3u km/h\nfuel  %3u %%\nframe %6u", speed, 100 - frame % 100, frame);
     DrawText(panel->readings, &panel->readingsFont, 260, 80, lines);
 }
 
@@ -118,8 +116,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "znv-sdl-panel: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window *window = SDL_CreateWindow("znv panel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          PANEL_W, PANEL_H, 0);
+    SDL_Window *window = SDL_CreateWindow("znv panel", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, PANEL_W,
+                                          PANEL_H, 0);
     SDL_Surface *surface = window ? SDL_GetWindowSurface(window) : NULL;
     if (!surface || surface->format->BytesPerPixel != 4) {
         fprintf(stderr, "znv-sdl-panel: no 32-bit window surface: %s\n", SDL_GetError());
@@ -157,13 +155,11 @@ int main(int argc, char **argv)
     if (status == 0 && frames > 0) {
         /* The last frame: the gauge label around its centre, the readings
          * on the right, and the angle stepped once a draw. */
-        const long gauge = CountInk(surface, SDL_MapRGB(surface->format, 255, 193, 7),
-                                    0, 0, 250, PANEL_H);
-        const long readings = CountInk(surface, SDL_MapRGB(surface->format, 224, 247, 250),
-                                       250, 0, PANEL_W, PANEL_H);
+        const long gauge = CountInk(surface, SDL_MapRGB(surface->format, 255, 193, 7), 0, 0, 250, PANEL_H);
+        const long readings = CountInk(surface, SDL_MapRGB(surface->format, 224, 247, 250), 250, 0, PANEL_W, PANEL_H);
         const double turned = panel.gaugeTarget.angle;
-        printf("znv-sdl-panel: %ld frames, gauge ink %ld, readings ink %ld, gauge angle %.4f\n", frames,
-               gauge, readings, turned);
+        printf("znv-sdl-panel: %ld frames, gauge ink %ld, readings ink %ld, gauge angle %.4f\n", frames, gauge,
+               readings, turned);
         status = gauge > 0 && readings > 0 && turned > 0.0 ? 0 : 1;
     }
     ClosePanel(&panel);

@@ -72,7 +72,7 @@ int32_t ColorOrZero(COLORREF color)
     return color == CLR_INVALID ? 0 : static_cast<int32_t>(color);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int32_t ZNV_GetBkColor(ZNV_Context *context)
 {

@@ -3,8 +3,8 @@
 // under two names.
 #include "context/context.h"
 
-extern "C" int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x, int32_t y,
-                               ZNV_Context *context, ZNV_FontDesc *description)
+extern "C" int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x, int32_t y, ZNV_Context *context,
+                               ZNV_FontDesc *description)
 {
     if (!context || !description || !request)
         return 1;
@@ -19,7 +19,6 @@ extern "C" int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x, int32_
 
 #ifndef _WIN32
 // On Windows the module definition file gives the second name.
-extern "C" int32_t ZNV_DrwRestrictedText(const ZNV_TextRequest *request, int32_t x, int32_t y,
-                                         ZNV_Context *context, ZNV_FontDesc *description)
-    __attribute__((alias("ZNV_DrwText")));
+extern "C" int32_t ZNV_DrwRestrictedText(const ZNV_TextRequest *request, int32_t x, int32_t y, ZNV_Context *context,
+                                         ZNV_FontDesc *description) __attribute__((alias("ZNV_DrwText")));
 #endif

@@ -22,8 +22,8 @@ extern "C" ZNV_Context *ZNV_Initialize(void)
     return context;
 }
 
-extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device,
-                                 uint32_t, ZNV_BitmapTarget *bitmap, uint32_t)
+extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device, uint32_t, ZNV_BitmapTarget *bitmap,
+                                 uint32_t)
 {
     if (!context)
         return 1;

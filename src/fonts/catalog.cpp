@@ -39,8 +39,7 @@ bool WesternOrSymbol(const BYTE *script)
 {
     for (size_t at = 0; at < LF_FACESIZE && script[at]; ++at) {
         char c = LowerAscii(script[at]);
-        if ((c == 'w' && WordAt(script, at, "western", 7)) ||
-            (c == 's' && WordAt(script, at, "symbol", 6)))
+        if ((c == 'w' && WordAt(script, at, "western", 7)) || (c == 's' && WordAt(script, at, "symbol", 6)))
             return true;
     }
     return false;
@@ -48,8 +47,7 @@ bool WesternOrSymbol(const BYTE *script)
 
 }  // namespace
 
-void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
-                     int32_t italic)
+void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic)
 {
     FontEntry *entry = static_cast<FontEntry *>(malloc(sizeof(FontEntry)));
     size_t size = strlen(faceName) + 1;
@@ -76,8 +74,7 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
     last->next = entry;
 }
 
-int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
-                             LPARAM param)
+int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
 {
     ZNV_Context *context = reinterpret_cast<ZNV_Context *>(param);
     if (!context || fontType != TRUETYPE_FONTTYPE)

@@ -8,10 +8,10 @@
 #include "context/context.h"
 
 struct FontEntry {
-    char *faceName;          /* owned; exactly strlen + 1 bytes */
-    void *reserved;          /* owned; null when built, freed if set */
-    int32_t bold;            /* style name contains "bold" */
-    int32_t italic;          /* style name contains "italic" */
+    char *faceName; /* owned; exactly strlen + 1 bytes */
+    void *reserved; /* owned; null when built, freed if set */
+    int32_t bold;   /* style name contains "bold" */
+    int32_t italic; /* style name contains "italic" */
     struct FontEntry *next;
 };
 
@@ -23,11 +23,9 @@ void ReleaseCatalog(struct FontEntry *first);
 
 /* EnumFontFamiliesExA callback; `font` is an ENUMLOGFONTEXA, `param` the
  * context. Always returns 1. */
-int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
-                             DWORD fontType, LPARAM param);
+int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics, DWORD fontType, LPARAM param);
 
 /* Appends one entry; an entry that cannot be allocated is left out. */
-void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold,
-                     int32_t italic);
+void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic);
 
 #endif /* FONTS_CATALOG_H */

@@ -43,11 +43,9 @@ extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *descriptio
         CopyFaceText(face, description->faceName, sizeof description->faceName - 1);
 
     context->font = CreateFontA(description->height, description->width, description->escapement,
-                                description->orientation, description->weight,
-                                static_cast<DWORD>(description->italic),
-                                static_cast<DWORD>(description->underline),
-                                static_cast<DWORD>(description->strikeOut), DEFAULT_CHARSET,
-                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                description->orientation, description->weight, static_cast<DWORD>(description->italic),
+                                static_cast<DWORD>(description->underline), static_cast<DWORD>(description->strikeOut),
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 DEFAULT_PITCH | FF_DONTCARE, face);
     if (!context->font)
         return FailureCode(GetLastError());

@@ -6,8 +6,7 @@
 #include "fonts/face_text.h"
 #include "fonts/font_enum.h"
 
-int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
-                              LPARAM param)
+int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
 {
     FontEnumRecord *record = reinterpret_cast<FontEnumRecord *>(param);
     if (fontType == TRUETYPE_FONTTYPE && !record->exhausted) {
@@ -19,8 +18,7 @@ int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD f
     return 1;
 }
 
-int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType,
-                              LPARAM param)
+int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
 {
     FontEnumRecord *record = reinterpret_cast<FontEnumRecord *>(param);
     if (fontType != TRUETYPE_FONTTYPE || record->exhausted)
@@ -49,8 +47,7 @@ int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD f
     return 1;
 }
 
-extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
-                                 ZNV_FontEnumProc callback, LPARAM userValue)
+extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face, ZNV_FontEnumProc callback, LPARAM userValue)
 {
     if (!context)
         return -1;

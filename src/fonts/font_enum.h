@@ -17,12 +17,10 @@ struct FontEnumRecord {
 
 /* EnumFontsA callback of the all-faces route: enumerates the fonts of each
  * TrueType face. `param` is the FontEnumRecord. Always returns 1. */
-int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
-                              DWORD fontType, LPARAM param);
+int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *metrics, DWORD fontType, LPARAM param);
 
 /* EnumFontsA callback that reports one TrueType font to the host. Always
  * returns 1. */
-int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *metrics,
-                              DWORD fontType, LPARAM param);
+int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *metrics, DWORD fontType, LPARAM param);
 
 #endif /* FONTS_FONT_ENUM_H */

@@ -52,8 +52,7 @@ int TestFontEntry(const FontEntry *entry, const FontQuery *query)
     for (int i = 0; i < FONT_QUERY_TOKENS && query->tokens[i]; ++i) {
         const char *token = query->tokens[i];
         // Style words go by identity: a repeat of the text is a plain word.
-        bool satisfied = strstr(text, token) != nullptr ||
-                         (token == query->boldWord && entry->bold != 0) ||
+        bool satisfied = strstr(text, token) != nullptr || (token == query->boldWord && entry->bold != 0) ||
                          (token == query->italicWord && entry->italic != 0) ||
                          (token == query->obliqueWord && entry->italic != 0);
         if (!satisfied)

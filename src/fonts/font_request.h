@@ -9,11 +9,11 @@
 enum { FONT_QUERY_TEXT = 64, FONT_QUERY_TOKENS = 10 };
 
 struct FontQuery {
-    char faceText[FONT_QUERY_TEXT];   /* normalised copy, cut in place */
-    char *tokens[FONT_QUERY_TOKENS];  /* into faceText; null after the last */
-    char *boldWord;                   /* the last token beginning "bold" */
-    char *italicWord;                 /* the last token beginning "italic" */
-    char *obliqueWord;                /* the last token beginning "oblique" */
+    char faceText[FONT_QUERY_TEXT];  /* normalised copy, cut in place */
+    char *tokens[FONT_QUERY_TOKENS]; /* into faceText; null after the last */
+    char *boldWord;                  /* the last token beginning "bold" */
+    char *italicWord;                /* the last token beginning "italic" */
+    char *obliqueWord;               /* the last token beginning "oblique" */
 };
 
 /* Fills a zeroed query from the description's faceName. */

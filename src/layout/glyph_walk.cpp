@@ -21,22 +21,22 @@
 
 namespace {
 
-const int32_t GLYPH_FAILED = -1; // GDI_ERROR as a signed result
+const int32_t GLYPH_FAILED = -1;  // GDI_ERROR as a signed result
 
 // Everything the walk needs, fixed for one draw call except the pen, the
 // line count and the glyph buffer.
 struct Walk {
     ZNV_Context *context;
-    HDC dc; // the active DC: nothing in a draw changes what it is
+    HDC dc;  // the active DC: nothing in a draw changes what it is
     const MAT2 *matrix;
     int32_t orientation;
     COLORREF color;
-    struct RasterState raster; // the frame buffer's, when one is bound
-    bool family9x;        // GetVersion bit 31: cell increment y runs the other way
-    bool leadBytes;       // the ANSI code page has double-byte characters
-    bool singleByte;      // the ANSI code page is one of the single-byte ones
-    bool queryFailed;     // a glyph size query failed
-    bool topFirst;        // the next whole glyph's row order (alternates)
+    struct RasterState raster;  // the frame buffer's, when one is bound
+    bool family9x;              // GetVersion bit 31: cell increment y runs the other way
+    bool leadBytes;             // the ANSI code page has double-byte characters
+    bool singleByte;            // the ANSI code page is one of the single-byte ones
+    bool queryFailed;           // a glyph size query failed
+    bool topFirst;              // the next whole glyph's row order (alternates)
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
@@ -47,8 +47,8 @@ struct Walk {
 // the step.
 struct Character {
     UINT code;
-    bool hasCode;  // false for a lead byte with no trail byte before the NUL
-    int32_t bytes; // the step: as _mbsinc, but never past the NUL
+    bool hasCode;   // false for a lead byte with no trail byte before the NUL
+    int32_t bytes;  // the step: as _mbsinc, but never past the NUL
 };
 
 // Whether the process's ANSI code page has lead bytes at all: in the
@@ -86,8 +86,8 @@ int32_t FetchGlyph(const Walk *walk, const Character &c, DWORD size, void *buffe
 {
     if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
-    return (int32_t)GetGlyphOutlineA(walk->dc, c.code & 0xFFFF, GGO_BITMAP,
-                                     walk->context->glyphMetrics, size, buffer, walk->matrix);
+    return (int32_t)GetGlyphOutlineA(walk->dc, c.code & 0xFFFF, GGO_BITMAP, walk->context->glyphMetrics, size, buffer,
+                                     walk->matrix);
 }
 
 // The pen at the start of the next line.
@@ -126,10 +126,10 @@ void NegateRecordedCellIncY(const Walk *walk)
 // all of it, or the part the platform returned.
 struct GlyphRows {
     const uint8_t *bits;
-    int32_t first;     // bitmap row of the first row in `bits` (0: the top row)
+    int32_t first;  // bitmap row of the first row in `bits` (0: the top row)
     int32_t count;
     int32_t rowBytes;
-    int32_t left;      // bitmap column of bit 7 of each row's first byte
+    int32_t left;  // bitmap column of bit 7 of each row's first byte
 };
 
 // Where a glyph `height` rows high with its origin at the pen lands: the
@@ -149,8 +149,7 @@ Landing LandAtPen(const Walk *walk, int32_t height, int32_t originX, int32_t ori
 }
 
 // Hands the glyph's rows to the target's writer, bottom row first.
-void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int32_t originX,
-                    int32_t originY)
+void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int32_t originX, int32_t originY)
 {
     const ZNV_Context *context = walk->context;
     const bool mirrored = walk->orientation & 1;
@@ -183,8 +182,7 @@ void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int
 // [*lo, *hi], or false when there are none. In 0..2^32 the positions in
 // range are one interval of indices that may wrap round; with count
 // below 2^31 at most one of its two pieces can meet 0..count - 1.
-bool VisibleSpan(int32_t first, int32_t step, int64_t limit, int64_t count, int64_t *lo,
-                 int64_t *hi)
+bool VisibleSpan(int32_t first, int32_t step, int64_t limit, int64_t count, int64_t *lo, int64_t *hi)
 {
     if (limit < 0 || count <= 0)
         return false;
@@ -239,12 +237,11 @@ const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
 // The part `asked` of the glyph, in the walk's buffer: the size query and
 // the fetch ask for the same part, and *part is what the fetch returned.
 // The byte count (0: nothing in that part), or -1 when it failed.
-int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *part,
-                       uint8_t **bits)
+int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *part, uint8_t **bits)
 {
     *part = asked;
-    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
-                                           walk->matrix, part, 0, nullptr);
+    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part,
+                                           0, nullptr);
     if (size == GDI_ERROR)
         return -1;
     if (size == 0)
@@ -253,8 +250,8 @@ int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *
     if (!*bits)
         return -1;
     *part = asked;
-    if (znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
-                                  walk->matrix, part, size, *bits) != size)
+    if (znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part, size,
+                                  *bits) != size)
         return -1;
     // Rows the platform claims beyond the bytes it returned are not read.
     const int64_t partBytes = (part->right - part->left) / 8;
@@ -275,10 +272,9 @@ bool DrawGlyphPart(Walk *walk, const Character &c, int32_t wholeSize, Step *step
     const int32_t height = (int32_t)metrics->gmBlackBoxY;
     RECT part;
     if (!FramePart(walk, *metrics, &part))
-        return true; // nothing can land: the size query's advance stands
-    if (part.left == 0 && part.top == 0 && part.right >= (LONG)metrics->gmBlackBoxX &&
-        part.bottom == height)
-        return false; // the whole glyph can land
+        return true;  // nothing can land: the size query's advance stands
+    if (part.left == 0 && part.top == 0 && part.right >= (LONG)metrics->gmBlackBoxX && part.bottom == height)
+        return false;  // the whole glyph can land
     const int32_t originX = metrics->gmptGlyphOrigin.x;
     const int32_t originY = metrics->gmptGlyphOrigin.y;
     const RECT asked = part;
@@ -305,8 +301,7 @@ const int32_t DEVICE_BAND_BYTES = 256 * 1024;
 bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *step)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
-    if (wholeSize <= GLYPH_PART_MIN_SIZE || walk->context->bitmap || !walk->context->device ||
-        !c.hasCode)
+    if (wholeSize <= GLYPH_PART_MIN_SIZE || walk->context->bitmap || !walk->context->device || !c.hasCode)
         return false;
     if (!walk->dc || walk->orientation < 0 || walk->orientation > 3)
         return false;
@@ -318,10 +313,8 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
         return false;
     // The first row's part shows the grid: its rows are one tile row.
     RECT part = {0, 0, width, 1};
-    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0,
-                                           nullptr);
-    if (size == GDI_ERROR || size == 0 || part.top != 0 || part.bottom <= 0 ||
-        part.right <= part.left)
+    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0, nullptr);
+    if (size == GDI_ERROR || size == 0 || part.top != 0 || part.bottom <= 0 || part.right <= part.left)
         return true;
     const int64_t tileRows = part.bottom;
     const int64_t rowBytes = (part.right - part.left) / 8;
@@ -345,8 +338,7 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
 #endif
 
 // A whole glyph bitmap of `size` bytes, placed by its metrics.
-void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size,
-                     const GLYPHMETRICS &metrics)
+void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHMETRICS &metrics)
 {
     if (walk->orientation < 0 || walk->orientation > 3)
         return;
@@ -358,17 +350,16 @@ void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size,
         return;
     if (walk->context->bitmap) {
         // The whole glyph straight to the frame buffer's writer.
-        const Landing at = LandAtPen(walk, (int32_t)height, metrics.gmptGlyphOrigin.x,
-                                     metrics.gmptGlyphOrigin.y);
-        const GlyphImage glyph = {bits, (int32_t)height, (int32_t)rowBytes, at.row,
-                                  walk->orientation >= 2 ? 1 : -1, at.column, walk->topFirst};
+        const Landing at = LandAtPen(walk, (int32_t)height, metrics.gmptGlyphOrigin.x, metrics.gmptGlyphOrigin.y);
+        const GlyphImage glyph = {
+            bits,      (int32_t)height, (int32_t)rowBytes, at.row, walk->orientation >= 2 ? 1 : -1,
+            at.column, walk->topFirst};
         WriteGlyph(&walk->raster, &glyph);
         walk->topFirst = !walk->topFirst;
         return;
     }
     GlyphRows rows = {bits, 0, (int32_t)height, (int32_t)rowBytes, 0};
-    WriteGlyphRows(walk, rows, (int32_t)height, metrics.gmptGlyphOrigin.x,
-                   metrics.gmptGlyphOrigin.y);
+    WriteGlyphRows(walk, rows, (int32_t)height, metrics.gmptGlyphOrigin.x, metrics.gmptGlyphOrigin.y);
 }
 
 // Fetches the bitmap of the character (its size query gave `size`) and
@@ -407,10 +398,10 @@ int32_t QueryGlyph(const Walk *walk, const Character &c, const uint8_t **lent)
 #else
     if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
-    const int32_t size = (int32_t)znvgdi_GetGlyphBitmap(
-        walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, lent);
+    const int32_t size = (int32_t)znvgdi_GetGlyphBitmap(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
+                                                        walk->matrix, lent);
     if (size <= 0 || size > GLYPH_PART_MIN_SIZE)
-        *lent = nullptr; // drawn, if at all, by the paths for large glyphs
+        *lent = nullptr;  // drawn, if at all, by the paths for large glyphs
     return size;
 #endif
 }
@@ -496,8 +487,7 @@ bool MeasuresOnlyWalkedCharacters(const char *text, bool singleByte)
 // the text as the request gave it. The proof: every character was asked
 // for with success, so the DC and its font answer for them, and the
 // measurement asks for no other.
-void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t direction,
-                     char *textCopy)
+void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t direction, char *textCopy)
 {
     if (GetLastError() != WALK_LEFT_NO_ERROR)
         return;
@@ -505,15 +495,15 @@ void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t dir
     if (walkedAll && !walk->queryFailed && MeasuresOnlyWalkedCharacters(textCopy, walk->singleByte))
         return;
     if (direction == 1 || direction == 3)
-        _strrev(textCopy); // back to the request's order
+        _strrev(textCopy);  // back to the request's order
     SIZE extent;
     MeasureTextExtent(walk->context, textCopy, &extent);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
-                                  const ZNV_TextRequest *request, const ZNV_FontDesc *)
+extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextRequest *request,
+                                  const ZNV_FontDesc *)
 {
     if (!context)
         return -1;
@@ -556,12 +546,12 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     if (length > 0)
         memcpy(textCopy, request->text, (size_t)length);
     textCopy[length] = 0;
-    layout[0] = 0; // a direction outside the four codes leaves it empty
+    layout[0] = 0;  // a direction outside the four codes leaves it empty
 
     MAT2 matrix;
     SIZE extent = {0, 0};
-    const bool measured = PrepareLayout(context, &extent, length, direction, textCopy, layout,
-                                        &walk.pen.x, &walk.pen.y);
+    const bool measured = PrepareLayout(context, &extent, length, direction, textCopy, layout, &walk.pen.x,
+                                        &walk.pen.y);
     DWORD before = 0;
     if (!measured) {
         before = GetLastError();
@@ -578,13 +568,12 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
     const char *cursor = layout;
     const bool finite = IsFiniteMatrix(&matrix);
     if (!finite)
-        cursor = layout + strlen(layout); // no glyph under a non-finite matrix
+        cursor = layout + strlen(layout);  // no glyph under a non-finite matrix
     while (*cursor)
         GlyphStep(&walk, &cursor);
     FreeGlyphBuffer(&walk.glyph);
     if (!measured)
-        SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction,
-                        textCopy);
+        SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
     free(textCopy);
     return 0;

@@ -62,10 +62,10 @@ void OneCharacterPerLine(const char *text, int32_t length, char *layout)
     layout[3 * n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
-bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction,
-                   char *textCopy, char *layout, int32_t *penX, int32_t *penY)
+bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, char *textCopy, char *layout,
+                   int32_t *penX, int32_t *penY)
 {
     const double degrees = DegreesFromRadians(BoundAngle(context));
     const int32_t orientation = BoundOrientation(context);
@@ -84,9 +84,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
         MeasureTextExtent(context, textCopy, extent);
 
     switch (direction) {
-    case 0:
-        memcpy(layout, textCopy, strlen(textCopy) + 1);
-        break;
+    case 0: memcpy(layout, textCopy, strlen(textCopy) + 1); break;
     case 1:
         _strrev(textCopy);
         memcpy(layout, textCopy, strlen(textCopy) + 1);
@@ -97,9 +95,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
             MovePen(kReversedMoves[orientation][quadrant], amount, penX, penY);
         }
         break;
-    case 2:
-        OneCharacterPerLine(textCopy, length, layout);
-        break;
+    case 2: OneCharacterPerLine(textCopy, length, layout); break;
     case 3:
         _strrev(textCopy);
         OneCharacterPerLine(textCopy, length, layout);

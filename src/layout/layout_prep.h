@@ -14,8 +14,7 @@
  * pen move reads the extent or no active DC makes the measurement fail;
  * false when it was not, so that the caller settles the last-error code
  * the measurement would have left (see SettleLastError). */
-bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length,
-                   int32_t direction, char *textCopy, char *layout,
+bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, char *textCopy, char *layout,
                    int32_t *penX, int32_t *penY);
 
 #endif /* LAYOUT_LAYOUT_PREP_H */

@@ -45,10 +45,22 @@ static inline int32_t TruncateToInt32(double value)
 static inline void AdvancePen(int32_t orientation, struct Pen *pen, int32_t dx, int32_t dy)
 {
     switch (orientation) {
-    case 0: pen->x = WrapAdd(pen->x, dx); pen->y = WrapAdd(pen->y, dy); break;
-    case 1: pen->x = WrapSub(pen->x, dx); pen->y = WrapAdd(pen->y, dy); break;
-    case 2: pen->x = WrapAdd(pen->x, dx); pen->y = WrapSub(pen->y, dy); break;
-    case 3: pen->x = WrapSub(pen->x, dx); pen->y = WrapSub(pen->y, dy); break;
+    case 0:
+        pen->x = WrapAdd(pen->x, dx);
+        pen->y = WrapAdd(pen->y, dy);
+        break;
+    case 1:
+        pen->x = WrapSub(pen->x, dx);
+        pen->y = WrapAdd(pen->y, dy);
+        break;
+    case 2:
+        pen->x = WrapAdd(pen->x, dx);
+        pen->y = WrapSub(pen->y, dy);
+        break;
+    case 3:
+        pen->x = WrapSub(pen->x, dx);
+        pen->y = WrapSub(pen->y, dy);
+        break;
     default: break;
     }
 }
@@ -56,8 +68,8 @@ static inline void AdvancePen(int32_t orientation, struct Pen *pen, int32_t dx, 
 /* The pen for line `line` (1 for the first break): `pitch` lines along
  * (sin, cos) of the angle from the line base. Sine and cosine are rounded to
  * single precision first; the products are double. */
-static inline void PlaceLine(int32_t orientation, struct Pen *pen, struct Pen base,
-                             double angle, int32_t pitch, int32_t line)
+static inline void PlaceLine(int32_t orientation, struct Pen *pen, struct Pen base, double angle, int32_t pitch,
+                             int32_t line)
 {
     // Stored through volatile so that x87 builds round each step to its
     // type instead of keeping extended precision.

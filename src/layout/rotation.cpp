@@ -18,7 +18,7 @@ namespace {
 const double kOneOver180 = 0.005555555555555556;
 const double kReflectTolerance = 1e-6;
 
-} // namespace
+}  // namespace
 
 double DegreesFromRadians(double radians)
 {

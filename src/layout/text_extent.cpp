@@ -23,7 +23,7 @@ BOOL MeasureLine(HDC dc, const char *line, size_t count, SIZE *size)
     return GetTextExtentPointA(dc, line, static_cast<int>(count), size);
 }
 
-} // namespace
+}  // namespace
 
 BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent)
 {
@@ -50,7 +50,7 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
         const char *end = position + count;
         int breakLength = LineBreakLength(end);
         if (breakLength == 0)
-            break; // that was the last line
+            break;  // that was the last line
         position = end + breakLength;
     }
     if (lines > 1) {

@@ -9,8 +9,8 @@
 namespace {
 
 template <int Step>
-void PlotRow(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor, int32_t y,
-             int32_t rowBytes, COLORREF color)
+void PlotRow(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor, int32_t y, int32_t rowBytes,
+             COLORREF color)
 {
     if (rowBytes <= 0)
         return;
@@ -40,16 +40,16 @@ void PlotRow(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor
     *cursor = static_cast<int32_t>(x);
 }
 
-} // namespace
+}  // namespace
 
-void PlotRowForward(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor,
-                    int32_t y, int32_t rowBytes, COLORREF color)
+void PlotRowForward(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor, int32_t y, int32_t rowBytes,
+                    COLORREF color)
 {
     PlotRow<1>(target, row, cursor, y, rowBytes, color);
 }
 
-void PlotRowMirrored(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor,
-                     int32_t y, int32_t rowBytes, COLORREF color)
+void PlotRowMirrored(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor, int32_t y, int32_t rowBytes,
+                     COLORREF color)
 {
     PlotRow<-1>(target, row, cursor, y, rowBytes, color);
 }

@@ -6,9 +6,9 @@
 
 #include "znv.h"
 
-void PlotRowForward(const ZNV_DeviceTarget *target, const uint8_t *row,
-                    int32_t *cursor, int32_t y, int32_t rowBytes, COLORREF color);
-void PlotRowMirrored(const ZNV_DeviceTarget *target, const uint8_t *row,
-                     int32_t *cursor, int32_t y, int32_t rowBytes, COLORREF color);
+void PlotRowForward(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor, int32_t y, int32_t rowBytes,
+                    COLORREF color);
+void PlotRowMirrored(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor, int32_t y, int32_t rowBytes,
+                     COLORREF color);
 
 #endif /* RASTER_DEVICE_WRITER_H */

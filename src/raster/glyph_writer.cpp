@@ -64,8 +64,7 @@ struct Pixel32Bit {
 // The set bits of one row, lowest first: the order of stores within a row
 // is free, as no two bits share a pixel.
 template <int Step, class Pixel>
-inline void RowBits(const uint8_t *source, int32_t words, int32_t column, uint8_t *line,
-                    Pixel pixel)
+inline void RowBits(const uint8_t *source, int32_t words, int32_t column, uint8_t *line, Pixel pixel)
 {
     for (int32_t w = 0; w < words; ++w) {
         uint32_t bits = LoadBits(source + 4 * w);
@@ -77,7 +76,6 @@ inline void RowBits(const uint8_t *source, int32_t words, int32_t column, uint8_
         }
     }
 }
-
 
 // A run of n pixels of 32 bits from p up. With SSE2, four a store, the
 // last store overlapping the one before when n is no multiple of four:
@@ -102,8 +100,7 @@ inline void StoreRun32(uint8_t *p, uint32_t n, uint32_t value)
 // The set bits of one row as runs of 32-bit pixels: where stems are
 // several pixels wide, fewer and wider stores.
 template <int Step>
-inline void RowRuns32(const uint8_t *source, int32_t words, int32_t column, uint8_t *line,
-                      uint32_t value)
+inline void RowRuns32(const uint8_t *source, int32_t words, int32_t column, uint8_t *line, uint32_t value)
 {
     for (int32_t w = 0; w < words; ++w) {
         uint64_t bits = LoadBits(source + 4 * w);
@@ -124,8 +121,7 @@ inline void RowRuns32(const uint8_t *source, int32_t words, int32_t column, uint
 // The rows of a glyph wholly inside, bottom row first or, with topFirst,
 // top row first; `writeRow(source, line)` writes one.
 template <class WriteRow>
-void ForEachRow(const RasterState *state, const GlyphImage *glyph, size_t unit, bool topFirst,
-                WriteRow writeRow)
+void ForEachRow(const RasterState *state, const GlyphImage *glyph, size_t unit, bool topFirst, WriteRow writeRow)
 {
     const int32_t last = glyph->rows - 1;
     const uint8_t *source = glyph->bits + (topFirst ? 0 : (size_t)last * (size_t)glyph->rowBytes);
@@ -137,14 +133,12 @@ void ForEachRow(const RasterState *state, const GlyphImage *glyph, size_t unit, 
 }
 
 template <int Step, class Pixel>
-void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel,
-                 bool topFirst)
+void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel, bool topFirst)
 {
     const int32_t words = glyph->rowBytes / 4;
     const int32_t column = glyph->column;
-    ForEachRow(state, glyph, unit, topFirst, [=](const uint8_t *source, uint8_t *line) {
-        RowBits<Step>(source, words, column, line, pixel);
-    });
+    ForEachRow(state, glyph, unit, topFirst,
+               [=](const uint8_t *source, uint8_t *line) { RowBits<Step>(source, words, column, line, pixel); });
 }
 
 // Glyphs of at least this many rows have stems wide enough that runs of
@@ -158,9 +152,8 @@ void WriteInsideRuns32(const RasterState *state, const GlyphImage *glyph)
     const int32_t words = glyph->rowBytes / 4;
     const int32_t column = glyph->column;
     const uint32_t ink = state->ink;
-    ForEachRow(state, glyph, 4, glyph->topFirst, [=](const uint8_t *source, uint8_t *line) {
-        RowRuns32<Step>(source, words, column, line, ink);
-    });
+    ForEachRow(state, glyph, 4, glyph->topFirst,
+               [=](const uint8_t *source, uint8_t *line) { RowRuns32<Step>(source, words, column, line, ink); });
 }
 
 template <int Step>
@@ -168,19 +161,15 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
 {
     const uint32_t ink = state->ink;
     switch (state->format) {
-    case 1:
-        WriteInside<Step>(state, glyph, 1, Pixel1Bit{}, glyph->topFirst);
+    case 1: WriteInside<Step>(state, glyph, 1, Pixel1Bit{}, glyph->topFirst); break;
+    case 2: WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)}, glyph->topFirst); break;
+    case 4:  // always bottom first: rows overlapping in memory overlap part-pixels
+        WriteInside<Step>(
+            state, glyph, 1,
+            Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink >> 16)},
+            false);
         break;
-    case 2:
-        WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)}, glyph->topFirst);
-        break;
-    case 4: // always bottom first: rows overlapping in memory overlap part-pixels
-        WriteInside<Step>(state, glyph, 1,
-                          Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8),
-                                     static_cast<uint8_t>(ink >> 16)},
-                          false);
-        break;
-    default: // 16 and 32
+    default:  // 16 and 32
         if (glyph->rows >= RUN_ROWS)
             WriteInsideRuns32<Step>(state, glyph);
         else
@@ -207,7 +196,7 @@ bool WhollyInside(const RasterState *state, const GlyphImage *glyph)
     return low >= 0 && high <= state->lastRow;
 }
 
-} // namespace
+}  // namespace
 
 void WriteGlyphByRows(const RasterState *state, const GlyphImage *glyph)
 {
@@ -215,12 +204,10 @@ void WriteGlyphByRows(const RasterState *state, const GlyphImage *glyph)
         return;
     int32_t row = glyph->bottomRow;
     for (int32_t i = 1; i <= glyph->rows;
-         ++i, row = static_cast<int32_t>(static_cast<uint32_t>(row) +
-                                         static_cast<uint32_t>(glyph->rowStep))) {
+         ++i, row = static_cast<int32_t>(static_cast<uint32_t>(row) + static_cast<uint32_t>(glyph->rowStep))) {
         if (row < 0 || row > state->lastRow)
             continue;
-        const uint8_t *source =
-            glyph->bits + (size_t)(glyph->rows - i) * (size_t)glyph->rowBytes;
+        const uint8_t *source = glyph->bits + (size_t)(glyph->rows - i) * (size_t)glyph->rowBytes;
         int32_t cursor = glyph->column;
         const int32_t offset = RowOffset(row, state->stride);
         if (state->mirrored)

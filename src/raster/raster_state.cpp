@@ -14,10 +14,9 @@ uint32_t InkOf(int32_t format, COLORREF color)
     }
 }
 
-} // namespace
+}  // namespace
 
-struct RasterState PrepareRaster(const ZNV_BitmapTarget *target, int32_t orientation,
-                                 COLORREF color)
+struct RasterState PrepareRaster(const ZNV_BitmapTarget *target, int32_t orientation, COLORREF color)
 {
     struct RasterState state = {nullptr, 0, 0, -1, -1, 0, false};
     state.mirrored = (orientation & 1) != 0;

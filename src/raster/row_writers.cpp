@@ -9,10 +9,7 @@ namespace {
 // The stores of one set bit at a column already known to be in 0..width.
 struct Store1Bit {
     uint8_t *row;
-    void operator()(uint32_t column) const
-    {
-        row[column >> 3] |= static_cast<uint8_t>(0x80u >> (column & 7));
-    }
+    void operator()(uint32_t column) const { row[column >> 3] |= static_cast<uint8_t>(0x80u >> (column & 7)); }
 };
 
 struct Store8Bit {
@@ -48,8 +45,7 @@ struct Store32Bit {
 // overflowing; with width >= 0, "column <= width" unsigned is exactly the
 // signed test 0 <= column <= width.
 template <int Step, class Store>
-inline void WriteBits(int32_t width, const uint8_t *row, int32_t *cursor,
-                      int32_t rowBytes, Store store)
+inline void WriteBits(int32_t width, const uint8_t *row, int32_t *cursor, int32_t rowBytes, Store store)
 {
     if (rowBytes <= 0)
         return;
@@ -65,24 +61,32 @@ inline void WriteBits(int32_t width, const uint8_t *row, int32_t *cursor,
     for (const uint8_t *p = row, *end = row + rowBytes; p != end; ++p) {
         const unsigned bits = *p;
         if (bits == 0) {
-            column += byteStep; // eight clear bits: the same as eight steps
+            column += byteStep;  // eight clear bits: the same as eight steps
             continue;
         }
-        if ((bits & 0x80) && column <= limit) store(column);
+        if ((bits & 0x80) && column <= limit)
+            store(column);
         column += step;
-        if ((bits & 0x40) && column <= limit) store(column);
+        if ((bits & 0x40) && column <= limit)
+            store(column);
         column += step;
-        if ((bits & 0x20) && column <= limit) store(column);
+        if ((bits & 0x20) && column <= limit)
+            store(column);
         column += step;
-        if ((bits & 0x10) && column <= limit) store(column);
+        if ((bits & 0x10) && column <= limit)
+            store(column);
         column += step;
-        if ((bits & 0x08) && column <= limit) store(column);
+        if ((bits & 0x08) && column <= limit)
+            store(column);
         column += step;
-        if ((bits & 0x04) && column <= limit) store(column);
+        if ((bits & 0x04) && column <= limit)
+            store(column);
         column += step;
-        if ((bits & 0x02) && column <= limit) store(column);
+        if ((bits & 0x02) && column <= limit)
+            store(column);
         column += step;
-        if ((bits & 0x01) && column <= limit) store(column);
+        if ((bits & 0x01) && column <= limit)
+            store(column);
         column += step;
     }
     *cursor = static_cast<int32_t>(column);
@@ -100,13 +104,12 @@ inline uint8_t *WordRow(uint8_t *pixels, int32_t rowOffset)
 }
 
 template <int Step>
-void WriteRow(const RasterState *state, const uint8_t *row, int32_t *cursor, int32_t rowOffset,
-              int32_t rowBytes)
+void WriteRow(const RasterState *state, const uint8_t *row, int32_t *cursor, int32_t rowOffset, int32_t rowBytes)
 {
     const int32_t format = state->format;
     const int32_t width = state->width;
     if (!IsPixelFormat(format))
-        return; // unknown format: nothing written, cursor untouched
+        return;  // unknown format: nothing written, cursor untouched
     uint8_t *pixels = state->pixels;
     if (!pixels) {
         // No memory to write to: every bit behaves as clipped.
@@ -115,35 +118,30 @@ void WriteRow(const RasterState *state, const uint8_t *row, int32_t *cursor, int
     }
     const uint32_t ink = state->ink;
     switch (format) {
-    case 1:
-        WriteBits<Step>(width, row, cursor, rowBytes, Store1Bit{ByteRow(pixels, rowOffset)});
-        break;
+    case 1: WriteBits<Step>(width, row, cursor, rowBytes, Store1Bit{ByteRow(pixels, rowOffset)}); break;
     case 2:
-        WriteBits<Step>(width, row, cursor, rowBytes,
-                        Store8Bit{ByteRow(pixels, rowOffset), static_cast<uint8_t>(ink)});
+        WriteBits<Step>(width, row, cursor, rowBytes, Store8Bit{ByteRow(pixels, rowOffset), static_cast<uint8_t>(ink)});
         break;
     case 4:
         WriteBits<Step>(width, row, cursor, rowBytes,
                         Store24Bit{ByteRow(pixels, rowOffset), static_cast<uint8_t>(ink),
-                                   static_cast<uint8_t>(ink >> 8),
-                                   static_cast<uint8_t>(ink >> 16)});
+                                   static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink >> 16)});
         break;
-    default: // 16 and 32 are the same 32-bit format
+    default:  // 16 and 32 are the same 32-bit format
         WriteBits<Step>(width, row, cursor, rowBytes, Store32Bit{WordRow(pixels, rowOffset), ink});
         break;
     }
 }
 
-} // namespace
+}  // namespace
 
-void WriteRowForward(const RasterState *state, const uint8_t *row, int32_t *cursor,
-                     int32_t rowOffset, int32_t rowBytes)
+void WriteRowForward(const RasterState *state, const uint8_t *row, int32_t *cursor, int32_t rowOffset, int32_t rowBytes)
 {
     WriteRow<1>(state, row, cursor, rowOffset, rowBytes);
 }
 
-void WriteRowMirrored(const RasterState *state, const uint8_t *row, int32_t *cursor,
-                      int32_t rowOffset, int32_t rowBytes)
+void WriteRowMirrored(const RasterState *state, const uint8_t *row, int32_t *cursor, int32_t rowOffset,
+                      int32_t rowBytes)
 {
     WriteRow<-1>(state, row, cursor, rowOffset, rowBytes);
 }

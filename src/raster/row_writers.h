@@ -13,11 +13,11 @@
  * formats 1, 2, 4 and words for 16, 32. An unknown format or rowBytes <= 0
  * does nothing and leaves the cursor; null pixels write nothing but move
  * the cursor as if all were clipped. */
-void WriteRowForward(const struct RasterState *state, const uint8_t *row, int32_t *cursor,
-                     int32_t rowOffset, int32_t rowBytes);
+void WriteRowForward(const struct RasterState *state, const uint8_t *row, int32_t *cursor, int32_t rowOffset,
+                     int32_t rowBytes);
 
 /* As WriteRowForward, stepping the cursor -1 a bit. */
-void WriteRowMirrored(const struct RasterState *state, const uint8_t *row, int32_t *cursor,
-                      int32_t rowOffset, int32_t rowBytes);
+void WriteRowMirrored(const struct RasterState *state, const uint8_t *row, int32_t *cursor, int32_t rowOffset,
+                      int32_t rowBytes);
 
 #endif /* RASTER_ROW_WRITERS_H */

@@ -48,16 +48,16 @@ TEST(Attributes, FrameBufferColorsAndModes)
 {
     FontContext fc("DejaVu Sans", -20);
     ASSERT_TRUE(fc.Ready());
-    EXPECT_EQ(ZNV_SetTextColor(fc.context, 0x00112233), 0); // fresh DC: black
+    EXPECT_EQ(ZNV_SetTextColor(fc.context, 0x00112233), 0);  // fresh DC: black
     EXPECT_EQ(ZNV_GetTextColor(fc.context), 0x00112233);
     EXPECT_EQ(ZNV_SetTextColor(fc.context, 0x00445566), 0x00112233);
     EXPECT_EQ(GetTextColor(fc.dc()), 0x00445566u);
 
-    EXPECT_EQ(ZNV_SetBkColor(fc.context, 0x00010203), 0x00FFFFFF); // fresh DC: white
+    EXPECT_EQ(ZNV_SetBkColor(fc.context, 0x00010203), 0x00FFFFFF);  // fresh DC: white
     EXPECT_EQ(ZNV_GetBkColor(fc.context), 0x00010203);
 
     int32_t first = ZNV_SetBkMode(fc.context, TRANSPARENT);
-    EXPECT_EQ(first, OPAQUE); // a fresh DC is opaque
+    EXPECT_EQ(first, OPAQUE);  // a fresh DC is opaque
     EXPECT_EQ(ZNV_SetBkMode(fc.context, OPAQUE), TRANSPARENT);
     EXPECT_EQ(ZNV_GetBkMode(fc.context), OPAQUE);
 }
@@ -136,7 +136,7 @@ TEST(Attributes, PlatformFailureMapping)
     SetLastError(0x1234);
     int32_t result = ZNV_SetTextColor(context, 0x10);
     EXPECT_EQ(result, static_cast<int32_t>(GetLastError()));
-    EXPECT_NE(result, -1); // not the platform's CLR_INVALID passed through
+    EXPECT_NE(result, -1);  // not the platform's CLR_INVALID passed through
     SetLastError(0x2345);
     INT width = 9;
     result = ZNV_GetCharWidth(context, 'A', &width);
@@ -145,4 +145,4 @@ TEST(Attributes, PlatformFailureMapping)
     ZNV_Release(context);
 }
 
-} // namespace
+}  // namespace

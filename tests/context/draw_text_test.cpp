@@ -129,8 +129,7 @@ Outcome DrawOnce(decltype(&ZNV_DrwText) entry, const Case &c)
     request.direction = c.direction;
     ZNV_TextRequest before = request;
 
-    o.result = entry((c.nulls & NO_REQUEST) ? nullptr : &request, 100, 60,
-                     (c.nulls & NO_CONTEXT) ? nullptr : context,
+    o.result = entry((c.nulls & NO_REQUEST) ? nullptr : &request, 100, 60, (c.nulls & NO_CONTEXT) ? nullptr : context,
                      (c.nulls & NO_FONT) ? nullptr : &font);
 
     EXPECT_EQ(memcmp(&before, &request, sizeof request), 0) << "request written";
@@ -200,19 +199,18 @@ TEST_P(OneCallDrawing, SameResultsAndPixelsUnderBothNames)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OneCallDrawing,
-    ::testing::Values(Case{"plain", "Draw me", 0, 0, 0.0, "DejaVu Sans", NONE, 0},
-                      Case{"lines", "two\r\nlines", 0, 2, 0.0, "dejavu-serif bold", NONE, 0},
-                      Case{"reversed", "abc", 1, 1, 0.0, "Liberation Sans", NONE, 0},
-                      Case{"vertical", "ab", 3, 3, 0.25, "DejaVu Sans Mono", NONE, 0},
-                      Case{"stepped", "turn", 0, 0, 0.3, "DejaVu Sans", NONE, 0},
-                      Case{"emptyText", "", 0, 0, 0.1, "DejaVu Sans", NONE, 0},
-                      Case{"badOrientation", "none", 0, 4, 0.1, "DejaVu Sans", NONE, 0},
-                      Case{"noContext", "x", 0, 0, 0.1, "DejaVu Sans", NO_CONTEXT, 1},
-                      Case{"noFont", "x", 0, 0, 0.1, "DejaVu Sans", NO_FONT, 1},
-                      Case{"noRequest", "x", 0, 0, 0.1, "DejaVu Sans", NO_REQUEST, 1},
-                      Case{"unbound", "x", 0, 0, 0.1, "DejaVu Sans", UNBOUND, 1}),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OneCallDrawing,
+                         ::testing::Values(Case{"plain", "Draw me", 0, 0, 0.0, "DejaVu Sans", NONE, 0},
+                                           Case{"lines", "two\r\nlines", 0, 2, 0.0, "dejavu-serif bold", NONE, 0},
+                                           Case{"reversed", "abc", 1, 1, 0.0, "Liberation Sans", NONE, 0},
+                                           Case{"vertical", "ab", 3, 3, 0.25, "DejaVu Sans Mono", NONE, 0},
+                                           Case{"stepped", "turn", 0, 0, 0.3, "DejaVu Sans", NONE, 0},
+                                           Case{"emptyText", "", 0, 0, 0.1, "DejaVu Sans", NONE, 0},
+                                           Case{"badOrientation", "none", 0, 4, 0.1, "DejaVu Sans", NONE, 0},
+                                           Case{"noContext", "x", 0, 0, 0.1, "DejaVu Sans", NO_CONTEXT, 1},
+                                           Case{"noFont", "x", 0, 0, 0.1, "DejaVu Sans", NO_FONT, 1},
+                                           Case{"noRequest", "x", 0, 0, 0.1, "DejaVu Sans", NO_REQUEST, 1},
+                                           Case{"unbound", "x", 0, 0, 0.1, "DejaVu Sans", UNBOUND, 1}),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -12,17 +12,17 @@ extern "C" void *__libc_calloc(size_t, size_t);
 extern "C" void __libc_free(void *);
 
 namespace {
-bool watching;     // only calls made inside ZNV_Initialize are steered
-int failAt;        // the n-th calloc inside the window fails (1-based)
+bool watching;  // only calls made inside ZNV_Initialize are steered
+int failAt;     // the n-th calloc inside the window fails (1-based)
 int callocs;
-std::set<void *> *live; // what the window obtained and has not freed
-}
+std::set<void *> *live;  // what the window obtained and has not freed
+}  // namespace
 
 extern "C" void *calloc(size_t count, size_t size)
 {
     if (!watching)
         return __libc_calloc(count, size);
-    watching = false; // std::set allocates through operator new, not here
+    watching = false;  // std::set allocates through operator new, not here
     void *p = ++callocs == failAt ? nullptr : __libc_calloc(count, size);
     if (p)
         live->insert(p);
@@ -75,4 +75,4 @@ TEST(HeapExhaustion, InitializeSucceedsWhenTheHeapDoes)
     EXPECT_EQ(ZNV_Release(context), 0);
 }
 
-} // namespace
+}  // namespace

@@ -92,8 +92,7 @@ const BindingCase kBindingCases[] = {
     {"neither keeps bitmap", {{Bitmap, 0, None, Bitmap, NewMemDC}, {None, 1, None, Bitmap, SameMemDC}}},
     {"same bitmap twice", {{Bitmap, 0, None, Bitmap, NewMemDC}, {Bitmap, 0, None, Bitmap, NewMemDC}}},
     {"other bitmap", {{Bitmap, 0, None, Bitmap, NewMemDC}, {OtherBitmap, 0, None, OtherBitmap, NewMemDC}}},
-    {"device over memDC",
-     {{Bitmap, 0, None, Bitmap, NewMemDC}, {Device, 0, Device, None, SameMemDC}}},
+    {"device over memDC", {{Bitmap, 0, None, Bitmap, NewMemDC}, {Device, 0, Device, None, SameMemDC}}},
     {"neither keeps device over memDC",
      {{Bitmap, 0, None, Bitmap, NewMemDC}, {Device, 0, Device, None, SameMemDC}, {None, 1, Device, None, SameMemDC}}},
     {"bitmap after device over memDC",
@@ -124,14 +123,11 @@ TEST_P(Binding, StatesFollowTheTable)
     for (const Step &step : GetParam().steps) {
         SCOPED_TRACE(index++);
         HDC before = c.ctx->memDC;
-        EXPECT_EQ(ZNV_SetDevice(c.ctx, deviceOf(step.arg), 0xDEADBEEF, bitmapOf(step.arg), 0x12345678),
-                  step.result);
+        EXPECT_EQ(ZNV_SetDevice(c.ctx, deviceOf(step.arg), 0xDEADBEEF, bitmapOf(step.arg), 0x12345678), step.result);
         EXPECT_EQ(c.ctx->device, deviceOf(step.device));
         EXPECT_EQ(c.ctx->bitmap, bitmapOf(step.bitmap));
         switch (step.memDC) {
-        case NoMemDC:
-            EXPECT_EQ(c.ctx->memDC, nullptr);
-            break;
+        case NoMemDC: EXPECT_EQ(c.ctx->memDC, nullptr); break;
         case SameMemDC:
             EXPECT_NE(c.ctx->memDC, nullptr);
             EXPECT_EQ(c.ctx->memDC, before);
@@ -140,15 +136,13 @@ TEST_P(Binding, StatesFollowTheTable)
             ASSERT_NE(c.ctx->memDC, nullptr);
             EXPECT_NE(c.ctx->memDC, before);
             EXPECT_EQ(GetObjectType(c.ctx->memDC), static_cast<DWORD>(OBJ_MEMDC));
-            if (before) { // the displaced memory DC was deleted
+            if (before) {  // the displaced memory DC was deleted
                 EXPECT_EQ(GetObjectType(before), 0u);
             }
             break;
         }
         // The active DC rule, evaluated on the state just reached.
-        HDC expected = c.ctx->memDC ? c.ctx->memDC
-                       : c.ctx->device ? c.ctx->device->hdc
-                                       : nullptr;
+        HDC expected = c.ctx->memDC ? c.ctx->memDC : c.ctx->device ? c.ctx->device->hdc : nullptr;
         EXPECT_EQ(ActiveDC(c.ctx), expected);
     }
     // Binding never touches the host's device context.
@@ -227,7 +221,7 @@ TEST(Lifecycle, RebindingLeavesTheFontOutOfTheNewMemoryDC)
     EXPECT_EQ(GetCurrentObject(c.ctx->memDC, OBJ_FONT), font);
 
     ASSERT_EQ(ZNV_SetDevice(c.ctx, nullptr, 0, &bitmap, 0), 0);
-    EXPECT_EQ(c.ctx->font, font); // the handle survives the binding
+    EXPECT_EQ(c.ctx->font, font);  // the handle survives the binding
     EXPECT_NE(GetCurrentObject(c.ctx->memDC, OBJ_FONT), font);
 
     ASSERT_EQ(ZNV_CreateFont(c.ctx, &desc), 0);
@@ -257,7 +251,7 @@ TEST(Lifecycle, ReleaseDeletesTheMemoryDCAndFontButNotTheHostDC)
     EXPECT_EQ(GetObjectType(memDC), 0u);
     EXPECT_EQ(GetObjectType(font), 0u);
     EXPECT_EQ(GetObjectType(host.dc), static_cast<DWORD>(OBJ_MEMDC));
-    EXPECT_EQ(device.hdc, host.dc); // borrowed records untouched
+    EXPECT_EQ(device.hdc, host.dc);  // borrowed records untouched
 }
 
 TEST(Lifecycle, ContextsAreIndependent)
@@ -277,4 +271,4 @@ TEST(Lifecycle, ContextsAreIndependent)
     EXPECT_EQ(GetBkMode(kept), TRANSPARENT);
 }
 
-} // namespace
+}  // namespace

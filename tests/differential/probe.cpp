@@ -83,27 +83,43 @@ std::string Bounded(const BYTE *text, size_t size)
 
 void AddLogFont(Fields &f, const LOGFONTA &lf)
 {
-    f.add("lfHeight", lf.lfHeight).add("lfWidth", lf.lfWidth)
-        .add("lfEscapement", lf.lfEscapement).add("lfOrientation", lf.lfOrientation)
-        .add("lfWeight", lf.lfWeight).add("lfItalic", lf.lfItalic)
-        .add("lfUnderline", lf.lfUnderline).add("lfStrikeOut", lf.lfStrikeOut)
-        .add("lfCharSet", lf.lfCharSet).add("lfOutPrecision", lf.lfOutPrecision)
-        .add("lfClipPrecision", lf.lfClipPrecision).add("lfQuality", lf.lfQuality)
+    f.add("lfHeight", lf.lfHeight)
+        .add("lfWidth", lf.lfWidth)
+        .add("lfEscapement", lf.lfEscapement)
+        .add("lfOrientation", lf.lfOrientation)
+        .add("lfWeight", lf.lfWeight)
+        .add("lfItalic", lf.lfItalic)
+        .add("lfUnderline", lf.lfUnderline)
+        .add("lfStrikeOut", lf.lfStrikeOut)
+        .add("lfCharSet", lf.lfCharSet)
+        .add("lfOutPrecision", lf.lfOutPrecision)
+        .add("lfClipPrecision", lf.lfClipPrecision)
+        .add("lfQuality", lf.lfQuality)
         .add("lfPitchAndFamily", lf.lfPitchAndFamily)
         .addStr("lfFaceName", Bounded(reinterpret_cast<const BYTE *>(lf.lfFaceName), LF_FACESIZE).c_str());
 }
 
 void AddTextMetric(Fields &f, const TEXTMETRICA &tm)
 {
-    f.add("tmHeight", tm.tmHeight).add("tmAscent", tm.tmAscent).add("tmDescent", tm.tmDescent)
-        .add("tmInternalLeading", tm.tmInternalLeading).add("tmExternalLeading", tm.tmExternalLeading)
-        .add("tmAveCharWidth", tm.tmAveCharWidth).add("tmMaxCharWidth", tm.tmMaxCharWidth)
-        .add("tmWeight", tm.tmWeight).add("tmOverhang", tm.tmOverhang)
-        .add("tmDigitizedAspectX", tm.tmDigitizedAspectX).add("tmDigitizedAspectY", tm.tmDigitizedAspectY)
-        .add("tmFirstChar", tm.tmFirstChar).add("tmLastChar", tm.tmLastChar)
-        .add("tmDefaultChar", tm.tmDefaultChar).add("tmBreakChar", tm.tmBreakChar)
-        .add("tmItalic", tm.tmItalic).add("tmUnderlined", tm.tmUnderlined)
-        .add("tmStruckOut", tm.tmStruckOut).add("tmPitchAndFamily", tm.tmPitchAndFamily)
+    f.add("tmHeight", tm.tmHeight)
+        .add("tmAscent", tm.tmAscent)
+        .add("tmDescent", tm.tmDescent)
+        .add("tmInternalLeading", tm.tmInternalLeading)
+        .add("tmExternalLeading", tm.tmExternalLeading)
+        .add("tmAveCharWidth", tm.tmAveCharWidth)
+        .add("tmMaxCharWidth", tm.tmMaxCharWidth)
+        .add("tmWeight", tm.tmWeight)
+        .add("tmOverhang", tm.tmOverhang)
+        .add("tmDigitizedAspectX", tm.tmDigitizedAspectX)
+        .add("tmDigitizedAspectY", tm.tmDigitizedAspectY)
+        .add("tmFirstChar", tm.tmFirstChar)
+        .add("tmLastChar", tm.tmLastChar)
+        .add("tmDefaultChar", tm.tmDefaultChar)
+        .add("tmBreakChar", tm.tmBreakChar)
+        .add("tmItalic", tm.tmItalic)
+        .add("tmUnderlined", tm.tmUnderlined)
+        .add("tmStruckOut", tm.tmStruckOut)
+        .add("tmPitchAndFamily", tm.tmPitchAndFamily)
         .add("tmCharSet", tm.tmCharSet);
 }
 
@@ -142,8 +158,10 @@ int CALLBACK FamilyProc(const LOGFONTA *logFont, const TEXTMETRICA *metrics, DWO
         .addStr("elfScript", Bounded(elf.elfScript, LF_FACESIZE).c_str());
     // The leading TEXTMETRICA-shaped part of NEWTEXTMETRICA.
     AddTextMetric(f, *reinterpret_cast<const TEXTMETRICA *>(&ntm.ntmTm));
-    f.addHex("ntmFlags", ntm.ntmTm.ntmFlags).add("ntmSizeEM", ntm.ntmTm.ntmSizeEM)
-        .add("ntmCellHeight", ntm.ntmTm.ntmCellHeight).add("ntmAvgWidth", ntm.ntmTm.ntmAvgWidth);
+    f.addHex("ntmFlags", ntm.ntmTm.ntmFlags)
+        .add("ntmSizeEM", ntm.ntmTm.ntmSizeEM)
+        .add("ntmCellHeight", ntm.ntmTm.ntmCellHeight)
+        .add("ntmAvgWidth", ntm.ntmTm.ntmAvgWidth);
     f.addHex("fsCsb0", ntm.ntmFontSig.fsCsb[0]).addHex("fsCsb1", ntm.ntmFontSig.fsCsb[1]);
     for (int i = 0; i < 4; ++i) {
         char name[16];
@@ -159,8 +177,7 @@ int CALLBACK FontsProc(const LOGFONTA *logFont, const TEXTMETRICA *metrics, DWOR
     EnumRun &run = *reinterpret_cast<EnumRun *>(lParam);
     std::string face = Bounded(reinterpret_cast<const BYTE *>(logFont->lfFaceName), LF_FACESIZE);
     std::string key = UniqueKey(run, face + "|w" + std::to_string(logFont->lfWeight) + "|i" +
-                                         std::to_string(logFont->lfItalic) + "|c" +
-                                         std::to_string(logFont->lfCharSet));
+                                         std::to_string(logFont->lfItalic) + "|c" + std::to_string(logFont->lfCharSet));
     Fields f;
     f.add("FontType", fontType);
     AddLogFont(f, *logFont);
@@ -205,7 +222,7 @@ void ProbeEnumeration(HDC dc, const std::vector<const char *> &faces)
 struct Style {
     int weight;
     int italic;
-    int escapement; // tenths of a degree, also passed as the orientation
+    int escapement;  // tenths of a degree, also passed as the orientation
     int width = 0;
     int underline = 0;
     int strikeOut = 0;
@@ -213,8 +230,8 @@ struct Style {
 
 std::string FontKey(const char *face, int height, const Style &s)
 {
-    std::string key = std::string(face) + "|h" + std::to_string(height) + "|w" +
-                      std::to_string(s.weight) + "|i" + std::to_string(s.italic);
+    std::string key = std::string(face) + "|h" + std::to_string(height) + "|w" + std::to_string(s.weight) + "|i" +
+                      std::to_string(s.italic);
     if (s.escapement)
         key += "|e" + std::to_string(s.escapement);
     if (s.width)
@@ -226,8 +243,8 @@ std::string FontKey(const char *face, int height, const Style &s)
 
 HFONT MakeFont(const char *face, int height, const Style &s)
 {
-    return CreateFontA(height, s.width, s.escapement, s.escapement, s.weight, s.italic, s.underline,
-                       s.strikeOut, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+    return CreateFontA(height, s.width, s.escapement, s.escapement, s.weight, s.italic, s.underline, s.strikeOut,
+                       DEFAULT_CHARSET, 0, 0, 0, 0, face);
 }
 
 FIXED ToFixed(double v)
@@ -282,9 +299,12 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
     DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, 0, nullptr, &m.mat);
     Fields metrics;
     metrics.add("size", size == GDI_ERROR ? -1LL : static_cast<long long>(size));
-    metrics.add("bbX", gm.gmBlackBoxX).add("bbY", gm.gmBlackBoxY)
-        .add("originX", gm.gmptGlyphOrigin.x).add("originY", gm.gmptGlyphOrigin.y)
-        .add("incX", gm.gmCellIncX).add("incY", gm.gmCellIncY);
+    metrics.add("bbX", gm.gmBlackBoxX)
+        .add("bbY", gm.gmBlackBoxY)
+        .add("originX", gm.gmptGlyphOrigin.x)
+        .add("originY", gm.gmptGlyphOrigin.y)
+        .add("incX", gm.gmCellIncX)
+        .add("incY", gm.gmCellIncY);
     if (code > 0xFF) {
         // Whether a two-byte code came out as the glyph of its low byte.
         GLYPHMETRICS low;
@@ -344,9 +364,16 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
 }
 
 const char *const kExtentStrings[] = {
-    "A", "Hello, World!", "The quick brown fox jumps over the lazy dog",
-    "iiiiWWWW", "  spaced  ", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 \xA9", "0123456789", "",
-    "tab\there", "\x81\x8D",
+    "A",
+    "Hello, World!",
+    "The quick brown fox jumps over the lazy dog",
+    "iiiiWWWW",
+    "  spaced  ",
+    "\xC4\xD6\xDC\xE4\xF6\xFC\xDF \x80 \xA9",
+    "0123456789",
+    "",
+    "tab\there",
+    "\x81\x8D",
 };
 
 std::string HexOf(const std::string &bytes)
@@ -364,8 +391,8 @@ std::string HexOf(const std::string &bytes)
 std::vector<std::string> ansiExtents;
 
 // `measure` false leaves out the extents and widths.
-void ProbeFont(HDC dc, const char *face, int height, const Style &style,
-               const std::vector<unsigned> &codes, const std::vector<Matrix> &matrices, bool measure = true)
+void ProbeFont(HDC dc, const char *face, int height, const Style &style, const std::vector<unsigned> &codes,
+               const std::vector<Matrix> &matrices, bool measure = true)
 {
     std::string key = FontKey(face, height, style);
     HFONT font = MakeFont(face, height, style);
@@ -441,14 +468,17 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style,
 // How a request for a face that the set lacks, or names loosely, is mapped.
 void ProbeFaceMapping(HDC dc)
 {
-    const std::vector<const char *> latin = {"Arial", "Times New Roman", "Courier New", "No Such Face", "",
-                                             "dejavu sans", "DEJAVU SERIF", "Liberation", "Sans", "Serif",
-                                             "Monospace", "Symbol", "Tahoma", "MS Sans Serif", "@Arial"};
+    const std::vector<const char *> latin = {"Arial",  "Times New Roman", "Courier New",  "No Such Face",
+                                             "",       "dejavu sans",     "DEJAVU SERIF", "Liberation",
+                                             "Sans",   "Serif",           "Monospace",    "Symbol",
+                                             "Tahoma", "MS Sans Serif",   "@Arial"};
     // The second name is IPA Gothic's Japanese one in Shift-JIS.
-    const std::vector<const char *> eastAsian = {"Arial", "NoSuchFont", "", "MS Gothic", "SimSun", "Batang",
-                                                 "PMingLiU", "@IPAGothic", "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
-                                                 "Liberation Sans", "@Liberation Sans", "@NoSuchFont", "@ipagothic",
-                                                 "@NanumGothicBold", "@"};
+    const std::vector<const char *> eastAsian = {
+        "Arial",           "NoSuchFont",       "",
+        "MS Gothic",       "SimSun",           "Batang",
+        "PMingLiU",        "@IPAGothic",       "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
+        "Liberation Sans", "@Liberation Sans", "@NoSuchFont",
+        "@ipagothic",      "@NanumGothicBold", "@"};
     for (const char *face : cjk ? eastAsian : latin) {
         HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
         Fields f;
@@ -487,8 +517,13 @@ void ProbeCodePage()
         int m = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &in, 1, &strict, 1);
         char key[16];
         snprintf(key, sizeof key, "byte|%02x", b);
-        Line("codepage", key, Fields().add("lead", IsDBCSLeadByte(static_cast<BYTE>(b)) ? 1 : 0)
-                                  .add("n", n).add("loose", loose).add("m", m).add("strict", strict));
+        Line("codepage", key,
+             Fields()
+                 .add("lead", IsDBCSLeadByte(static_cast<BYTE>(b)) ? 1 : 0)
+                 .add("n", n)
+                 .add("loose", loose)
+                 .add("m", m)
+                 .add("strict", strict));
         if (!IsDBCSLeadByte(static_cast<BYTE>(b)))
             continue;
         uint64_t hash = 1469598103934665603ull;
@@ -526,12 +561,12 @@ void ProbeCodePage()
 void CjkSamples(std::vector<unsigned> &codes)
 {
     const char16_t *const texts[] = {
-        u"Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105",     // Polish
-        u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435",         // Russian
-        u"\u0393\u03b1\u03b6\u03ad\u03b5\u03c2",                 // Greek
-        u"\u3042\u3044\u6f22\u5b57\u30a2 \uff21",                // Japanese
-        u"\u4e2d\u6587\u570b\u5df4",                               // Chinese
-        u"\ud55c\uad6d\uc5b4 \uac00",                              // Korean
+        u"Za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105",  // Polish
+        u"\u0421\u044a\u0435\u0448\u044c \u0436\u0435",      // Russian
+        u"\u0393\u03b1\u03b6\u03ad\u03b5\u03c2",             // Greek
+        u"\u3042\u3044\u6f22\u5b57\u30a2 \uff21",            // Japanese
+        u"\u4e2d\u6587\u570b\u5df4",                         // Chinese
+        u"\ud55c\uad6d\uc5b4 \uac00",                        // Korean
         // Turned or not in vertical fonts, with and without vertical forms.
         u"\u3001\u3002\u300c\u30fc\u3041\uff01\u00a7\u00b1\u2015",
     };
@@ -545,8 +580,7 @@ void CjkSamples(std::vector<unsigned> &codes)
             BOOL used = FALSE;
             char one[4];
             int m = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, c, 1, one, sizeof one, nullptr, &used);
-            unsigned code = m == 2 ? (unsigned char)one[0] << 8 | (unsigned char)one[1]
-                                   : (unsigned char)one[0];
+            unsigned code = m == 2 ? (unsigned char)one[0] << 8 | (unsigned char)one[1] : (unsigned char)one[0];
             if (!used && m > 0 && code > 0x7F && std::find(codes.begin(), codes.end(), code) == codes.end())
                 codes.push_back(code);
         }
@@ -563,8 +597,8 @@ void CjkSamples(std::vector<unsigned> &codes)
 void ProbeCjk(HDC dc)
 {
     ProbeCodePage();
-    const std::vector<const char *> faces = {"IPAGothic", "VL Gothic", "NanumGothic", "WenQuanYi Micro Hei",
-                                             "AR PL UMing CN", "Liberation Sans"};
+    const std::vector<const char *> faces = {"IPAGothic",           "VL Gothic",      "NanumGothic",
+                                             "WenQuanYi Micro Hei", "AR PL UMing CN", "Liberation Sans"};
     // Vertical fonts: with and without vertical metrics and vertical forms,
     // and with embedded strikes (AR PL UMing, glyphs only). Wine keeps one
     // record of metrics a glyph, so the characters a font lacks share the
@@ -572,8 +606,8 @@ void ProbeCjk(HDC dc)
     // which lacks DEL and the dagger, the dagger's width is 8 after DEL's
     // and 16 before it. znvgdi turns each by its own character and does
     // not copy that.
-    const std::vector<const char *> verticalFaces = {"@IPAGothic", "@VL Gothic", "@WenQuanYi Micro Hei",
-                                                     "@NanumGothic", "@AR PL UMing CN"};
+    const std::vector<const char *> verticalFaces = {"@IPAGothic", "@VL Gothic", "@WenQuanYi Micro Hei", "@NanumGothic",
+                                                     "@AR PL UMing CN"};
     std::vector<const char *> enumerated = faces;
     enumerated.insert(enumerated.end(), {"@IPAGothic", "@NanumGothic"});
     ProbeEnumeration(dc, enumerated);
@@ -601,7 +635,7 @@ void ProbeCjk(HDC dc)
             }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -625,23 +659,23 @@ int main(int argc, char **argv)
     static char buffer[1 << 16];
     setvbuf(out, buffer, _IOFBF, sizeof buffer);
 
-    const std::vector<const char *> faces = {
-        "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono", "DejaVu Sans Condensed",
-        "Liberation Sans", "Liberation Serif", "Liberation Mono"};
-    std::vector<int> heights = {-8, -9, -10, -11, -12, -13, -14, -16, -18, -20, -24, -32, -48, -72,
-                                10, 12, 14, 16, 20, 24, 32, 48, 80};
+    const std::vector<const char *> faces = {"DejaVu Sans",           "DejaVu Serif",    "DejaVu Sans Mono",
+                                             "DejaVu Sans Condensed", "Liberation Sans", "Liberation Serif",
+                                             "Liberation Mono"};
+    std::vector<int> heights = {-8,  -9,  -10, -11, -12, -13, -14, -16, -18, -20, -24, -32,
+                                -48, -72, 10,  12,  14,  16,  20,  24,  32,  48,  80};
     const Style mainStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {700, 1, 0}};
     // Weights in between and beyond, and escapement, at one size only.
     // Width, underline and strike-out too.
-    const Style extraStyles[] = {{0, 0, 0},         {100, 0, 0},       {300, 0, 0},      {550, 0, 0},
-                                 {600, 1, 0},       {900, 0, 0},       {400, 0, 450},    {400, 0, 900},
-                                 {400, 0, 0, 4},    {700, 0, 0, 14},   {400, 0, 0, 0, 1}, {400, 1, 0, 0, 1, 1}};
+    const Style extraStyles[] = {{0, 0, 0},      {100, 0, 0},     {300, 0, 0},       {550, 0, 0},
+                                 {600, 1, 0},    {900, 0, 0},     {400, 0, 450},     {400, 0, 900},
+                                 {400, 0, 0, 4}, {700, 0, 0, 14}, {400, 0, 0, 0, 1}, {400, 1, 0, 0, 1, 1}};
     std::vector<unsigned> codes;
     for (unsigned c = 32; c <= 126; ++c)
         codes.push_back(c);
     // Code page 1252 letters and signs, and 0x81 and 0x8D, which it leaves undefined.
-    const unsigned high[] = {0x80, 0x81, 0x85, 0x8D, 0x96, 0x99, 0xA0, 0xA9, 0xB0,
-                             0xC4, 0xC9, 0xD6, 0xDF, 0xE9, 0xF1, 0xFF};
+    const unsigned high[] = {0x80, 0x81, 0x85, 0x8D, 0x96, 0x99, 0xA0, 0xA9,
+                             0xB0, 0xC4, 0xC9, 0xD6, 0xDF, 0xE9, 0xF1, 0xFF};
     for (unsigned c : high)
         codes.push_back(c);
     std::vector<Matrix> matrices = Matrices();

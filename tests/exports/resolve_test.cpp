@@ -165,10 +165,10 @@ TEST_F(Library, VersionResourceCarriesTheHeaderVersion)
     char *text = nullptr;
     ASSERT_TRUE(VerQueryValueA(data.data(), "\\StringFileInfo\\040904B0\\ProductVersion",
                                reinterpret_cast<void **>(&text), &length));
-    const std::string want = std::to_string(ZNV_VERSION_MAJOR) + "." + std::to_string(ZNV_VERSION_MINOR) +
-                             "." + std::to_string(ZNV_VERSION_PATCH);
+    const std::string want = std::to_string(ZNV_VERSION_MAJOR) + "." + std::to_string(ZNV_VERSION_MINOR) + "." +
+                             std::to_string(ZNV_VERSION_PATCH);
     EXPECT_EQ(std::string(text), want);
 }
 #endif
 
-} // namespace
+}  // namespace

@@ -62,8 +62,7 @@ void SetField(BYTE *field, const char *text)
     memcpy(field, text, strnlen(text, LF_FACESIZE));
 }
 
-int Feed(ZNV_Context *context, const char *face, const char *style, const char *script,
-         BYTE charSet, DWORD type)
+int Feed(ZNV_Context *context, const char *face, const char *style, const char *script, BYTE charSet, DWORD type)
 {
     ENUMLOGFONTEXA font;
     memset(&font, 0, sizeof font);
@@ -106,15 +105,12 @@ TEST(CatalogCallback, FullFieldsAreReadWholeAndNamesStayShortOfTheField)
                    RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
               1);
     // A word cut off by the end of a full field is not in it.
-    EXPECT_EQ(Feed(&context, "Cut", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxwest", RUSSIAN_CHARSET,
-                   TRUETYPE_FONTTYPE),
+    EXPECT_EQ(Feed(&context, "Cut", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxwest", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
               1);
-    EXPECT_EQ(Feed(&context, "Whole", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxsymbol",
-                   RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
-              1);
+    EXPECT_EQ(
+        Feed(&context, "Whole", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxsymbol", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE), 1);
     // The name must fit back into a LOGFONTA face field with its NUL.
-    EXPECT_EQ(ListEntries(context.fonts),
-              (EntryList{{std::string(face, LF_FACESIZE - 1), 1, 0}, {"Whole", 0, 0}}));
+    EXPECT_EQ(ListEntries(context.fonts), (EntryList{{std::string(face, LF_FACESIZE - 1), 1, 0}, {"Whole", 0, 0}}));
     ReleaseCatalog(context.fonts);
 }
 
@@ -135,9 +131,8 @@ TEST(CatalogBuild, ListsTheFontSetWithItsStyles)
     const Flags upright{{0, 0}, {1, 0}};
     const Flags four{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     const std::pair<const char *, Flags> kFaces[] = {
-        {"DejaVu Sans", upright},       {"DejaVu Sans Mono", upright},
-        {"DejaVu Serif", four},         {"Liberation Sans", four},
-        {"Liberation Serif", four},     {"Liberation Mono", four},
+        {"DejaVu Sans", upright},  {"DejaVu Sans Mono", upright}, {"DejaVu Serif", four},
+        {"Liberation Sans", four}, {"Liberation Serif", four},    {"Liberation Mono", four},
     };
 
     ZNV_Context *context = ZNV_Initialize();

@@ -14,8 +14,8 @@ TEST(ConcurrentFontCreation, EachContextKeepsItsOwnFont)
 {
     const int kThreads = 4;
     const int kRounds = 200;
-    const char *const kFaces[kThreads] = {"dejavu sans", "liberation serif bold",
-                                          "DejaVu-Sans-Mono", "liberation_mono italic"};
+    const char *const kFaces[kThreads] = {"dejavu sans", "liberation serif bold", "DejaVu-Sans-Mono",
+                                          "liberation_mono italic"};
     std::vector<int> failures(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {

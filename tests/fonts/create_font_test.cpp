@@ -117,8 +117,7 @@ TEST(FontCreation, SavedObjectIsSharedByEveryContext)
     ZNV_FontDesc description = Describe("dejavu sans mono");
     ASSERT_EQ(ZNV_CreateFont(a.context, &description), 0);
 
-    HFONT marker = CreateFontA(-9, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                               "Liberation Mono");
+    HFONT marker = CreateFontA(-9, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Liberation Mono");
     ASSERT_NE(marker, nullptr);
     SelectObject(b.context->memDC, marker);
     ASSERT_EQ(ZNV_CreateFont(b.context, &description), 0);
@@ -165,23 +164,25 @@ TEST(FontCreation, PassesTheDescriptionValuesUnchanged)
 
 struct FaceCase {
     const char *name;
-    bool fixture;                     // false: the font set's own catalog
+    bool fixture;  // false: the font set's own catalog
     std::vector<FixtureFont> catalog;
     const char *faceText;
-    const char *description;          // faceName after the call
-    const char *created;              // face given to CreateFontA
+    const char *description;  // faceName after the call
+    const char *created;      // face given to CreateFontA
 };
 
 const FaceCase kFaceCases[] = {
     {"loose installed", false, {}, "liberation-sans BOLD", "Liberation Sans", "Liberation Sans"},
     {"loose installed 2", false, {}, "DEJAVU_serif italic", "DejaVu Serif", "DejaVu Serif"},
-    {"no match, Arial", true, {{"Zeta", 0, 0}, {"Arial", 1, 0}, {"Omega", 0, 0}},
-     "nothing like it", "nothing like it", "Arial"},
-    {"no match, first", true, {{"Zeta", 0, 0}, {"Arial Narrow", 0, 0}}, "nothing", "nothing",
-     "Zeta"},
+    {"no match, Arial",
+     true,
+     {{"Zeta", 0, 0}, {"Arial", 1, 0}, {"Omega", 0, 0}},
+     "nothing like it",
+     "nothing like it",
+     "Arial"},
+    {"no match, first", true, {{"Zeta", 0, 0}, {"Arial Narrow", 0, 0}}, "nothing", "nothing", "Zeta"},
     {"empty text, first", true, {{"Zeta", 0, 0}, {"Arial", 0, 0}}, "", "Zeta", "Zeta"},
-    {"lower case arial", true, {{"Zeta", 0, 0}, {"Arial", 0, 0}, {"Arial", 1, 0}}, "arial bold",
-     "Arial", "Arial"},
+    {"lower case arial", true, {{"Zeta", 0, 0}, {"Arial", 0, 0}, {"Arial", 1, 0}}, "arial bold", "Arial", "Arial"},
     {"empty catalog", true, {}, "DejaVu Sans", "DejaVu Sans", "DejaVu Sans"},
 };
 

@@ -26,8 +26,7 @@ int CALLBACK Record(ZNV_FontDesc *font, LPARAM userValue)
     return gSeen->result;
 }
 
-Seen Enumerate(ZNV_Context *context, const char *face, LPARAM userValue, int answer = 1,
-               int32_t expected = 0)
+Seen Enumerate(ZNV_Context *context, const char *face, LPARAM userValue, int answer = 1, int32_t expected = 0)
 {
     Seen seen;
     seen.result = answer;
@@ -122,8 +121,8 @@ TEST(FontEnumeration, AllFacesReportsEveryTrueTypeFace)
     std::set<std::string> faces;
     for (const ZNV_FontDesc &font : seen.fonts)
         faces.insert(font.faceName);
-    for (const char *face : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Sans",
-                             "Liberation Serif", "Liberation Mono"})
+    for (const char *face :
+         {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif", "Liberation Sans", "Liberation Serif", "Liberation Mono"})
         EXPECT_EQ(faces.count(face), 1u) << face;
 }
 
@@ -227,8 +226,7 @@ TEST(FontEnumeration, FaceCallbackEnumeratesOnlyTrueTypeFaces)
     strcpy(font.lfFaceName, "Liberation Sans");
     const size_t count = PlatformFonts(frame.context->memDC, "Liberation Sans").size();
     ASSERT_GT(count, 0u);
-    for (DWORD type : {DWORD(TRUETYPE_FONTTYPE), DWORD(RASTER_FONTTYPE),
-                       DWORD(TRUETYPE_FONTTYPE | DEVICE_FONTTYPE)}) {
+    for (DWORD type : {DWORD(TRUETYPE_FONTTYPE), DWORD(RASTER_FONTTYPE), DWORD(TRUETYPE_FONTTYPE | DEVICE_FONTTYPE)}) {
         SCOPED_TRACE(type);
         Seen seen;
         gSeen = &seen;

@@ -22,8 +22,7 @@ const ParseCase kParseCases[] = {
     {"bold x bold", {"bold", "x", "bold"}, 2, -1, -1},
     {"boldoblique", {"boldoblique"}, 0, -1, -1},
     {"italicbold obliqueitalic", {"italicbold", "obliqueitalic"}, -1, 0, 1},
-    {"1 2 3 4 5 6 7 8 9 10 bold italic", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
-     -1, -1, -1},
+    {"1 2 3 4 5 6 7 8 9 10 bold italic", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, -1, -1, -1},
     {"\xC4RIAL", {"\xC4rial"}, -1, -1, -1},  // only A to Z are lowered
 };
 
@@ -103,12 +102,12 @@ const MatchCase kMatchCases[] = {
     {"courier obliqueness bolder", "Courier New"},
     {"arial bold bold", "Arial Bold Display"},  // the first bold must be in the name
     {"display bold", "Arial Bold Display"},
-    {"arial bol", "Arial Bold Display"},        // not a style word: the name has it
-    {"arial bold italic", nullptr},             // no Arial entry is both
-    {"narrow bold", nullptr},                   // the face has no bold style
+    {"arial bol", "Arial Bold Display"},  // not a style word: the name has it
+    {"arial bold italic", nullptr},       // no Arial entry is both
+    {"narrow bold", nullptr},             // the face has no bold style
     {"courier new courier new courier new courier new courier new zzz", "Courier New"},
     {"a r i a l n a r r o bold", "Arial Narrow"},  // the eleventh word is not seen
-    {"arial\tnarrow", nullptr},                 // a tab does not separate
+    {"arial\tnarrow", nullptr},                    // a tab does not separate
     {"helvetica", nullptr},
 };
 
@@ -149,15 +148,9 @@ TEST(TestFontEntry, StyleWordsGoByTokenIdentityAndFlags)
         int passes;
     };
     const Case kCases[] = {
-        {"bold", {"Sans", 1, 0}, 1},
-        {"bold", {"Sans", 0, 1}, 0},
-        {"italic", {"Sans", 0, 1}, 1},
-        {"oblique", {"Sans", 0, 1}, 1},
-        {"oblique", {"Sans", 1, 0}, 0},
-        {"bold bold", {"Sans", 1, 0}, 0},
-        {"bold bold", {"Bold Sans", 0, 0}, 1},
-        {"SANS", {"DejaVu Sans", 0, 0}, 1},
-        {"", {"Anything", 0, 0}, 1},
+        {"bold", {"Sans", 1, 0}, 1},           {"bold", {"Sans", 0, 1}, 0},        {"italic", {"Sans", 0, 1}, 1},
+        {"oblique", {"Sans", 0, 1}, 1},        {"oblique", {"Sans", 1, 0}, 0},     {"bold bold", {"Sans", 1, 0}, 0},
+        {"bold bold", {"Bold Sans", 0, 0}, 1}, {"SANS", {"DejaVu Sans", 0, 0}, 1}, {"", {"Anything", 0, 0}, 1},
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(std::string(c.faceText) + " vs " + c.entry.face);
@@ -165,8 +158,7 @@ TEST(TestFontEntry, StyleWordsGoByTokenIdentityAndFlags)
         FontQuery query;
         memset(&query, 0, sizeof query);
         ParseFontRequest(&description, &query);
-        FontEntry entry{const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic,
-                        nullptr};
+        FontEntry entry{const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic, nullptr};
         EXPECT_EQ(TestFontEntry(&entry, &query), c.passes);
     }
 }

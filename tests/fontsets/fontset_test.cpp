@@ -45,4 +45,4 @@ TEST(FontSet, OnlyTheSetsFacesAreInstalled)
     EXPECT_EQ(InstalledFaces(), expected);
 }
 
-} // namespace
+}  // namespace

@@ -60,8 +60,7 @@ TEST(Header, ColorsAndModesMatchThePlatform)
 {
     const int cases[][3] = {{0, 0, 0}, {255, 255, 255}, {1, 2, 3}, {0x80, 0, 0xFF}, {256 + 7, -1, 0x1FF}};
     for (const auto &c : cases) {
-        EXPECT_EQ(ZnvRgb(c[0], c[1], c[2]), PlatformRgb(c[0], c[1], c[2]))
-            << c[0] << ", " << c[1] << ", " << c[2];
+        EXPECT_EQ(ZnvRgb(c[0], c[1], c[2]), PlatformRgb(c[0], c[1], c[2])) << c[0] << ", " << c[1] << ", " << c[2];
         EXPECT_EQ(ZNV_RGB(c[0], c[1], c[2]), RGB(c[0], c[1], c[2]));
     }
     EXPECT_TRUE(PlatformModesMatch());
@@ -80,11 +79,8 @@ TEST(Header, TargetForBufferCoversExactlyTheBuffer)
         int unitBytes;   // 0: bits
     };
     const Case cases[] = {
-        {ZNV_FORMAT_1BPP, 9, 0},
-        {ZNV_FORMAT_8BPP, W + 5, 1},
-        {ZNV_FORMAT_24BPP, W * 3 + 7, 3},
-        {ZNV_FORMAT_32BPP_ALT, W + 3, 4},
-        {ZNV_FORMAT_32BPP, W + 3, 4},
+        {ZNV_FORMAT_1BPP, 9, 0},          {ZNV_FORMAT_8BPP, W + 5, 1},  {ZNV_FORMAT_24BPP, W * 3 + 7, 3},
+        {ZNV_FORMAT_32BPP_ALT, W + 3, 4}, {ZNV_FORMAT_32BPP, W + 3, 4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
@@ -144,4 +140,4 @@ TEST(Header, VersionIsTheProjectVersion)
     EXPECT_STREQ(version, ZNV_PROJECT_VERSION);
 }
 
-} // namespace
+}  // namespace

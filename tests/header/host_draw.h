@@ -13,7 +13,7 @@ typedef struct HostDraw {
     int width, height; /* the extent read from SIZE */
     int ascent;        /* tmAscent read from TEXTMETRICA */
     long ink;          /* pixels in the text color */
-    unsigned color;   /* the text color used */
+    unsigned color;    /* the text color used */
 } HostDraw;
 
 HostDraw DrawWithXmdFirst(void);

@@ -14,8 +14,14 @@ HostDraw DrawWithPlatformFirst(void)
     return HostDrawBody();
 }
 
-unsigned PlatformRgb(int r, int g, int b) { return RGB(r, g, b); }
-unsigned ZnvRgb(int r, int g, int b) { return ZNV_RGB(r, g, b); }
+unsigned PlatformRgb(int r, int g, int b)
+{
+    return RGB(r, g, b);
+}
+unsigned ZnvRgb(int r, int g, int b)
+{
+    return ZNV_RGB(r, g, b);
+}
 
 int PlatformModesMatch(void)
 {

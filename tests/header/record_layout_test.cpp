@@ -10,7 +10,7 @@
 #include "znv.h"
 #include "platform/platform.h"
 
-extern "C" int ZnvLayoutFromC(int which, int field); // record_layout_c.c
+extern "C" int ZnvLayoutFromC(int which, int field);  // record_layout_c.c
 
 namespace {
 
@@ -48,13 +48,13 @@ uint64_t LittleEndian(size_t offset, size_t width)
     return v;
 }
 
-#define EXPECT_FIELD(Record, field, offset, width)                                       \
-    do {                                                                                 \
-        EXPECT_EQ(offsetof(Record, field), static_cast<size_t>(offset)) << #field;       \
-        EXPECT_EQ(sizeof(Record::field), static_cast<size_t>(width)) << #field;         \
-        auto got = ReadAt(&Record::field);                                               \
-        auto want = FromBytes<decltype(got)>(offset);                                    \
-        EXPECT_EQ(memcmp(&got, &want, sizeof got), 0) << #field;                         \
+#define EXPECT_FIELD(Record, field, offset, width)                                 \
+    do {                                                                           \
+        EXPECT_EQ(offsetof(Record, field), static_cast<size_t>(offset)) << #field; \
+        EXPECT_EQ(sizeof(Record::field), static_cast<size_t>(width)) << #field;    \
+        auto got = ReadAt(&Record::field);                                         \
+        auto want = FromBytes<decltype(got)>(offset);                              \
+        EXPECT_EQ(memcmp(&got, &want, sizeof got), 0) << #field;                   \
     } while (0)
 
 TEST(Layout, DeviceTarget)
@@ -139,7 +139,10 @@ TEST(Layout, CHostSeesTheSameLayout)
 }
 
 // The enumeration callback is the platform's CALLBACK convention.
-int CALLBACK Callback(ZNV_FontDesc *, LPARAM) { return 1; }
+int CALLBACK Callback(ZNV_FontDesc *, LPARAM)
+{
+    return 1;
+}
 static_assert(std::is_same<ZNV_FontEnumProc, decltype(&Callback)>::value, "ZNV_FontEnumProc is CALLBACK");
 
-} // namespace
+}  // namespace

@@ -7,8 +7,8 @@ typedef float DWORD, LONG, UINT, WORD, HFONT, HBITMAP, LOGFONTA, RECT, POINT;
 
 #include <znv.h>
 
-#if defined(ZNV_STATIC_ASSERT) || defined(RGB) || defined(TRANSPARENT) || defined(OPAQUE) || \
-    defined(WINAPI) || defined(TRUE) || defined(GetRValue) || defined(LF_FACESIZE)
+#if defined(ZNV_STATIC_ASSERT) || defined(RGB) || defined(TRANSPARENT) || defined(OPAQUE) || defined(WINAPI) || \
+    defined(TRUE) || defined(GetRValue) || defined(LF_FACESIZE)
 #error "znv.h leaks a macro"
 #endif
 

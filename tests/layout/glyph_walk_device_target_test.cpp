@@ -86,4 +86,4 @@ TEST(DeviceTarget, SamePixelsAsFrameBufferWithoutRowClip)
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,10 @@ TEST(DoubleByte, LeadAndTrailAreOneGlyph)
     ASSERT_TRUE(s.Ready());
     Glyph wide = FetchGlyph(s.Dc(), 0x82A0, 0.0), b = FetchGlyph(s.Dc(), 'B', 0.0);
     ASSERT_NE(wide.size, GDI_ERROR);
-    EXPECT_EQ(s.Draw("\x82\xA0" "B", 20, 50), 0);
+    EXPECT_EQ(s.Draw("\x82\xA0"
+                     "B",
+                     20, 50),
+              0);
     Paint(expected, wide, 20, 50, 0);
     Paint(expected, b, 20 + wide.metrics.gmCellIncX, 50, 0);
     std::string where;
@@ -69,4 +72,4 @@ TEST(DoubleByte, LoneLeadByteAtTheEnd)
     EXPECT_EQ(Differences(reversed, expectedReversed, &where), 0) << where;
 }
 
-} // namespace
+}  // namespace

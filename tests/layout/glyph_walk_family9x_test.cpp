@@ -37,8 +37,7 @@ TEST(Family9x, CellIncrementYIsNegated)
         }
         const int ySign = orientation >= 2 ? -1 : 1;
         Paint(expectedNine, a, 150, 150, orientation);
-        Paint(expectedNine, v, 150 + a.metrics.gmCellIncX,
-              150 - ySign * a.metrics.gmCellIncY, orientation);
+        Paint(expectedNine, v, 150 + a.metrics.gmCellIncX, 150 - ySign * a.metrics.gmCellIncY, orientation);
         std::string where;
         EXPECT_EQ(Differences(nine, expectedNine, &where), 0) << where;
         EXPECT_GT(Differences(nine, nt, nullptr), 0);
@@ -88,4 +87,4 @@ TEST(Family9x, OtherVersionsKeepTheSign)
     EXPECT_EQ(Differences(actual, expected, &where), 0) << where;
 }
 
-} // namespace
+}  // namespace

@@ -27,8 +27,8 @@ void ExpectSame(const Canvas &actual, const Canvas &expected)
 struct BreakCase {
     int orientation;
     int32_t fontHeight;
-    int lineY; // pen y of the second line
-    int sign;  // +1 when the pen advances to larger x
+    int lineY;  // pen y of the second line
+    int sign;   // +1 when the pen advances to larger x
 };
 
 class BreakPen : public ::testing::TestWithParam<BreakCase> {};
@@ -40,8 +40,7 @@ TEST_P(BreakPen, SecondLineAndAdvance)
     Canvas actual(300, 200, c.orientation), expected(300, 200, c.orientation);
     Session s(actual, c.fontHeight);
     ASSERT_TRUE(s.Ready());
-    Glyph a = FetchGlyph(s.Dc(), 'A', 0.0), b = FetchGlyph(s.Dc(), 'B', 0.0),
-          cc = FetchGlyph(s.Dc(), 'C', 0.0);
+    Glyph a = FetchGlyph(s.Dc(), 'A', 0.0), b = FetchGlyph(s.Dc(), 'B', 0.0), cc = FetchGlyph(s.Dc(), 'C', 0.0);
     ASSERT_GT(a.size, 0u);
     ASSERT_EQ(a.metrics.gmCellIncY, 0);
 
@@ -54,11 +53,10 @@ TEST_P(BreakPen, SecondLineAndAdvance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, BreakPen,
-                         ::testing::Values(BreakCase{0, 16, 66, +1}, BreakCase{1, 16, 66, -1},
-                                           BreakCase{2, 16, 34, +1}, BreakCase{3, 16, 34, -1},
+                         ::testing::Values(BreakCase{0, 16, 66, +1}, BreakCase{1, 16, 66, -1}, BreakCase{2, 16, 34, +1},
+                                           BreakCase{3, 16, 34, -1},
                                            // A negative height puts later lines the other way.
-                                           BreakCase{0, -16, 34, +1},
-                                           BreakCase{2, -16, 66, +1}));
+                                           BreakCase{0, -16, 34, +1}, BreakCase{2, -16, 66, +1}));
 
 // At pi/6 the sine rounds to 0.5 in single precision: with a pitch of 20
 // the breaks land 10 and 20 columns on, 17 and 34 rows down.
@@ -102,9 +100,9 @@ TEST_P(GlyphRows, StartRowTargetRowsAndColumnCursor)
     ASSERT_FALSE(box.Empty());
     if (orientation < 2) {
         EXPECT_EQ(box.top, 100 - oy + 1);
-        EXPECT_EQ(box.bottom, 100 + H - oy); // the start row: the bottom bitmap row
+        EXPECT_EQ(box.bottom, 100 + H - oy);  // the start row: the bottom bitmap row
     } else {
-        EXPECT_EQ(box.top, 100 + oy - H);    // the start row, rows now running down
+        EXPECT_EQ(box.top, 100 + oy - H);  // the start row, rows now running down
         EXPECT_EQ(box.bottom, 100 + oy - 1);
     }
     if (orientation & 1) {
@@ -150,7 +148,7 @@ TEST(GlyphWalk, RowClipAtHeightMinusTwoAndMinusOne)
 
 struct UnitCase {
     const char *text;
-    int lines; // breaks before B
+    int lines;  // breaks before B
 };
 
 class BreakUnits : public ::testing::TestWithParam<UnitCase> {};
@@ -168,9 +166,8 @@ TEST_P(BreakUnits, OneBreakPerUnit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, BreakUnits,
-                         ::testing::Values(UnitCase{"A\r\n\nB", 2}, UnitCase{"A\n\rB", 1},
-                                           UnitCase{"A\r\rB", 2}, UnitCase{"A\r\n\r\nB", 2},
-                                           UnitCase{"A\r\n\n\rB", 2}, UnitCase{"A\rB", 1},
+                         ::testing::Values(UnitCase{"A\r\n\nB", 2}, UnitCase{"A\n\rB", 1}, UnitCase{"A\r\rB", 2},
+                                           UnitCase{"A\r\n\r\nB", 2}, UnitCase{"A\r\n\n\rB", 2}, UnitCase{"A\rB", 1},
                                            UnitCase{"A\n\n\nB", 3}));
 
 // A blank glyph (size 0) still moves the pen by its cell.
@@ -237,8 +234,8 @@ TEST(GlyphWalk, ReversedLinesStartFromTheMovedPen)
     ASSERT_EQ(ZNV_GetTextExtent(s.context, "ab\ncd", &extent), 0);
     EXPECT_EQ(s.Draw("ab\ncd", 120, 40, 1), 0);
     const int x = 120 - (int)(4.0 / 5.0 * extent.cx);
-    Glyph a = FetchGlyph(s.Dc(), 'a', 0.0), b = FetchGlyph(s.Dc(), 'b', 0.0),
-          c = FetchGlyph(s.Dc(), 'c', 0.0), d = FetchGlyph(s.Dc(), 'd', 0.0);
+    Glyph a = FetchGlyph(s.Dc(), 'a', 0.0), b = FetchGlyph(s.Dc(), 'b', 0.0), c = FetchGlyph(s.Dc(), 'c', 0.0),
+          d = FetchGlyph(s.Dc(), 'd', 0.0);
     Paint(expected, d, x, 40, 0);
     Paint(expected, c, x + d.metrics.gmCellIncX, 40, 0);
     Paint(expected, b, x, 56, 0);
@@ -296,7 +293,7 @@ TEST(GlyphWalk, NonFiniteAngleDrawsNoGlyph)
         double angle, step;
         bool finiteAfter;
     };
-    const Case cases[] = {{nan, 0.0, false}, {inf, 0.0, false}, {-inf, 0.0, false}, {0.0, inf, false},
+    const Case cases[] = {{nan, 0.0, false},  {inf, 0.0, false}, {-inf, 0.0, false}, {0.0, inf, false},
                           {0.0, -inf, false}, {0.5, nan, false}, {1e300, 0.0, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.angle) + " step " + std::to_string(c.step));
@@ -338,8 +335,7 @@ TEST(GlyphWalk, NullContextAndNoTarget)
 // them: the color and font queries, the measurement of the text, then a
 // size query (and a fetch when there is a bitmap) for each character of
 // `walked` (single-byte text, in the order the direction walks it).
-DWORD LastErrorOfTheCalls(ZNV_Context *context, const char *text, const std::string &walked,
-                          double angle)
+DWORD LastErrorOfTheCalls(ZNV_Context *context, const char *text, const std::string &walked, double angle)
 {
     SetLastError(0x1234);
     HDC dc = ActiveDC(context);
@@ -381,15 +377,25 @@ TEST(GlyphWalk, LastErrorIsTheMeasurementsOne)
     struct Case {
         Target target;
         const char *text;
-        bool fails; // the measurement fails
+        bool fails;  // the measurement fails
     };
     const Case cases[] = {
-        {UNBOUND, "AB", true},       {UNBOUND, "", true},        {STALE_DC, "AB", true},
-        {STALE_DC, "", true},        {STALE_DC, "\r\n", true},   {STALE_DC, "A\n\nB", true},
-        {FONT, "AB", false},         {FONT, "\r\nA\n", false},  {FONT, "", false},
-        {NO_INSTANCE, "AB", true},   {NO_INSTANCE, "\n", true},  {NO_INSTANCE, "", true},
+        {UNBOUND, "AB", true},
+        {UNBOUND, "", true},
+        {STALE_DC, "AB", true},
+        {STALE_DC, "", true},
+        {STALE_DC, "\r\n", true},
+        {STALE_DC, "A\n\nB", true},
+        {FONT, "AB", false},
+        {FONT, "\r\nA\n", false},
+        {FONT, "", false},
+        {NO_INSTANCE, "AB", true},
+        {NO_INSTANCE, "\n", true},
+        {NO_INSTANCE, "", true},
         // "W" cannot be loaded (the hostile fonts' "Hostile Glyph").
-        {BROKEN_FONT, "AW", true},   {BROKEN_FONT, "W", true},   {BROKEN_FONT, "A\r\n", false},
+        {BROKEN_FONT, "AW", true},
+        {BROKEN_FONT, "W", true},
+        {BROKEN_FONT, "A\r\n", false},
     };
     int run = 0;
     for (const Case &c : cases) {
@@ -400,8 +406,8 @@ TEST(GlyphWalk, LastErrorIsTheMeasurementsOne)
         ++run;
         for (double angle : {0.0, 0.1}) {
             for (int32_t direction = 0; direction < 4; ++direction) {
-                SCOPED_TRACE(std::to_string(c.target) + " \"" + c.text + "\" angle " +
-                             std::to_string(angle) + " direction " + std::to_string(direction));
+                SCOPED_TRACE(std::to_string(c.target) + " \"" + c.text + "\" angle " + std::to_string(angle) +
+                             " direction " + std::to_string(direction));
                 Canvas canvas(100, 100, 0, angle);
                 ZNV_DeviceTarget device;
                 memset(&device, 0, sizeof device);
@@ -413,7 +419,7 @@ TEST(GlyphWalk, LastErrorIsTheMeasurementsOne)
                 font.height = 16;
                 font.weight = 400;
                 strcpy(font.faceName, c.target == BROKEN_FONT ? "Hostile Glyph" : "DejaVu Sans");
-                const bool placed = c.target != NO_INSTANCE; // no font to match it with
+                const bool placed = c.target != NO_INSTANCE;  // no font to match it with
                 if (c.target == STALE_DC) {
                     device.hdc = CreateCompatibleDC(nullptr);
                     ZNV_SetDevice(context, &device, 0, nullptr, 0);
@@ -498,7 +504,7 @@ TEST(GlyphWalk, LengthIsBoundedByTheText)
     Canvas other(200, 100);
     ZNV_SetDevice(s.context, nullptr, 0, &other.target, 0);
     ASSERT_EQ(ZNV_CreateFont(s.context, &s.font), 0);
-    ZNV_SetTextColor(s.context, INK); // the new memory DC starts black
+    ZNV_SetTextColor(s.context, INK);  // the new memory DC starts black
     EXPECT_EQ(ZNV_ExtTextOut(s.context, 20, 50, &request, &s.font), 0);
     EXPECT_EQ(InkCount(other), 0);
 
@@ -521,7 +527,7 @@ TEST(GlyphWalk, NoFontGivesNoLinePitch)
     ASSERT_NE(context, nullptr);
     ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0);
     ZNV_SetTextColor(context, INK);
-    context->logFont->lfHeight = 1234; // what a previous font would have left
+    context->logFont->lfHeight = 1234;  // what a previous font would have left
     ZNV_TextRequest request;
     memset(&request, 0, sizeof request);
     request.text = "I\nI";
@@ -550,7 +556,7 @@ TEST(GlyphWalk, InkOnlyInTheTextColor)
     EXPECT_GT(ink, 50);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -567,7 +573,7 @@ TEST(GlyphWalk, NullPixelMemoryIsNotWritten)
     EXPECT_EQ(InkCount(canvas), 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -587,12 +593,11 @@ TEST(GlyphWalk, WideGlyphRows)
         const int y = orientation < 2 ? 120 : 80;
         EXPECT_EQ(s.Draw("Wm", x, y), 0);
         Paint(expected, w, x, y, orientation);
-        Paint(expected, m, orientation & 1 ? x - w.metrics.gmCellIncX : x + w.metrics.gmCellIncX, y,
-              orientation);
+        Paint(expected, m, orientation & 1 ? x - w.metrics.gmCellIncX : x + w.metrics.gmCellIncX, y, orientation);
         std::string where;
         EXPECT_EQ(Differences(actual, expected, &where), 0) << where;
         EXPECT_GT(InkCount(expected), 0);
     }
 }
 
-} // namespace
+}  // namespace

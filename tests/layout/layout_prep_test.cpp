@@ -67,8 +67,8 @@ TEST_F(LayoutFixture, BuffersOfEachDirection)
         {"abc", 1, "cba"},
         {"ab", 2, std::string("a\r\nb\r\n")},
         {"abc", 3, std::string("c\r\nb\r\na\r\n")},
-        {"ab\r\ncd", 1, std::string("dc\n\rba")}, // the pair turns into LF CR
-        {"\xC4\xD6", 1, "\xD6\xC4"},             // byte-wise, as a DBCS pair would be
+        {"ab\r\ncd", 1, std::string("dc\n\rba")},  // the pair turns into LF CR
+        {"\xC4\xD6", 1, "\xD6\xC4"},               // byte-wise, as a DBCS pair would be
         {"", 0, ""},
         {"", 1, ""},
         {"", 2, ""},
@@ -110,13 +110,22 @@ TEST_F(LayoutFixture, ReversedLineMovesByOrientationAndAngle)
         int32_t orientation;
         int32_t dx, dy;
     } cases[] = {
-        {0.0, 0, -a, 0},  {0.0, 1, +a, 0},  {0.0, 2, -a, 0},  {0.0, 3, +a, 0},
-        {kPi / 2, 0, 0, +a}, {kPi / 2, 1, 0, +a}, {kPi / 2, 2, 0, -a}, {kPi / 2, 3, 0, -a},
-        {kPi, 0, +a, 0},  {kPi, 1, -a, 0},  {kPi, 2, +a, 0},  {kPi, 3, -a, 0},
+        {0.0, 0, -a, 0},
+        {0.0, 1, +a, 0},
+        {0.0, 2, -a, 0},
+        {0.0, 3, +a, 0},
+        {kPi / 2, 0, 0, +a},
+        {kPi / 2, 1, 0, +a},
+        {kPi / 2, 2, 0, -a},
+        {kPi / 2, 3, 0, -a},
+        {kPi, 0, +a, 0},
+        {kPi, 1, -a, 0},
+        {kPi, 2, +a, 0},
+        {kPi, 3, -a, 0},
         // Angles that miss the exact values move nothing.
         {0.1, 0, 0, 0},
-        {kNearestPi / 2, 0, 0, 0},   // 89.99999999999407 degrees
-        {-kPi / 2, 0, 0, 0},         // 270.00000000000006 degrees
+        {kNearestPi / 2, 0, 0, 0},  // 89.99999999999407 degrees
+        {-kPi / 2, 0, 0, 0},        // 270.00000000000006 degrees
         {3 * kPi / 2, 2, 0, 0},
         {NAN, 0, 0, 0},
         // An orientation outside 0..3 moves nothing.
@@ -124,8 +133,7 @@ TEST_F(LayoutFixture, ReversedLineMovesByOrientationAndAngle)
         {0.0, -1, 0, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " orientation "
-                                        << c.orientation);
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle << " orientation " << c.orientation);
         Bind(c.angle, c.orientation);
         Prepared p = Prepare(fc.context, text, 1);
         EXPECT_EQ(p.layout, "edcba");
@@ -148,8 +156,7 @@ TEST_F(LayoutFixture, ReversedVerticalMovesByAngleOnly)
     };
     for (const Case &c : cases) {
         for (int32_t orientation = 0; orientation <= 3; ++orientation) {
-            SCOPED_TRACE(testing::Message() << "angle " << c.angle << " orientation "
-                                            << orientation);
+            SCOPED_TRACE(testing::Message() << "angle " << c.angle << " orientation " << orientation);
             Bind(c.angle, orientation);
             Prepared p = Prepare(fc.context, text, 3);
             EXPECT_EQ(p.x, kX + c.dx);
@@ -204,4 +211,4 @@ TEST(LayoutPrep, FailedMeasurementMeansNoMove)
     EXPECT_EQ(Prepare(&context, "abc", 1).layout, "cba");
 }
 
-} // namespace
+}  // namespace

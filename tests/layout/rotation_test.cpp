@@ -14,8 +14,7 @@ const double kNearestPi = 3.141592653589793;
 
 int32_t FixedBits(FIXED f)
 {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(f.value)) << 16) |
-                                f.fract);
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(f.value)) << 16) | f.fract);
 }
 
 struct Matrix {
@@ -78,10 +77,10 @@ TEST(Degrees, ExactAnglesOfTheLayoutTests)
         double degrees;
     } cases[] = {
         {0.0, 0.0},
-        {kNearestPi / 2, 89.99999999999407},   // the true pi/2 misses 90
-        {kPi / 2, 90.0},                       // the library's PI/2 hits it
+        {kNearestPi / 2, 89.99999999999407},  // the true pi/2 misses 90
+        {kPi / 2, 90.0},                      // the library's PI/2 hits it
         {kPi, 180.0},
-        {-kPi / 2, 270.00000000000006},        // -u becomes 180 + u
+        {-kPi / 2, 270.00000000000006},  // -u becomes 180 + u
         {3 * kPi / 2, 270.00000000000006},
     };
     for (const Case &c : cases) {
@@ -159,7 +158,7 @@ TEST(Setup, MatrixOfAnAngleWithoutStep)
         MAT2 m;
         SetupRotation(&context, &m);
         ExpectMatrix(m, c.want);
-        EXPECT_EQ(device.angle, c.angle); // kept exactly, no conversion
+        EXPECT_EQ(device.angle, c.angle);  // kept exactly, no conversion
     }
 }
 
@@ -208,7 +207,7 @@ TEST(Setup, SumPastOneEightyComesBackReflected)
     context.device = &device;
     MAT2 m;
     SetupRotation(&context, &m);
-    EXPECT_NEAR(device.angle, -0.0584073464, 1e-9); // 183.35 degrees -> -3.35
+    EXPECT_NEAR(device.angle, -0.0584073464, 1e-9);  // 183.35 degrees -> -3.35
 }
 
 TEST(Setup, StepsTheAngleOfTheFiveFormatsOnly)
@@ -252,4 +251,4 @@ TEST(Setup, DeviceTargetStoresTheAngle)
     EXPECT_EQ(device.angle, 1.5707963267950003);
 }
 
-} // namespace
+}  // namespace

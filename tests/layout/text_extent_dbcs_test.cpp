@@ -26,7 +26,7 @@ TEST(TextExtentDoubleByte, LineIsMeasuredOverAllItsBytes)
     FontContext fc("DejaVu Sans", -24);
     ASSERT_TRUE(fc.Ready());
     const LONG whole = Width(fc.dc(), kTwoCharacters, 4);
-    const LONG first = Width(fc.dc(), kTwoCharacters, 2); // one character
+    const LONG first = Width(fc.dc(), kTwoCharacters, 2);  // one character
     ASSERT_GT(whole, first) << "the font must give the characters width";
 
     SIZE extent = {0, 0};
@@ -39,4 +39,4 @@ TEST(TextExtentDoubleByte, LineIsMeasuredOverAllItsBytes)
     EXPECT_EQ(extent.cx, whole > Width(fc.dc(), "A", 1) ? whole : Width(fc.dc(), "A", 1));
 }
 
-} // namespace
+}  // namespace

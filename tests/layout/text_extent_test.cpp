@@ -119,4 +119,4 @@ TEST(TextExtent, InternalMeasureReportsSuccessAsTrue)
     ZNV_Release(unbound);
 }
 
-} // namespace
+}  // namespace

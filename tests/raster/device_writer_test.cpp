@@ -46,14 +46,23 @@ TEST(DeviceWriter, PlotsEverySetBit)
     const Case cases[] = {
         {"both ends", false, 10, 5, {0x81}, {{10, 5}, {17, 5}}, 18},
         {"both ends mirrored", true, 10, 5, {0x81}, {{10, 5}, {3, 5}}, 2},
-        {"full byte", false, 20, 1, {0xFF},
-         {{20, 1}, {21, 1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}}, 28},
-        {"full byte mirrored", true, 20, 1, {0xFF},
-         {{20, 1}, {19, 1}, {18, 1}, {17, 1}, {16, 1}, {15, 1}, {14, 1}, {13, 1}}, 12},
+        {"full byte",
+         false,
+         20,
+         1,
+         {0xFF},
+         {{20, 1}, {21, 1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}, {26, 1}, {27, 1}},
+         28},
+        {"full byte mirrored",
+         true,
+         20,
+         1,
+         {0xFF},
+         {{20, 1}, {19, 1}, {18, 1}, {17, 1}, {16, 1}, {15, 1}, {14, 1}, {13, 1}},
+         12},
         // Negative x goes to the DC, which clips it.
         {"negative x", false, -2, 0, {0xC0}, {}, 6},
-        {"negative x, visible rest", false, -2, 0, {0xFF},
-         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 6},
+        {"negative x, visible rest", false, -2, 0, {0xFF}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, 6},
         {"clear row", false, 10, 2, {0, 0, 0, 0}, {}, 42},
         {"clear row mirrored", true, 40, 2, {0, 0, 0, 0}, {}, 8},
         {"fill bits are ink", false, 0, 3, {0x40, 0, 0, 0x01}, {{1, 3}, {31, 3}}, 32},
@@ -93,4 +102,4 @@ TEST(DeviceWriter, NoBytesNoCallNoMove)
     EXPECT_TRUE(Painted(dib).empty());
 }
 
-} // namespace
+}  // namespace

@@ -43,7 +43,7 @@ TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
         const int32_t rows = pick(1, 40);
         const int32_t rowBytes = 4 * pick(1, 3);
         std::vector<uint8_t> bits((size_t)rows * rowBytes);
-        const int density = pick(0, 8); // eighths; 8 is all ink
+        const int density = pick(0, 8);  // eighths; 8 is all ink
         for (uint8_t &byte : bits)
             for (int bit = 0; bit < 8; ++bit)
                 if (pick(0, 7) < density)
@@ -85,13 +85,12 @@ TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
         state = PrepareRaster(&target, mirrored ? 1 : 0, color);
         WriteGlyphByRows(&state, &glyph);
 
-        ASSERT_EQ(fast, exact) << "case " << n << ": format " << format
-                               << (mirrored ? " mirrored" : "") << ", width " << width
-                               << ", height " << height << ", glyph " << rows << "x" << rowBytes
-                               << " at column " << column << " row " << bottomRow << " step "
-                               << rowStep << (topFirst ? ", top row first" : "");
+        ASSERT_EQ(fast, exact) << "case " << n << ": format " << format << (mirrored ? " mirrored" : "") << ", width "
+                               << width << ", height " << height << ", glyph " << rows << "x" << rowBytes
+                               << " at column " << column << " row " << bottomRow << " step " << rowStep
+                               << (topFirst ? ", top row first" : "");
     }
-    EXPECT_GT(inside, 1500); // the fast path had its share
+    EXPECT_GT(inside, 1500);  // the fast path had its share
 }
 
-} // namespace
+}  // namespace

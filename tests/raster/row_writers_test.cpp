@@ -10,7 +10,7 @@
 
 namespace {
 
-const COLORREF kColor = 0x00112233; // red 0x33, green 0x22, blue 0x11
+const COLORREF kColor = 0x00112233;  // red 0x33, green 0x22, blue 0x11
 const uint8_t kUntouched = 0xEE;
 const int32_t kFormats[] = {1, 2, 4, 16, 32};
 
@@ -30,7 +30,7 @@ struct Frame {
     ZNV_BitmapTarget target;
     std::vector<uint8_t> memory;
     int32_t rowOffset;
-    size_t start; // byte index of the row in memory
+    size_t start;  // byte index of the row in memory
 
     Frame(int32_t format, int32_t width, int32_t offset = 3)
     {
@@ -43,8 +43,7 @@ struct Frame {
         target.pixels = memory.data() + 64;
     }
 
-    void Write(bool mirrored, const std::vector<uint8_t> &row, int32_t *cursor,
-               COLORREF color = kColor)
+    void Write(bool mirrored, const std::vector<uint8_t> &row, int32_t *cursor, COLORREF color = kColor)
     {
         auto writer = mirrored ? WriteRowMirrored : WriteRowForward;
         const RasterState state = PrepareRaster(&target, mirrored ? 1 : 0, color);
@@ -130,7 +129,7 @@ TEST(RowWriters, StoresOfEachFormat)
     const int32_t column = 5;
     struct Case {
         int32_t format;
-        std::vector<uint8_t> bytes; // at the pixel's first byte
+        std::vector<uint8_t> bytes;  // at the pixel's first byte
     } cases[] = {
         {2, {0x33}},
         {4, {0x11, 0x22, 0x33}},
@@ -230,16 +229,11 @@ TEST(RowWriters, NothingHappens)
         bool cursorMoves;
         bool nullPixels;
     } cases[] = {
-        {"format 0", 0, 2, false, false},
-        {"format 3", 3, 2, false, false},
-        {"format 8", 8, 2, false, false},
-        {"format 24", 24, 2, false, false},
-        {"format 33", 33, 2, false, false},
-        {"format -1", -1, 2, false, false},
-        {"row bytes 0", 32, 0, false, false},
-        {"row bytes -4", 2, -4, false, false},
-        {"null pixels", 32, 2, true, true},
-        {"null pixels 1-bit", 1, 2, true, true},
+        {"format 0", 0, 2, false, false},     {"format 3", 3, 2, false, false},
+        {"format 8", 8, 2, false, false},     {"format 24", 24, 2, false, false},
+        {"format 33", 33, 2, false, false},   {"format -1", -1, 2, false, false},
+        {"row bytes 0", 32, 0, false, false}, {"row bytes -4", 2, -4, false, false},
+        {"null pixels", 32, 2, true, true},   {"null pixels 1-bit", 1, 2, true, true},
     };
     for (const Case &c : cases) {
         for (bool mirrored : {false, true}) {
@@ -270,10 +264,8 @@ TEST(RasterState, PixelsStrideAndInkByFormat)
         bool valid;
         uint32_t ink;
     } cases[] = {
-        {1, true, kColor},         {2, true, 0x33},     {4, true, 0x332211},
-        {16, true, kColor},        {32, true, kColor},  {0, false, kColor},
-        {3, false, kColor},        {8, false, kColor},  {24, false, kColor},
-        {-1, false, kColor},
+        {1, true, kColor},  {2, true, 0x33},    {4, true, 0x332211}, {16, true, kColor},  {32, true, kColor},
+        {0, false, kColor}, {3, false, kColor}, {8, false, kColor},  {24, false, kColor}, {-1, false, kColor},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.format);
@@ -309,4 +301,4 @@ TEST(RowWriters, CursorWrapsInsteadOfOverflowing)
     EXPECT_TRUE(frame.GuardsIntact());
 }
 
-} // namespace
+}  // namespace

@@ -48,7 +48,7 @@ bool Decode(FILE *file, DecodedPng &out, std::vector<png_bytep> &rows, char *mes
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadPng(const std::string &path, DecodedPng &png, std::string &error)
 {

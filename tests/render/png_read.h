@@ -11,8 +11,8 @@ struct DecodedPng {
     uint32_t width = 0;
     uint32_t height = 0;
     int bitDepth = 0;
-    int colorType = 0;               // PNG_COLOR_TYPE_*
-    std::vector<uint8_t> rgba;        // expanded to 8-bit RGBA, rows top first
+    int colorType = 0;          // PNG_COLOR_TYPE_*
+    std::vector<uint8_t> rgba;  // expanded to 8-bit RGBA, rows top first
 
     const uint8_t *At(uint32_t x, uint32_t y) const { return &rgba[4 * (y * width + x)]; }
 };

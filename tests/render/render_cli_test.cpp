@@ -27,8 +27,7 @@ using namespace render_test;
 
 int CALLBACK AppendFont(ZNV_FontDesc *font, LPARAM user)
 {
-    *reinterpret_cast<std::string *>(user) += std::string(font->faceName) + "/" +
-                                              std::to_string(font->weight) + "/" +
+    *reinterpret_cast<std::string *>(user) += std::string(font->faceName) + "/" + std::to_string(font->weight) + "/" +
                                               std::to_string(font->italic ? 1 : 0) + ";";
     return 1;
 }
@@ -49,18 +48,15 @@ TEST_F(RenderCli, EveryFormatGivesItsPngTypeWithInkOnlyWhereTheTextGoes)
         int bitDepth;
     };
     const Case cases[] = {
-        {{"--format", "1"}, PNG_COLOR_TYPE_PALETTE, 1},
-        {{"--format", "8"}, PNG_COLOR_TYPE_PALETTE, 8},
-        {{"--format", "24"}, PNG_COLOR_TYPE_RGB, 8},
-        {{"--format", "32"}, PNG_COLOR_TYPE_RGB_ALPHA, 8},
-        {{"--format", "32alt"}, PNG_COLOR_TYPE_RGB_ALPHA, 8},
-        {{"--target", "dc"}, PNG_COLOR_TYPE_RGB, 8},
+        {{"--format", "1"}, PNG_COLOR_TYPE_PALETTE, 1},       {{"--format", "8"}, PNG_COLOR_TYPE_PALETTE, 8},
+        {{"--format", "24"}, PNG_COLOR_TYPE_RGB, 8},          {{"--format", "32"}, PNG_COLOR_TYPE_RGB_ALPHA, 8},
+        {{"--format", "32alt"}, PNG_COLOR_TYPE_RGB_ALPHA, 8}, {{"--target", "dc"}, PNG_COLOR_TYPE_RGB, 8},
     };
     const int x = 10, y = 44;
     std::vector<uint8_t> first;
     for (const Case &c : cases) {
-        std::vector<std::string> args = {"--size", "160x60", "--at", "10,44", "-F", "DejaVu Sans",
-                                         "-s", "32", "-c", "#ff0000", "-b", "blue", "Hi"};
+        std::vector<std::string> args = {"--size", "160x60", "--at",    "10,44", "-F",   "DejaVu Sans", "-s",
+                                         "32",     "-c",     "#ff0000", "-b",    "blue", "Hi"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const DecodedPng png = Render(args);
         SCOPED_TRACE(c.args[1]);
@@ -97,15 +93,17 @@ TEST_F(RenderCli, AxesPutTheTextOnTheirSideOfTheStartPoint)
     Library().Measure("DejaVu Sans", 32, "Hi", extent, tm, face);
     // Ink box bounds around the pen at (100, 60): x from, x to, y from, y to.
     const int w = extent.cx, a = tm.tmAscent, d = tm.tmDescent;
-    const struct { const char *axes; int x0, x1, y0, y1; } cases[] = {
+    const struct {
+        const char *axes;
+        int x0, x1, y0, y1;
+    } cases[] = {
         {"normal", 99, 101 + w, 60 - a, 60 + d},
         {"mirror-x", 99 - w, 101, 60 - a, 60 + d},
         {"flip-y", 99, 101 + w, 60 - d, 60 + a},
         {"mirror-x-flip-y", 99 - w, 101, 60 - d, 60 + a},
     };
     for (const auto &c : cases) {
-        const DecodedPng png = Render({"--size", "200x120", "--at", "100,60", "-s", "32",
-                                       "--axes", c.axes, "Hi"});
+        const DecodedPng png = Render({"--size", "200x120", "--at", "100,60", "-s", "32", "--axes", c.axes, "Hi"});
         const uint8_t white[4] = {255, 255, 255, 255};
         const Box ink = InkBox(png, white);
         SCOPED_TRACE(c.axes);
@@ -123,8 +121,10 @@ TEST_F(RenderCli, SizeComesFromTheExtentPlusTheMargin)
 {
     // "Wy": the descender may reach a pixel past the font's descent; the
     // picture then grows to keep it inside the margin.
-    const struct { const char *text; bool exact; } cases[] = {
-        {"Hi", true}, {"Hi\nthere", true}, {"Wy", false}};
+    const struct {
+        const char *text;
+        bool exact;
+    } cases[] = {{"Hi", true}, {"Hi\nthere", true}, {"Wy", false}};
     for (const auto &c : cases) {
         SIZE extent;
         TEXTMETRICA tm;
@@ -153,8 +153,7 @@ TEST_F(RenderCli, SizeComesFromTheExtentPlusTheMargin)
 
 TEST_F(RenderCli, ContactSheetHoldsEveryTurnedFrame)
 {
-    const DecodedPng png =
-        Render({"--frames", "4", "--columns", "2", "--step", "90", "-s", "24", "Wide text"});
+    const DecodedPng png = Render({"--frames", "4", "--columns", "2", "--step", "90", "-s", "24", "Wide text"});
     ASSERT_EQ(png.width % 2, 0u);
     ASSERT_EQ(png.height % 2, 0u);
     const uint32_t w = png.width / 2, h = png.height / 2;
@@ -177,8 +176,8 @@ TEST_F(RenderCli, ContactSheetHoldsEveryTurnedFrame)
 
 TEST_F(RenderCli, FrameFilesAreNumberedBesideTheOutput)
 {
-    const RunResult r =
-        RunProgram(kRender, {"--frames", "3", "--step", "30", "--frame-files", "-o", Path("f.png"), "Hi"});
+    const RunResult r = RunProgram(kRender,
+                                   {"--frames", "3", "--step", "30", "--frame-files", "-o", Path("f.png"), "Hi"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(Path("f.png")));
     for (const char *name : {"f-001.png", "f-002.png", "f-003.png"}) {
@@ -206,7 +205,10 @@ TEST_F(RenderCli, InputFromFileAndStandardInputDrawsTheSame)
 
 TEST_F(RenderCli, ReplaceDrawsUnmappableCharactersAsQuestionMarks)
 {
-    const DecodedPng replaced = Render({"--replace", "a\xe4\xb8\x96" "b"}, "a.png");
+    const DecodedPng replaced = Render({"--replace",
+                                        "a\xe4\xb8\x96"
+                                        "b"},
+                                       "a.png");
     const DecodedPng plain = Render({"a?b"}, "b.png");
     EXPECT_EQ(replaced.width, plain.width);
     EXPECT_EQ(replaced.rgba, plain.rgba);
@@ -269,8 +271,7 @@ TEST_F(RenderCli, AFailedRunLeavesTheOldOutputAndNoTemporary)
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot replace"), std::string::npos) << r.err;
     for (const auto &entry : fs::directory_iterator(dir))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos)
-            << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
 TEST_F(RenderCli, ListFontsGivesEachFontTheLibraryReportsOnce)
@@ -287,8 +288,7 @@ TEST_F(RenderCli, ListFontsGivesEachFontTheLibraryReportsOnce)
         // list has each of them once, in the order first reported.
         std::string reported;
         Library library;
-        ZNV_EnumFonts(library.context, *face ? face : nullptr, AppendFont,
-                      reinterpret_cast<LPARAM>(&reported));
+        ZNV_EnumFonts(library.context, *face ? face : nullptr, AppendFont, reinterpret_cast<LPARAM>(&reported));
         std::string expected;
         std::vector<std::string> seen;
         for (size_t at = 0, end; (end = reported.find(';', at)) != std::string::npos; at = end + 1) {
@@ -300,13 +300,12 @@ TEST_F(RenderCli, ListFontsGivesEachFontTheLibraryReportsOnce)
         }
 
         std::string listed;
-        const std::regex entry("\"face\": \"([^\"]*)\", \"style\": \"[^\"]*\", \"weight\": "
-                               "([0-9]+), \"italic\": (true|false), \"charset\": [0-9]+, "
-                               "\"charsets\": \\[[0-9, ]+\\], \"pitch\": \"(fixed|variable)\"");
-        for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), entry);
-             it != std::sregex_iterator(); ++it)
-            listed += (*it)[1].str() + "/" + (*it)[2].str() + "/" +
-                      ((*it)[3].str() == "true" ? "1" : "0") + ";";
+        const std::regex entry(
+            "\"face\": \"([^\"]*)\", \"style\": \"[^\"]*\", \"weight\": "
+            "([0-9]+), \"italic\": (true|false), \"charset\": [0-9]+, "
+            "\"charsets\": \\[[0-9, ]+\\], \"pitch\": \"(fixed|variable)\"");
+        for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), entry); it != std::sregex_iterator(); ++it)
+            listed += (*it)[1].str() + "/" + (*it)[2].str() + "/" + ((*it)[3].str() == "true" ? "1" : "0") + ";";
         EXPECT_EQ(listed, expected) << face;
         EXPECT_TRUE(std::regex_search(listed, std::regex("/700/1;"))) << face;
         if (*face) {
@@ -319,7 +318,12 @@ TEST_F(RenderCli, ListFontsMatchesFacesAsTheFontOptionDoes)
 {
     // Words in any order and case, joined by hyphens or underscores; a
     // style word narrows the styles; nothing matching is an error.
-    const struct { const char *face; int status; const char *has; const char *lacks; } cases[] = {
+    const struct {
+        const char *face;
+        int status;
+        const char *has;
+        const char *lacks;
+    } cases[] = {
         {"dejavu-sans", 0, "DejaVu Sans Mono ", "Liberation"},
         {"MONO_liberation", 0, "Liberation Mono ", "DejaVu"},
         {"liberation serif bold", 0, "Bold Italic", "Regular"},
@@ -350,11 +354,10 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
     TEXTMETRICA tm;
     std::string face;
     Library().Measure("liberation-serif", 40, "Hi\nthere", extent, tm, face);
-    const RunResult r = RunProgram(
-        kRender, {"--measure", "--json", "-F", "liberation-serif", "-s", "40", "Hi\nthere"});
+    const RunResult r = RunProgram(kRender, {"--measure", "--json", "-F", "liberation-serif", "-s", "40", "Hi\nthere"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"requested\": \"liberation-serif\", \"face\": \"" + face +
-                         "\", \"matched\": \"" + face + "\", \"asked\": true"),
+    EXPECT_NE(r.out.find("\"requested\": \"liberation-serif\", \"face\": \"" + face + "\", \"matched\": \"" + face +
+                         "\", \"asked\": true"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(JsonInt(r.out, "width"), extent.cx);
@@ -412,8 +415,8 @@ TEST_F(RenderCli, FaceNamedInTheLocalesLanguage)
     const std::string saved = previous ? previous : "";
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
     const RunResult r = RunProgram(kRender, {"--measure", "--json", "--font-file", ZNV_IPA_GOTHIC, "-F",
-                                             "IPA\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "-s",
-                                             "16", "\xE6\x97\xA5\xE6\x9C\xAC"});
+                                             "IPA\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "-s", "16",
+                                             "\xE6\x97\xA5\xE6\x9C\xAC"});
     if (previous)
         setenv("LC_ALL", saved.c_str(), 1);
     else
@@ -436,4 +439,4 @@ TEST_F(RenderCli, HelpFitsATerminal)
     EXPECT_LE(lines, 45u);
 }
 
-} // namespace
+}  // namespace

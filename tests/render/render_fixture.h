@@ -69,8 +69,8 @@ struct Library {
     }
     ~Library() { ZNV_Release(context); }
 
-    void Measure(const char *face, int32_t height, const char *text, SIZE &extent,
-                 TEXTMETRICA &tm, std::string &matched)
+    void Measure(const char *face, int32_t height, const char *text, SIZE &extent, TEXTMETRICA &tm,
+                 std::string &matched)
     {
         ZNV_FontDesc font = {};
         font.height = height;
@@ -90,7 +90,7 @@ struct Box {
 
 // Ink: any pixel that differs from the background.
 inline Box InkBox(const DecodedPng &png, const uint8_t background[4], uint32_t x0 = 0, uint32_t y0 = 0,
-           uint32_t x1 = UINT32_MAX, uint32_t y1 = UINT32_MAX)
+                  uint32_t x1 = UINT32_MAX, uint32_t y1 = UINT32_MAX)
 {
     Box box;
     for (uint32_t y = y0; y < std::min(y1, png.height); ++y) {
@@ -115,6 +115,6 @@ inline int JsonInt(const std::string &json, const std::string &key)
     return m.empty() ? INT32_MIN : atoi(m[1].str().c_str());
 }
 
-} // namespace render_test
+}  // namespace render_test
 
 #endif

@@ -62,9 +62,8 @@ TEST_F(RenderCli, StyleWordsOfTheFaceSetWeightAndSlantUnlessGiven)
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(JsonInt(r.out, "weight"), c.weight) << r.out;
         EXPECT_EQ(JsonTrue(r.out, "italic"), c.italic) << r.out;
-        EXPECT_NE(r.out.find(std::string("\"styleFromFace\": {\"bold\": ") +
-                             (c.boldFromFace ? "true" : "false") + ", \"italic\": " +
-                             (c.italicFromFace ? "true" : "false")),
+        EXPECT_NE(r.out.find(std::string("\"styleFromFace\": {\"bold\": ") + (c.boldFromFace ? "true" : "false") +
+                             ", \"italic\": " + (c.italicFromFace ? "true" : "false")),
                   std::string::npos)
             << r.out;
     }
@@ -81,11 +80,15 @@ TEST_F(RenderCli, StyleWordsOfTheFaceSetWeightAndSlantUnlessGiven)
 
 TEST_F(RenderCli, OneLineNamesTheFaceDrawnWhenItIsNotTheOneAskedFor)
 {
-    const struct { const char *face; const char *line; } cases[] = {
+    const struct {
+        const char *face;
+        const char *line;
+    } cases[] = {
         {"dejavu-sans", ""},
         {"LIBERATION_SERIF bold", ""},
-        {"no such face", "znv-render: font 'no such face': no installed face matches; drawn with "
-                         "'Liberation Sans'\n"},
+        {"no such face",
+         "znv-render: font 'no such face': no installed face matches; drawn with "
+         "'Liberation Sans'\n"},
         // Nothing has a bold word that is not in its name.
         {"dejavu sans mono boldest bold", "drawn with 'Liberation Sans'\n"},
     };
@@ -114,9 +117,7 @@ TEST_F(RenderCli, FontFileIsAddedForTheRunOnly)
     withFile.insert(withFile.end(), measure.begin(), measure.end());
     r = RunProgram(kRender, withFile);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"face\": \"Tinos\", \"matched\": \"Tinos\", \"asked\": true"),
-              std::string::npos)
-        << r.out;
+    EXPECT_NE(r.out.find("\"face\": \"Tinos\", \"matched\": \"Tinos\", \"asked\": true"), std::string::npos) << r.out;
     EXPECT_EQ(r.err, "");
 
     r = RunProgram(kRender, {"--font-file", ZNV_TINOS, "--list-fonts", "tinos"});
@@ -129,7 +130,10 @@ TEST_F(RenderCli, FontFileIsAddedForTheRunOnly)
 
     // Files that hold no font stop the run before anything is drawn.
     std::ofstream(Path("not-a-font.ttf")) << "text";
-    const struct { std::string file; const char *says; } failures[] = {
+    const struct {
+        std::string file;
+        const char *says;
+    } failures[] = {
         {Path("not-a-font.ttf"), "not a font file the platform can load"},
         {Path("missing.ttf"), "no such file"},
     };
@@ -162,8 +166,8 @@ TEST_F(RenderCli, OutputGoesToStandardOutputLinksFifosAndFiles)
     // written, and a link that names no file yet makes it.
     fs::create_directory(Path("pictures"));
     std::ofstream(Path("pictures/target.png")) << "old";
-    fs::permissions(Path("pictures/target.png"), fs::perms::owner_read | fs::perms::owner_write |
-                                                     fs::perms::group_read);
+    fs::permissions(Path("pictures/target.png"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("pictures/target.png", Path("link.png"));
     fs::create_symlink("new.png", Path("pictures/dangling.png"));
     for (const char *link : {"link.png", "pictures/dangling.png"}) {
@@ -194,22 +198,24 @@ TEST_F(RenderCli, OutputGoesToStandardOutputLinksFifosAndFiles)
 TEST_F(RenderCli, RawWritesTheFrameBufferAsTheLibraryLeftIt)
 {
     // Red ink on blue: each format's bytes, with the layout on stderr.
-    const struct { const char *format; int code, bits; size_t stride; } cases[] = {
-        {"1", 1, 1, 8}, {"8", 2, 8, 60}, {"24", 4, 24, 180}, {"32", 32, 32, 240},
-        {"32alt", 16, 32, 240},
+    const struct {
+        const char *format;
+        int code, bits;
+        size_t stride;
+    } cases[] = {
+        {"1", 1, 1, 8}, {"8", 2, 8, 60}, {"24", 4, 24, 180}, {"32", 32, 32, 240}, {"32alt", 16, 32, 240},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.format);
-        const std::vector<std::string> draw = {"--size", "60x40", "--at", "5,30", "-c", "#ff0000",
-                                               "-b", "blue", "--format", c.format, "Hi"};
+        const std::vector<std::string> draw = {"--size", "60x40", "--at",     "5,30",   "-c", "#ff0000",
+                                               "-b",     "blue",  "--format", c.format, "Hi"};
         const DecodedPng png = Render(draw);
         std::vector<std::string> args = draw;
         args.insert(args.end(), {"--raw", "-o", "-"});
         const RunResult r = RunProgram(kRender, args);
         ASSERT_EQ(r.status, 0) << r.err;
         char header[160];
-        snprintf(header, sizeof header,
-                 "znv-render: raw format=%d bits=%d width=60 height=40 stride=%zu\n", c.code,
+        snprintf(header, sizeof header, "znv-render: raw format=%d bits=%d width=60 height=40 stride=%zu\n", c.code,
                  c.bits, c.stride);
         EXPECT_EQ(r.err, header);
         ASSERT_EQ(r.out.size(), c.stride * 40);
@@ -284,8 +290,7 @@ TEST_F(RenderCli, SmallRulesOfTheCommandLine)
     // A terminal on standard input gets told how to give text.
     const RunResult tty = RunProgramOnTerminal(kRender, {"-o", Path("out.png")});
     EXPECT_EQ(tty.status, 2);
-    EXPECT_NE(tty.err.find("no text: give it as TEXT, with --file PATH, or piped"), std::string::npos)
-        << tty.err;
+    EXPECT_NE(tty.err.find("no text: give it as TEXT, with --file PATH, or piped"), std::string::npos) << tty.err;
 
     // A start point that puts ink off the top or left edge warns and draws.
     RunResult r = RunProgram(kRender, {"--at", "0,5", "-o", Path("cut.png"), "Hi"});
@@ -301,8 +306,7 @@ TEST_F(RenderCli, StepsTurnTheWayAsked)
     // Each pair must draw the same: the library's own step would read a
     // negative angle as 180 degrees plus its size and reflect a sum past
     // 180 degrees.
-    const std::vector<std::string> base = {"--size", "120x120", "--at", "60,60", "-s", "24",
-                                           "--format", "1", "Turn"};
+    const std::vector<std::string> base = {"--size", "120x120", "--at", "60,60", "-s", "24", "--format", "1", "Turn"};
     struct Pair {
         std::vector<std::string> a, b;
     };
@@ -330,11 +334,13 @@ TEST_F(RenderCli, StepsTurnTheWayAsked)
     frames.insert(frames.end(), {"-o", Path("f.png")});
     const RunResult r = RunProgram(kRender, frames);
     ASSERT_EQ(r.status, 0) << r.err;
-    DecodedPng second, turned = Render([&] {
-        std::vector<std::string> v = base;
-        v.insert(v.end(), {"--angle", "200"});
-        return v;
-    }(), "t.png");
+    DecodedPng second, turned = Render(
+                           [&] {
+                               std::vector<std::string> v = base;
+                               v.insert(v.end(), {"--angle", "200"});
+                               return v;
+                           }(),
+                           "t.png");
     std::string error;
     ASSERT_TRUE(ReadPng(Path("f-002.png"), second, error)) << error;
     EXPECT_EQ(second.rgba, turned.rgba);
@@ -416,4 +422,4 @@ TEST_F(RenderCli, WaterfallDrawsOneLineForEachHeight)
     EXPECT_GT(wide.height, 25u * 10);
 }
 
-} // namespace
+}  // namespace

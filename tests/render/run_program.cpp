@@ -49,10 +49,9 @@ RunResult Run(const std::string &program, const std::vector<std::string> &args, 
     return result;
 }
 
-} // namespace
+}  // namespace
 
-RunResult RunProgram(const std::string &program, const std::vector<std::string> &args,
-                     const std::string &input)
+RunResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input)
 {
     FILE *in = tmpfile();
     if (!in)

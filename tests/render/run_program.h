@@ -6,7 +6,7 @@
 #include <vector>
 
 struct RunResult {
-    int status = -1;                  // exit status, or -1 if it did not exit
+    int status = -1;  // exit status, or -1 if it did not exit
     std::string out;
     std::string err;
 };

@@ -41,8 +41,14 @@ void *Allocate(size_t n)
     return p;
 }
 
-void *operator new(size_t n) { return Allocate(n); }
-void *operator new[](size_t n) { return Allocate(n); }
+void *operator new(size_t n)
+{
+    return Allocate(n);
+}
+void *operator new[](size_t n)
+{
+    return Allocate(n);
+}
 void *operator new(size_t n, const std::nothrow_t &) noexcept
 {
     return gFailAllocations ? nullptr : std::malloc(n ? n : 1);
@@ -51,12 +57,30 @@ void *operator new[](size_t n, const std::nothrow_t &) noexcept
 {
     return gFailAllocations ? nullptr : std::malloc(n ? n : 1);
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, size_t) noexcept { std::free(p); }
-void operator delete[](void *p, size_t) noexcept { std::free(p); }
-void operator delete(void *p, const std::nothrow_t &) noexcept { std::free(p); }
-void operator delete[](void *p, const std::nothrow_t &) noexcept { std::free(p); }
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -137,8 +161,8 @@ struct Frame {
         ZNV_SetDevice(context, nullptr, 0, &canvas.target, 0);
     }
     ~Frame() { ZNV_Release(context); }
-    int32_t Draw(const char *face, int32_t height, const std::string &text, int x, int y,
-                 bool italic = false, int32_t width = 0)
+    int32_t Draw(const char *face, int32_t height, const std::string &text, int x, int y, bool italic = false,
+                 int32_t width = 0)
     {
         ZNV_FontDesc font = Describe(face, height, FW_NORMAL);
         font.italic = italic ? 1 : 0;
@@ -171,7 +195,10 @@ struct DeviceFrame : DibDC {
     }
 };
 
-std::string Expect(bool ok, const std::string &what) { return ok ? "" : what + "; "; }
+std::string Expect(bool ok, const std::string &what)
+{
+    return ok ? "" : what + "; ";
+}
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
@@ -186,8 +213,8 @@ std::string NonFiniteAngles()
         int32_t height, width;
     };
     const Case cases[] = {
-        {kNaN, 0.0, "\x96", -1, 0},   {kInf, 0.0, "\x96", -1, 0},    {-kInf, 0.0, "end.", -10, -30},
-        {0.0, kInf, "end.", -10, -30}, {0.0, -kInf, "\x96", -1, 0},  {0.0, kNaN, "Ag", -16, 0},
+        {kNaN, 0.0, "\x96", -1, 0},    {kInf, 0.0, "\x96", -1, 0},  {-kInf, 0.0, "end.", -10, -30},
+        {0.0, kInf, "end.", -10, -30}, {0.0, -kInf, "\x96", -1, 0}, {0.0, kNaN, "Ag", -16, 0},
         {1.0, kNaN, "Ag", -16, 0},
     };
     std::string failures;
@@ -235,8 +262,7 @@ std::string TallGlyphFont()
     HGDIOBJ old = SelectObject(dc, font);
     failures += Expect(GetGlyphOutlineA(dc, 'A', GGO_BITMAP, &gm, 0, nullptr, &identity) == GDI_ERROR,
                        "a 32,768-pixel bitmap was not refused");
-    failures += Expect(GetGlyphOutlineA(dc, 'B', GGO_BITMAP, &gm, 0, nullptr, &identity) != GDI_ERROR,
-                       "B refused");
+    failures += Expect(GetGlyphOutlineA(dc, 'B', GGO_BITMAP, &gm, 0, nullptr, &identity) != GDI_ERROR, "B refused");
     SelectObject(dc, old);
     DeleteObject(font);
     DeleteDC(dc);
@@ -465,9 +491,18 @@ long FirstUseOf949()
 
 const char kDejaVuFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-long AddResource() { return AddFontResourceExA(kDejaVuFile, FR_PRIVATE, nullptr); }
-long NewDC() { return CreateCompatibleDC(nullptr) != nullptr; }
-long NewFont() { return CreateFontA(-17, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans") != nullptr; }
+long AddResource()
+{
+    return AddFontResourceExA(kDejaVuFile, FR_PRIVATE, nullptr);
+}
+long NewDC()
+{
+    return CreateCompatibleDC(nullptr) != nullptr;
+}
+long NewFont()
+{
+    return CreateFontA(-17, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans") != nullptr;
+}
 
 std::string AllocationFailures()
 {
@@ -632,8 +667,8 @@ TEST(DeviceBands, BandWiseDrawsSetThePixelsOfTheWholeGlyph)
             for (int y : {-1500, -900, -300}) {
                 const int x = orientation & 1 ? 1600 : -1200;
                 const int penY = orientation >= 2 ? y : y + 2200;
-                SCOPED_TRACE("angle " + std::to_string(angle) + " orientation " +
-                             std::to_string(orientation) + " y " + std::to_string(y));
+                SCOPED_TRACE("angle " + std::to_string(angle) + " orientation " + std::to_string(orientation) + " y " +
+                             std::to_string(y));
                 Canvas frame(side, side, ZNV_FORMAT_1BPP);
                 frame.target.angle = angle;
                 frame.target.orientation = orientation;
@@ -649,7 +684,8 @@ TEST(DeviceBands, BandWiseDrawsSetThePixelsOfTheWholeGlyph)
                 for (int py = 0; py <= side - 2; ++py)
                     for (int px = 0; px < side; ++px) {
                         bool inFrame = (frame.pixels[size_t(py) * size_t(frame.target.stride) + size_t(px >> 3)] >>
-                                        (7 - (px & 7))) & 1;
+                                        (7 - (px & 7))) &
+                                       1;
                         bool inDevice = device.bits[size_t(py) * size_t(side) + size_t(px)] != 0;
                         differ += inFrame != inDevice;
                         ink += inDevice;
@@ -677,17 +713,15 @@ TEST_P(HostileDraws, FinishAndSurvive)
     EXPECT_EQ(result, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(BoundedCost, HostileDraws,
-                         ::testing::Values(HostileCase{"NonFiniteAngles", NonFiniteAngles},
-                                           HostileCase{"TallGlyphFont", TallGlyphFont},
-                                           HostileCase{"DamagedTables", DamagedTables},
-                                           HostileCase{"HugeFonts", HugeFonts},
-                                           HostileCase{"SixteenHugeGlyphs", SixteenHugeGlyphs},
-                                           HostileCase{"HugeDeviceGlyph", HugeDeviceGlyph},
-                                           HostileCase{"FontFileBudget", FontFileBudget},
-                                           HostileCase{"AllocationLimit", AllocationLimit},
-                                           HostileCase{"AllocationFailures", AllocationFailures},
-                                           HostileCase{"TruncatedFont", TruncatedFont}),
-                         [](const ::testing::TestParamInfo<HostileCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    BoundedCost, HostileDraws,
+    ::testing::Values(HostileCase{"NonFiniteAngles", NonFiniteAngles}, HostileCase{"TallGlyphFont", TallGlyphFont},
+                      HostileCase{"DamagedTables", DamagedTables}, HostileCase{"HugeFonts", HugeFonts},
+                      HostileCase{"SixteenHugeGlyphs", SixteenHugeGlyphs},
+                      HostileCase{"HugeDeviceGlyph", HugeDeviceGlyph}, HostileCase{"FontFileBudget", FontFileBudget},
+                      HostileCase{"AllocationLimit", AllocationLimit},
+                      HostileCase{"AllocationFailures", AllocationFailures},
+                      HostileCase{"TruncatedFont", TruncatedFont}),
+    [](const ::testing::TestParamInfo<HostileCase> &info) { return info.param.name; });
 
-} // namespace
+}  // namespace

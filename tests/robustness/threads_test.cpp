@@ -144,8 +144,7 @@ TEST(Threads, ConcurrentDrawsEqualSingleThreadedDraws)
         for (size_t i = 0; i < kSceneCount; ++i) {
             threads.emplace_back([&, i] {
                 Drawer drawer(kScenes[i]);
-                for (int round = 0; round < minimumRounds || std::chrono::steady_clock::now() < deadline;
-                     ++round) {
+                for (int round = 0; round < minimumRounds || std::chrono::steady_clock::now() < deadline; ++round) {
                     if (drawer.Draw(round) != expected[i][round % kFramesPerTurn])
                         ++mismatches;
                     ++draws;
@@ -190,8 +189,7 @@ TEST(Threads, ConcurrentDeviceDrawsEqualSingleThreadedDraws)
         for (size_t i = 0; i < scenes; ++i)
             threads.emplace_back([&, i] {
                 DeviceDrawer drawer(kScenes[i]);
-                for (int round = 0; round < minimumRounds || std::chrono::steady_clock::now() < deadline;
-                     ++round) {
+                for (int round = 0; round < minimumRounds || std::chrono::steady_clock::now() < deadline; ++round) {
                     if (drawer.Draw(round) != expected[i][round % kFramesPerTurn])
                         ++mismatches;
                     ++draws;

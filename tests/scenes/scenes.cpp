@@ -28,7 +28,7 @@
 
 namespace {
 
-const double PI = 3.14159265359; // the library's own PI: exact right angles
+const double PI = 3.14159265359;  // the library's own PI: exact right angles
 
 enum TargetKind { FRAME, DEVICE, UNBOUND };
 enum Call { DRW_TEXT, EXT_TEXT_OUT };
@@ -48,16 +48,19 @@ struct Scene {
     double angle;
     double step;
     int32_t x, y;
-    int32_t width, rows; // the target's width and height fields
-    int draws;           // calls in a row on the same target
+    int32_t width, rows;  // the target's width and height fields
+    int draws;            // calls in a row on the same target
 };
 
-const char *const FACES[] = {"DejaVu Sans", "dejavu-serif bold", "Liberation Mono",
-                             "liberation_sans italic", "DejaVu Sans Condensed Bold Oblique",
+const char *const FACES[] = {"DejaVu Sans",
+                             "dejavu-serif bold",
+                             "Liberation Mono",
+                             "liberation_sans italic",
+                             "DejaVu Sans Condensed Bold Oblique",
                              "DejaVu Sans Mono"};
 const int32_t HEIGHTS[] = {16, -12, 24, -40, 31};
-const char *const TEXTS[] = {"Hello, World", "Line one\r\nLine two\nthree", "AVAWAY 0123",
-                             "x", "tab\tand ~^{}|", "CR\rLF\nLFCR\n\rend"};
+const char *const TEXTS[] = {"Hello, World",   "Line one\r\nLine two\nthree", "AVAWAY 0123", "x",
+                             "tab\tand ~^{}|", "CR\rLF\nLFCR\n\rend"};
 const int32_t FORMATS[] = {32, 16, 4, 2, 1};
 const double ANGLES[] = {0.0, PI / 6, 0.5, PI / 2, PI, -0.3, 3 * PI / 2, 2.0};
 const double STEPS[] = {0.0, 0.0, 0.1, -0.2, PI / 2};
@@ -92,26 +95,44 @@ std::vector<Scene> MakeScenes()
         const double a = s.angle + s.step;
         const double mirror = (s.orientation & 1) ? -1.0 : 1.0;
         const double flip = (s.orientation & 2) ? -1.0 : 1.0;
-        const double runX = cos(a) * mirror;                     // along a line
-        const double upY = -cos(a) * flip;                       // towards a glyph's top
-        const double linesY = cos(a) * flip * (s.height < 0 ? -1.0 : 1.0); // line to line
+        const double runX = cos(a) * mirror;                                // along a line
+        const double upY = -cos(a) * flip;                                  // towards a glyph's top
+        const double linesY = cos(a) * flip * (s.height < 0 ? -1.0 : 1.0);  // line to line
         auto fx = [&](int d) { return runX >= 0 ? d : s.width - d; };
         auto fyUp = [&](int d) { return upY <= 0 ? d : s.rows - d; };
         auto fyLines = [&](int d) { return linesY >= 0 ? d : s.rows - d; };
         switch ((i / 17) % 6) {
-        case 0: s.x = s.width / 2; s.y = s.rows / 2; break;
-        case 1: s.x = fx(-6); s.y = s.rows / 2; break;
-        case 2: s.x = fx(10); s.y = fyUp(6); break;
-        case 3: s.x = fx(s.width - 30); s.y = s.rows / 2; break;
-        case 4: s.x = fx(10); s.y = fyLines(s.rows - 12); break;
-        default: s.x = 0; s.y = 0; break;
+        case 0:
+            s.x = s.width / 2;
+            s.y = s.rows / 2;
+            break;
+        case 1:
+            s.x = fx(-6);
+            s.y = s.rows / 2;
+            break;
+        case 2:
+            s.x = fx(10);
+            s.y = fyUp(6);
+            break;
+        case 3:
+            s.x = fx(s.width - 30);
+            s.y = s.rows / 2;
+            break;
+        case 4:
+            s.x = fx(10);
+            s.y = fyLines(s.rows - 12);
+            break;
+        default:
+            s.x = 0;
+            s.y = 0;
+            break;
         }
         s.draws = (i % 9 == 0) ? 3 : 1;
         scenes.push_back(s);
     }
     // Cases worth naming on their own.
-    auto add = [&](const char *name, TargetKind kind, int orientation, int direction,
-                   int format, double angle, double step, const char *text, int draws) {
+    auto add = [&](const char *name, TargetKind kind, int orientation, int direction, int format, double angle,
+                   double step, const char *text, int draws) {
         Scene s;
         s.name = name;
         s.kind = kind;
@@ -174,20 +195,27 @@ const CodePageScenes kCodePageScenes[] = {
     {932,
      {"\x93\xfa\x96\x7b\x8c\xea A1", "\x83\x40\x83\x7e\x81\x40x", "ab\x82\ncd\r\n\x82\xa0", "end\x82",
       "\xb1\xb2 \x82\xa0\x82\xa2\r\x8a\xbf"},
-     {"IPA\x83S\x83V\x83" "b\x83N", "vl_\x83S\x83V\x83" "b\x83N", "Liberation Sans", "IPAGothic",
-      "VL \x83S\x83V\x83" "b\x83N bold"},
-     2, "Latin \xb1\xb2\r\nA1"},
+     {"IPA\x83S\x83V\x83"
+      "b\x83N",
+      "vl_\x83S\x83V\x83"
+      "b\x83N",
+      "Liberation Sans", "IPAGothic",
+      "VL \x83S\x83V\x83"
+      "b\x83N bold"},
+     2,
+     "Latin \xb1\xb2\r\nA1"},
     {936,
      {"\xd6\xd0\xce\xc4 A1", "\x81\x40\x81\x7e\xa1\xa1x", "ab\xd6\ncd\r\n\xb0\xcd", "end\xd6",
       "\xce\xc4\xd7\xd6\n\xc6\xab"},
      {"WenQuanYi Micro Hei", "ar-pl-uming-cn", "\xce\xc4\xc8\xaa\xe6\xe4\xce\xa2\xc3\xd7\xba\xda", "Liberation Sans",
       "SimSun"},
-     5, nullptr},
+     5,
+     nullptr},
     {1251,
-     {"\xd0\xf3\xf1\xf1\xea\xe8\xe9 A1", "\xc0\xe1\xe2\r\n\xe3\xe4", "ab\x82\ncd", "end\xff",
-      "\xa8\xb8 \x80\x81"},
+     {"\xd0\xf3\xf1\xf1\xea\xe8\xe9 A1", "\xc0\xe1\xe2\r\n\xe3\xe4", "ab\x82\ncd", "end\xff", "\xa8\xb8 \x80\x81"},
      {"VL Gothic", "liberation-sans bold", "IPAGothic", "WenQuanYi Micro Hei", "No Such Face"},
-     5, nullptr},
+     5,
+     nullptr},
 };
 
 // Vertical faces, by the names the library's catalogue holds in that
@@ -198,7 +226,11 @@ struct VerticalScenes {
 };
 
 const VerticalScenes kVerticalScenes[] = {
-    {932, {"@IPA\x83S\x83V\x83" "b\x83N", "@VL \x83S\x83V\x83" "b\x83N"}},
+    {932,
+     {"@IPA\x83S\x83V\x83"
+      "b\x83N",
+      "@VL \x83S\x83V\x83"
+      "b\x83N"}},
     {936, {"@\xce\xc4\xc8\xaa\xe6\xe4\xce\xa2\xc3\xd7\xba\xda", "@AR PL UMing CN"}},
 };
 
@@ -262,18 +294,30 @@ std::vector<Scene> MakeCodePageScenes(int codePage)
 // its stride (bytes, or 32-bit words for 16 and 32).
 void FrameGeometry(const Scene &s, int32_t *stride, size_t *bytes)
 {
-    const int32_t columns = s.width + 1 + 8; // 0..width, and slack
+    const int32_t columns = s.width + 1 + 8;  // 0..width, and slack
     switch (s.format) {
-    case 1: *stride = (columns + 7) / 8; *bytes = (size_t)*stride * (size_t)s.rows; break;
-    case 2: *stride = columns; *bytes = (size_t)*stride * (size_t)s.rows; break;
-    case 4: *stride = columns * 3; *bytes = (size_t)*stride * (size_t)s.rows; break;
-    default: *stride = columns; *bytes = (size_t)*stride * (size_t)s.rows * 4; break;
+    case 1:
+        *stride = (columns + 7) / 8;
+        *bytes = (size_t)*stride * (size_t)s.rows;
+        break;
+    case 2:
+        *stride = columns;
+        *bytes = (size_t)*stride * (size_t)s.rows;
+        break;
+    case 4:
+        *stride = columns * 3;
+        *bytes = (size_t)*stride * (size_t)s.rows;
+        break;
+    default:
+        *stride = columns;
+        *bytes = (size_t)*stride * (size_t)s.rows * 4;
+        break;
     }
 }
 
 uint32_t Checksum(const uint8_t *p, size_t n)
 {
-    uint32_t h = 2166136261u; // FNV-1a
+    uint32_t h = 2166136261u;  // FNV-1a
     for (size_t i = 0; i < n; ++i)
         h = (h ^ p[i]) * 16777619u;
     return h;
@@ -312,7 +356,7 @@ struct Outcome {
     double angle = 0.0;
     uint32_t checksum = 0;
     long ink = 0;
-    std::vector<uint8_t> memory; // for the picture
+    std::vector<uint8_t> memory;  // for the picture
     int32_t stride = 0;
 };
 
@@ -466,8 +510,7 @@ void Picture(const Scene &s, const Outcome &o)
             bool ink;
             if (s.kind == FRAME && s.format == 1) {
                 size_t at = (size_t)row * (size_t)o.stride + (size_t)(column >> 3);
-                ink = at < o.memory.size() && o.memory[at] != 0x11 &&
-                      ((o.memory[at] ^ 0x11) >> (7 - (column & 7)) & 1);
+                ink = at < o.memory.size() && o.memory[at] != 0x11 && ((o.memory[at] ^ 0x11) >> (7 - (column & 7)) & 1);
             } else {
                 size_t at = (size_t)row * (size_t)o.stride + (size_t)column * bytesPerPixel;
                 ink = at < o.memory.size() && o.memory[at] != 0x11;
@@ -478,7 +521,7 @@ void Picture(const Scene &s, const Outcome &o)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -493,8 +536,7 @@ int main(int argc, char **argv)
         printf("%s results=", s.name.c_str());
         for (size_t i = 0; i < o.results.size(); ++i)
             printf("%s%ld", i ? "," : "", (long)o.results[i]);
-        printf(" angle=%s pixels=%08lx ink=%ld\n", HexDouble(o.angle).c_str(),
-               (unsigned long)o.checksum, o.ink);
+        printf(" angle=%s pixels=%08lx ink=%ld\n", HexDouble(o.angle).c_str(), (unsigned long)o.checksum, o.ink);
         if (only)
             Picture(s, o);
         ++shown;

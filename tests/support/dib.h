@@ -72,4 +72,4 @@ struct DibDC {
     uint32_t At(int x, int y) const { return bits[static_cast<size_t>(y) * static_cast<size_t>(width) + x]; }
 };
 
-#endif // ZNV_TESTS_SUPPORT_DIB_H
+#endif  // ZNV_TESTS_SUPPORT_DIB_H

@@ -14,8 +14,8 @@ struct FontContext : FrameContext {
     {
         if (!context || bound != 0)
             return;
-        font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+        font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH, face);
         if (font)
             previous = SelectObject(context->memDC, font);
     }
@@ -31,4 +31,4 @@ struct FontContext : FrameContext {
     HDC dc() const { return context->memDC; }
 };
 
-#endif // ZNV_TESTS_SUPPORT_FONT_CONTEXT_H
+#endif  // ZNV_TESTS_SUPPORT_FONT_CONTEXT_H

@@ -18,8 +18,8 @@ struct SelectedFontDC {
                    int escapement = 0)
     {
         dc = CreateCompatibleDC(nullptr);
-        font = CreateFontA(height, width, escapement, escapement, weight, DWORD(italic), 0, 0, DEFAULT_CHARSET, 0, 0,
-                           0, 0, face);
+        font = CreateFontA(height, width, escapement, escapement, weight, DWORD(italic), 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                           0, face);
         previous = SelectObject(dc, font);
     }
     ~SelectedFontDC()
@@ -59,4 +59,4 @@ inline MAT2 RotationMatrix(double degrees)
     return Rotation(degrees * 3.14159265359 / 180.0);
 }
 
-#endif // ZNV_TESTS_SUPPORT_FONT_DC_H
+#endif  // ZNV_TESTS_SUPPORT_FONT_DC_H

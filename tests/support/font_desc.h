@@ -18,4 +18,4 @@ inline ZNV_FontDesc Describe(const char *face, int32_t height = -16, int32_t wei
     return description;
 }
 
-#endif // ZNV_TESTS_SUPPORT_FONT_DESC_H
+#endif  // ZNV_TESTS_SUPPORT_FONT_DESC_H

@@ -52,4 +52,4 @@ struct FrameContext : FrameBuffer {
     FrameContext &operator=(const FrameContext &) = delete;
 };
 
-#endif // ZNV_TESTS_SUPPORT_FRAME_BUFFER_H
+#endif  // ZNV_TESTS_SUPPORT_FRAME_BUFFER_H

@@ -37,7 +37,7 @@ struct Canvas {
     {
         width = w;
         height = h;
-        stride = w + 1 + 16; // columns 0..width, plus slack that must stay clean
+        stride = w + 1 + 16;  // columns 0..width, plus slack that must stay clean
         words.assign((size_t)stride * (size_t)(h + 2 * GUARD_ROWS), BACKGROUND);
         memset(&target, 0, sizeof target);
         target.format = ZNV_FORMAT_32BPP;
@@ -68,7 +68,7 @@ struct Glyph {
     std::vector<uint8_t> bits;
     DWORD size = 0;
     int RowBytes() const { return (int)(((metrics.gmBlackBoxX + 31) >> 5) * 4); }
-    bool Ink(int column, int row) const // row 0 is the top row
+    bool Ink(int column, int row) const  // row 0 is the top row
     {
         return (bits[(size_t)row * (size_t)RowBytes() + (size_t)(column >> 3)] >> (7 - (column & 7))) & 1;
     }
@@ -92,8 +92,7 @@ inline Glyph FetchGlyph(HDC dc, UINT code, double angle)
 // row at y - oy + 1 going down (0, 1) or at y + oy - 1 going up (2, 3);
 // bit k of a row at x + ox + k (0, 2) or x - ox - k (1, 3). Frame-buffer
 // clip: rows 0..height-2, columns 0..width.
-inline void Paint(Canvas &canvas, const Glyph &g, int x, int y, int orientation,
-                  uint32_t ink = INK)
+inline void Paint(Canvas &canvas, const Glyph &g, int x, int y, int orientation, uint32_t ink = INK)
 {
     if (g.size == GDI_ERROR || g.size == 0)
         return;
@@ -192,6 +191,6 @@ struct Session {
     int32_t created = -2;
 };
 
-} // namespace walk_test
+}  // namespace walk_test
 
-#endif // ZNV_TESTS_SUPPORT_WALK_FIXTURE_H
+#endif  // ZNV_TESTS_SUPPORT_WALK_FIXTURE_H

@@ -61,7 +61,7 @@ size_t FirstBadByte(const std::string &s)
     return i;
 }
 
-} // namespace
+}  // namespace
 
 bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::string &error)
 {
@@ -69,8 +69,7 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
     if (utf8.empty())
         return true;
     const int count = static_cast<int>(utf8.size());
-    const int wideCount = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), count,
-                                              nullptr, 0);
+    const int wideCount = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), count, nullptr, 0);
     if (wideCount <= 0) {
         error = "is not valid UTF-8 (byte " + std::to_string(FirstBadByte(utf8)) + ")";
         return false;
@@ -86,16 +85,14 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
         const unsigned cp = CodePoint(wide, i, units);
         char bytes[8];
         BOOL usedDefault = FALSE;
-        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &wide[i],
-                                          static_cast<int>(units), bytes, sizeof bytes, "?",
-                                          &usedDefault);
+        const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &wide[i], static_cast<int>(units), bytes,
+                                          sizeof bytes, "?", &usedDefault);
         if (n <= 0 || usedDefault) {
             ++missingCount;
             if (missingCount <= 8) {
                 char name[16];
                 snprintf(name, sizeof name, "U+%04X", cp);
-                missing += (missing.empty() ? "" : ", ") + std::string(name) + " '" +
-                           Utf8Of(cp) + "'";
+                missing += (missing.empty() ? "" : ", ") + std::string(name) + " '" + Utf8Of(cp) + "'";
             }
             ansi += '?';
         } else {
@@ -106,12 +103,15 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
     if (missingCount > 0 && !replace) {
         if (missingCount > 8)
             missing += ", ...";
-        error = "has " + std::to_string(missingCount) + " character" +
-                (missingCount == 1 ? "" : "s") + " that code page " + std::to_string(AnsiCodePage()) +
-                " cannot hold: " + missing + " (--replace draws them as \"?\")";
+        error = "has " + std::to_string(missingCount) + " character" + (missingCount == 1 ? "" : "s") +
+                " that code page " + std::to_string(AnsiCodePage()) + " cannot hold: " + missing +
+                " (--replace draws them as \"?\")";
         return false;
     }
     return true;
 }
 
-unsigned AnsiCodePage() { return GetACP(); }
+unsigned AnsiCodePage()
+{
+    return GetACP();
+}

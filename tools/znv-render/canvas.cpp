@@ -10,23 +10,18 @@ size_t RowBytes(int32_t format, int32_t width)
 {
     const size_t w = static_cast<size_t>(width);
     switch (format) {
-    case ZNV_FORMAT_1BPP:
-        return (w + 7) / 8;
-    case ZNV_FORMAT_8BPP:
-        return (w + 3) & ~static_cast<size_t>(3);
-    case ZNV_FORMAT_24BPP:
-        return (3 * w + 3) & ~static_cast<size_t>(3);
-    default:
-        return 4 * w;
+    case ZNV_FORMAT_1BPP: return (w + 7) / 8;
+    case ZNV_FORMAT_8BPP: return (w + 3) & ~static_cast<size_t>(3);
+    case ZNV_FORMAT_24BPP: return (3 * w + 3) & ~static_cast<size_t>(3);
+    default: return 4 * w;
     }
 }
 
 const uint32_t kBackgroundMark = 0xFF000000u;
 
-} // namespace
+}  // namespace
 
-bool CreateCanvas(Canvas &canvas, TargetKind kind, int32_t format, int32_t width,
-                  int32_t height, std::string &error)
+bool CreateCanvas(Canvas &canvas, TargetKind kind, int32_t format, int32_t width, int32_t height, std::string &error)
 {
     const bool mark = canvas.markBackground;
     canvas = Canvas{};
@@ -46,9 +41,8 @@ bool CreateCanvas(Canvas &canvas, TargetKind kind, int32_t format, int32_t width
         // The library writes columns 0..width and rows 0..height-2.
         b.width = width - 1;
         b.height = height + 1;
-        b.stride = static_cast<int32_t>(canvas.format == 16 || canvas.format == 32
-                                            ? canvas.rowBytes / 4
-                                            : canvas.rowBytes);
+        b.stride = static_cast<int32_t>(canvas.format == 16 || canvas.format == 32 ? canvas.rowBytes / 4
+                                                                                   : canvas.rowBytes);
         b.pixels = canvas.pixels;
         return true;
     }
@@ -60,15 +54,14 @@ bool CreateCanvas(Canvas &canvas, TargetKind kind, int32_t format, int32_t width
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biHeight = -height;  // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
     canvas.dib = CreateDIBSection(canvas.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!canvas.dib || !bits) {
-        error = "device context: CreateDIBSection failed for " + std::to_string(width) + "x" +
-                std::to_string(height);
+        error = "device context: CreateDIBSection failed for " + std::to_string(width) + "x" + std::to_string(height);
         DeleteDC(canvas.dc);
         canvas.dc = nullptr;
         return false;
@@ -153,12 +146,8 @@ void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t color)
         return;
     uint8_t *row = canvas.pixels + static_cast<size_t>(y) * canvas.rowBytes;
     switch (canvas.format) {
-    case ZNV_FORMAT_1BPP:
-        row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));
-        return;
-    case ZNV_FORMAT_8BPP:
-        row[x] = 1;
-        return;
+    case ZNV_FORMAT_1BPP: row[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7)); return;
+    case ZNV_FORMAT_8BPP: row[x] = 1; return;
     case ZNV_FORMAT_24BPP: {
         uint8_t *p = row + 3 * static_cast<size_t>(x);
         p[0] = GetBValue(color);
@@ -184,29 +173,23 @@ bool IsInk(const Canvas &canvas, int32_t x, int32_t y, uint32_t background, bool
 {
     const uint8_t *row = canvas.pixels + static_cast<size_t>(y) * canvas.rowBytes;
     switch (canvas.format) {
-    case ZNV_FORMAT_1BPP:
-        return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case ZNV_FORMAT_8BPP:
-        return row[x] != 0;
+    case ZNV_FORMAT_1BPP: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case ZNV_FORMAT_8BPP: return row[x] != 0;
     case ZNV_FORMAT_24BPP: {
         const uint8_t *p = row + 3 * static_cast<size_t>(x);
-        return p[0] != GetBValue(background) || p[1] != GetGValue(background) ||
-               p[2] != GetRValue(background);
+        return p[0] != GetBValue(background) || p[1] != GetGValue(background) || p[2] != GetRValue(background);
     }
-    default:
-        break;
+    default: break;
     }
     const uint8_t *p = row + 4 * static_cast<size_t>(x);
     if (canvas.kind == TargetKind::DeviceContext)
-        return p[0] != GetBValue(background) || p[1] != GetGValue(background) ||
-               p[2] != GetRValue(background);
+        return p[0] != GetBValue(background) || p[1] != GetGValue(background) || p[2] != GetRValue(background);
     uint32_t word;
     memcpy(&word, p, 4);
     return (word & kBackgroundMark) != kBackgroundMark;
 }
 
-void CanvasToPng(const Canvas &canvas, uint32_t color, uint32_t background, bool transparent,
-                 PngImage &image)
+void CanvasToPng(const Canvas &canvas, uint32_t color, uint32_t background, bool transparent, PngImage &image)
 {
     image = PngImage{};
     image.width = canvas.width;
@@ -216,7 +199,7 @@ void CanvasToPng(const Canvas &canvas, uint32_t color, uint32_t background, bool
         image.type = PngType::Palette;
         image.bitDepth = canvas.format == ZNV_FORMAT_1BPP ? 1 : 8;
         image.palette = {GetRValue(background), GetGValue(background), GetBValue(background),
-                         GetRValue(color), GetGValue(color), GetBValue(color)};
+                         GetRValue(color),      GetGValue(color),      GetBValue(color)};
         if (transparent)
             image.alpha = {0};
         image.rowBytes = canvas.format == ZNV_FORMAT_1BPP ? (w + 7) / 8 : w;

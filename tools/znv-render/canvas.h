@@ -20,8 +20,8 @@ struct Canvas {
     int32_t height = 0;
     int32_t format = 32;
     size_t rowBytes = 0;
-    uint8_t *pixels = nullptr;         // row 0, top; rowBytes apart
-    std::vector<uint8_t> memory;       // the frame buffer's pixels
+    uint8_t *pixels = nullptr;    // row 0, top; rowBytes apart
+    std::vector<uint8_t> memory;  // the frame buffer's pixels
     ZNV_BitmapTarget bitmap = {};
     ZNV_DeviceTarget device = {};
     HDC dc = nullptr;
@@ -35,8 +35,7 @@ struct Canvas {
 
 // Makes a canvas of width x height pixels. The frame-buffer record is set
 // so that exactly those pixels can receive ink.
-bool CreateCanvas(Canvas &canvas, TargetKind kind, int32_t format, int32_t width,
-                  int32_t height, std::string &error);
+bool CreateCanvas(Canvas &canvas, TargetKind kind, int32_t format, int32_t width, int32_t height, std::string &error);
 void DestroyCanvas(Canvas &canvas);
 
 // Binds the canvas's target record to the context.
@@ -61,7 +60,6 @@ void PaintPixel(Canvas &canvas, int32_t x, int32_t y, uint32_t color);
 bool IsInk(const Canvas &canvas, int32_t x, int32_t y, uint32_t background, bool transparent);
 
 // The canvas as a PNG of the matching type.
-void CanvasToPng(const Canvas &canvas, uint32_t color, uint32_t background, bool transparent,
-                 PngImage &image);
+void CanvasToPng(const Canvas &canvas, uint32_t color, uint32_t background, bool transparent, PngImage &image);
 
 #endif

@@ -67,8 +67,7 @@ struct Sheet {
 
     bool Measure(ZNV_FontDesc font, const std::string &text, Metrics &m)
     {
-        return ZNV_CreateFont(context, &font) == 0 &&
-               ZNV_GetTextExtent(context, text.c_str(), &m.extent) == 0 &&
+        return ZNV_CreateFont(context, &font) == 0 && ZNV_GetTextExtent(context, text.c_str(), &m.extent) == 0 &&
                ZNV_GetTextMetrics(context, &m.tm) == 0;
     }
 
@@ -88,8 +87,8 @@ struct Sheet {
             return false;
         }
         canvas.markBackground = !options.raw;
-        if (!CreateCanvas(canvas, TargetKind::FrameBuffer, options.format,
-                          static_cast<int32_t>(width), static_cast<int32_t>(height), error))
+        if (!CreateCanvas(canvas, TargetKind::FrameBuffer, options.format, static_cast<int32_t>(width),
+                          static_cast<int32_t>(height), error))
             return false;
         if (!BindCanvas(context, canvas)) {
             error = "library: ZNV_SetDevice failed";
@@ -115,8 +114,7 @@ struct Sheet {
     void Line(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
     {
         const uint32_t c = options.color, b = options.background;
-        const uint32_t mixed = RGB((GetRValue(c) + 3 * GetRValue(b)) / 4,
-                                   (GetGValue(c) + 3 * GetGValue(b)) / 4,
+        const uint32_t mixed = RGB((GetRValue(c) + 3 * GetRValue(b)) / 4, (GetGValue(c) + 3 * GetGValue(b)) / 4,
                                    (GetBValue(c) + 3 * GetBValue(b)) / 4);
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x)
@@ -143,7 +141,7 @@ bool Finish(Sheet &sheet, std::string &error)
     return WritePicture(sheet.options, sheet.canvas, sheet.options.output, error);
 }
 
-} // namespace
+}  // namespace
 
 bool RenderChart(const Options &options, std::string &error)
 {
@@ -176,8 +174,7 @@ bool RenderChart(const Options &options, std::string &error)
     const int32_t top = titleH + labels.extent.cy + kPad;
     const unsigned firstRow = options.chartFirst >> 4, lastRow = options.chartLast >> 4;
     const int32_t rows = static_cast<int32_t>(lastRow - firstRow + 1);
-    const int64_t width = std::max<int64_t>(rowHead + 16 * int64_t(cellW) + 1,
-                                            headingSize.extent.cx + 2 * kPad);
+    const int64_t width = std::max<int64_t>(rowHead + 16 * int64_t(cellW) + 1, headingSize.extent.cx + 2 * kPad);
     const int64_t height = top + rows * int64_t(cellH) + 1;
     if (!sheet.Open(width, height, error))
         return false;
@@ -187,8 +184,7 @@ bool RenderChart(const Options &options, std::string &error)
         return false;
     for (unsigned column = 0; column < 16; ++column) {
         const std::string text = Hex(column, "_%X");
-        if (!sheet.Draw(label, text, rowHead + int32_t(column) * cellW + kPad, titleH + labelAscent,
-                        error))
+        if (!sheet.Draw(label, text, rowHead + int32_t(column) * cellW + kPad, titleH + labelAscent, error))
             return false;
     }
     for (int32_t row = 0; row <= rows; ++row)

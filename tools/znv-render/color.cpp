@@ -11,10 +11,9 @@ struct NamedColor {
 };
 
 const NamedColor kNames[] = {
-    {"black", 0, 0, 0},       {"white", 255, 255, 255}, {"red", 255, 0, 0},
-    {"green", 0, 128, 0},     {"lime", 0, 255, 0},      {"blue", 0, 0, 255},
-    {"yellow", 255, 255, 0},  {"cyan", 0, 255, 255},    {"magenta", 255, 0, 255},
-    {"gray", 128, 128, 128},  {"grey", 128, 128, 128},  {"orange", 255, 165, 0},
+    {"black", 0, 0, 0},       {"white", 255, 255, 255}, {"red", 255, 0, 0},        {"green", 0, 128, 0},
+    {"lime", 0, 255, 0},      {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},   {"cyan", 0, 255, 255},
+    {"magenta", 255, 0, 255}, {"gray", 128, 128, 128},  {"grey", 128, 128, 128},   {"orange", 255, 165, 0},
     {"navy", 0, 0, 128},      {"purple", 128, 0, 128},  {"silver", 192, 192, 192},
 };
 
@@ -33,7 +32,7 @@ int HexDigit(char c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseColor(const std::string &text, uint32_t &color, bool *transparent)
 {

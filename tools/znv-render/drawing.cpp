@@ -15,7 +15,7 @@ double LibraryDegrees(double radians)
     return (t * 180.0) * kLibraryInversePi;
 }
 
-} // namespace
+}  // namespace
 
 ZNV_FontDesc MakeFontDesc(const Options &options)
 {
@@ -33,8 +33,7 @@ ZNV_FontDesc MakeFontDesc(const Options &options)
     return d;
 }
 
-ZNV_TextRequest MakeRequest(const Options &options, const std::string &text, uint32_t ink,
-                            uint32_t background)
+ZNV_TextRequest MakeRequest(const Options &options, const std::string &text, uint32_t ink, uint32_t background)
 {
     ZNV_TextRequest r;
     memset(&r, 0, sizeof r);

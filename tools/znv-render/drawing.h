@@ -12,8 +12,7 @@
 ZNV_FontDesc MakeFontDesc(const Options &options);
 
 // A request for `text`, which must outlive it.
-ZNV_TextRequest MakeRequest(const Options &options, const std::string &text, uint32_t ink,
-                            uint32_t background);
+ZNV_TextRequest MakeRequest(const Options &options, const std::string &text, uint32_t ink, uint32_t background);
 
 // The angle of draw `frame` (from 0) in degrees, in (-180, 180]: the
 // start angle turned by frame + 1 steps, or the start angle without a step.

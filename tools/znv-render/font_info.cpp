@@ -87,9 +87,9 @@ struct FontRow {
     std::string face, style;
     LONG weight = 0;
     bool italic = false;
-    int pitch = 0;                 // lfPitchAndFamily & 3
-    std::vector<int> charsets;     // in the order reported
-    bool western = false;          // reported for a Western or Symbol script
+    int pitch = 0;              // lfPitchAndFamily & 3
+    std::vector<int> charsets;  // in the order reported
+    bool western = false;       // reported for a Western or Symbol script
 };
 
 struct Listing {
@@ -116,9 +116,8 @@ int CALLBACK CollectStyle(const LOGFONTA *font, const TEXTMETRICA *, DWORD type,
     const std::string face = Bounded(font->lfFaceName, LF_FACESIZE);
     const std::string style = Bounded(reinterpret_cast<const char *>(e.elfStyle), LF_FACESIZE);
     const std::string script = Lower(Bounded(reinterpret_cast<const char *>(e.elfScript), LF_FACESIZE));
-    auto row = std::find_if(l.rows.begin(), l.rows.end(), [&](const FontRow &r) {
-        return r.face == face && r.style == style;
-    });
+    auto row = std::find_if(l.rows.begin(), l.rows.end(),
+                            [&](const FontRow &r) { return r.face == face && r.style == style; });
     if (row == l.rows.end()) {
         FontRow r;
         r.face = face;
@@ -131,8 +130,7 @@ int CALLBACK CollectStyle(const LOGFONTA *font, const TEXTMETRICA *, DWORD type,
     }
     if (std::find(row->charsets.begin(), row->charsets.end(), font->lfCharSet) == row->charsets.end())
         row->charsets.push_back(font->lfCharSet);
-    row->western |= script.find("western") != std::string::npos ||
-                    script.find("symbol") != std::string::npos;
+    row->western |= script.find("western") != std::string::npos || script.find("symbol") != std::string::npos;
     return 1;
 }
 
@@ -161,7 +159,7 @@ const char *PitchName(int pitch)
     return pitch == FIXED_PITCH ? "fixed" : pitch == VARIABLE_PITCH ? "variable" : "default";
 }
 
-} // namespace
+}  // namespace
 
 bool UsedFace::Asked() const
 {
@@ -179,11 +177,11 @@ void WarnIfNotAsked(const UsedFace &face)
     if (face.Asked())
         return;
     if (!face.installed)
-        fprintf(stderr, "znv-render: font '%s': no installed face matches; drawn with '%s'\n",
-                face.requested.c_str(), face.used.c_str());
+        fprintf(stderr, "znv-render: font '%s': no installed face matches; drawn with '%s'\n", face.requested.c_str(),
+                face.used.c_str());
     else
-        fprintf(stderr, "znv-render: font '%s': matched '%s', drawn with '%s'\n",
-                face.requested.c_str(), face.matched.c_str(), face.used.c_str());
+        fprintf(stderr, "znv-render: font '%s': matched '%s', drawn with '%s'\n", face.requested.c_str(),
+                face.matched.c_str(), face.used.c_str());
 }
 
 bool ListFonts(const Options &options, std::string &error)
@@ -221,11 +219,11 @@ bool ListFonts(const Options &options, std::string &error)
             std::string charsets;
             for (int c : r.charsets)
                 charsets += (charsets.empty() ? "" : ", ") + std::to_string(c);
-            printf("%s\n  {\"face\": %s, \"style\": %s, \"weight\": %d, \"italic\": %s, "
-                   "\"charset\": %d, \"charsets\": [%s], \"pitch\": \"%s\"}",
-                   i ? "," : "", JsonString(r.face).c_str(), JsonString(r.style).c_str(),
-                   static_cast<int>(r.weight), r.italic ? "true" : "false", r.charsets[0],
-                   charsets.c_str(), PitchName(r.pitch));
+            printf(
+                "%s\n  {\"face\": %s, \"style\": %s, \"weight\": %d, \"italic\": %s, "
+                "\"charset\": %d, \"charsets\": [%s], \"pitch\": \"%s\"}",
+                i ? "," : "", JsonString(r.face).c_str(), JsonString(r.style).c_str(), static_cast<int>(r.weight),
+                r.italic ? "true" : "false", r.charsets[0], charsets.c_str(), PitchName(r.pitch));
         }
         printf("%s]\n", rows.empty() ? "" : "\n");
         return true;
@@ -233,8 +231,8 @@ bool ListFonts(const Options &options, std::string &error)
     for (const FontRow &r : rows) {
         std::string line = r.face;
         line.resize(std::max<size_t>(line.size(), 32), ' ');
-        line += " " + r.style + ", weight " + std::to_string(r.weight) +
-                (r.italic ? ", italic" : "") + (r.pitch == FIXED_PITCH ? ", fixed pitch" : "");
+        line += " " + r.style + ", weight " + std::to_string(r.weight) + (r.italic ? ", italic" : "") +
+                (r.pitch == FIXED_PITCH ? ", fixed pitch" : "");
         printf("%s\n", line.c_str());
     }
     return true;
@@ -252,38 +250,39 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
     memset(&tm, 0, sizeof tm);
     const int32_t metrics = ZNV_GetTextMetrics(q.context, &tm);
     if (measured != 0 || metrics != 0) {
-        error = "font '" + options.face + "': the library could not measure (" +
-                std::to_string(measured) + ", " + std::to_string(metrics) + ")";
+        error = "font '" + options.face + "': the library could not measure (" + std::to_string(measured) + ", " +
+                std::to_string(metrics) + ")";
         return false;
     }
     WarnIfNotAsked(face);
     if (options.json) {
-        printf("{\"requested\": %s, \"face\": %s, \"matched\": %s, \"asked\": %s,\n"
-               " \"weight\": %d, \"italic\": %s, \"styleFromFace\": {\"bold\": %s, \"italic\": %s},\n"
-               " \"extent\": {\"width\": %d, \"height\": %d},\n"
-               " \"metrics\": {\"height\": %d, \"ascent\": %d, \"descent\": %d, "
-               "\"internalLeading\": %d, \"externalLeading\": %d,\n"
-               "  \"aveCharWidth\": %d, \"maxCharWidth\": %d, \"weight\": %d, "
-               "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d},\n"
-               " \"codePage\": %u}\n",
-               JsonString(face.requested).c_str(), JsonString(face.used).c_str(),
-               face.installed ? JsonString(face.matched).c_str() : "null",
-               face.Asked() ? "true" : "false", options.weight, options.italic ? "true" : "false",
-               options.weightFromFace ? "true" : "false", options.italicFromFace ? "true" : "false",
-               int(extent.cx), int(extent.cy), int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading),
-               int(tm.tmExternalLeading), int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight),
-               int(tm.tmItalic), int(tm.tmUnderlined), int(tm.tmStruckOut), int(tm.tmCharSet), AnsiCodePage());
+        printf(
+            "{\"requested\": %s, \"face\": %s, \"matched\": %s, \"asked\": %s,\n"
+            " \"weight\": %d, \"italic\": %s, \"styleFromFace\": {\"bold\": %s, \"italic\": %s},\n"
+            " \"extent\": {\"width\": %d, \"height\": %d},\n"
+            " \"metrics\": {\"height\": %d, \"ascent\": %d, \"descent\": %d, "
+            "\"internalLeading\": %d, \"externalLeading\": %d,\n"
+            "  \"aveCharWidth\": %d, \"maxCharWidth\": %d, \"weight\": %d, "
+            "\"italic\": %d, \"underlined\": %d, \"struckOut\": %d, \"charSet\": %d},\n"
+            " \"codePage\": %u}\n",
+            JsonString(face.requested).c_str(), JsonString(face.used).c_str(),
+            face.installed ? JsonString(face.matched).c_str() : "null", face.Asked() ? "true" : "false", options.weight,
+            options.italic ? "true" : "false", options.weightFromFace ? "true" : "false",
+            options.italicFromFace ? "true" : "false", int(extent.cx), int(extent.cy), int(tm.tmHeight),
+            int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading), int(tm.tmExternalLeading),
+            int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight), int(tm.tmItalic), int(tm.tmUnderlined),
+            int(tm.tmStruckOut), int(tm.tmCharSet), AnsiCodePage());
         return true;
     }
     printf("face      %s%s\n", face.used.c_str(),
            face.installed ? "" : " (no installed face matches: the library fell back)");
-    printf("request   '%s', weight %d%s%s\n", face.requested.c_str(), options.weight,
-           options.italic ? ", italic" : "",
+    printf("request   '%s', weight %d%s%s\n", face.requested.c_str(), options.weight, options.italic ? ", italic" : "",
            options.weightFromFace || options.italicFromFace ? " (style from the face words)" : "");
     printf("extent    %d x %d\n", int(extent.cx), int(extent.cy));
-    printf("metrics   height %d, ascent %d, descent %d, internal leading %d, external "
-           "leading %d\n          average width %d, maximum width %d, weight %d%s\n",
-           int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading), int(tm.tmExternalLeading),
-           int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight), int(tm.tmItalic) ? ", italic" : "");
+    printf(
+        "metrics   height %d, ascent %d, descent %d, internal leading %d, external "
+        "leading %d\n          average width %d, maximum width %d, weight %d%s\n",
+        int(tm.tmHeight), int(tm.tmAscent), int(tm.tmDescent), int(tm.tmInternalLeading), int(tm.tmExternalLeading),
+        int(tm.tmAveCharWidth), int(tm.tmMaxCharWidth), int(tm.tmWeight), int(tm.tmItalic) ? ", italic" : "");
     return true;
 }

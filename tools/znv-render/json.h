@@ -15,8 +15,7 @@ inline std::string JsonString(const std::string &text)
 {
     std::vector<WCHAR> wide(text.size() + 1);
     const int n = text.empty() ? 0
-                               : MultiByteToWideChar(CP_ACP, 0, text.data(),
-                                                     static_cast<int>(text.size()), wide.data(),
+                               : MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                                                      static_cast<int>(wide.size()));
     std::string out = "\"";
     for (int i = 0; i < n; ++i) {

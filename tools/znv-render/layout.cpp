@@ -46,8 +46,8 @@ std::string WalkedForm(const std::string &text, int32_t direction)
 
 // The extent box of the text block, turned by `angle` about the pen and
 // mirrored by the axis orientation. u runs along the baseline, v down.
-void AddExtentBox(Box &box, const SIZE &extent, const TEXTMETRICA &tm, int32_t fontHeight,
-                  double angle, int32_t orientation)
+void AddExtentBox(Box &box, const SIZE &extent, const TEXTMETRICA &tm, int32_t fontHeight, double angle,
+                  int32_t orientation)
 {
     double vTop = -tm.tmAscent, vBottom = extent.cy - tm.tmAscent;
     if (fontHeight < 0) {
@@ -112,7 +112,7 @@ bool Arrange(const Options &options, Plan &plan, std::string &error)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std::string &error)
 {
@@ -161,8 +161,7 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
     const int64_t slack = 4 * (std::abs(options.height) + tm.tmMaxCharWidth) + 16 + moved;
     Box area;
     if (options.step == 0.0) {
-        AddExtentBox(area, extent, tm, options.height, TargetRadians(options.angle),
-                     options.orientation);
+        AddExtentBox(area, extent, tm, options.height, TargetRadians(options.angle), options.orientation);
     } else {
         const int64_t r = static_cast<int64_t>(
             ceil(hypot(static_cast<double>(extent.cx), static_cast<double>(extent.cy) + tm.tmHeight)));
@@ -176,9 +175,8 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
         return Fail(error, "text: too large to size the picture; give --size and --at");
     }
     DestroyCanvas(scratch);
-    if (!CreateCanvas(scratch, TargetKind::FrameBuffer, ZNV_FORMAT_1BPP,
-                      static_cast<int32_t>(areaWidth), static_cast<int32_t>(areaHeight),
-                      canvasError)) {
+    if (!CreateCanvas(scratch, TargetKind::FrameBuffer, ZNV_FORMAT_1BPP, static_cast<int32_t>(areaWidth),
+                      static_cast<int32_t>(areaHeight), canvasError)) {
         ZNV_Release(context);
         return Fail(error, canvasError);
     }
@@ -188,8 +186,7 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
     Box box;
     for (int32_t frame = 0; frame < options.frames; ++frame) {
         ClearCanvas(scratch, 0, false);
-        SetCanvasRotation(scratch, TargetRadians(FrameDegrees(options, frame)), 0.0,
-                          options.orientation);
+        SetCanvasRotation(scratch, TargetRadians(FrameDegrees(options, frame)), 0.0, options.orientation);
         font = MakeFontDesc(options);
         ZNV_TextRequest request = MakeRequest(options, ansi, 1, 0);
         if (ZNV_DrwText(&request, penX, penY, context, &font) != 0) {

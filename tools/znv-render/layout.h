@@ -12,7 +12,7 @@
 struct Plan {
     int32_t cellWidth = 0;
     int32_t cellHeight = 0;
-    int32_t penX = 0;          // start point inside a cell
+    int32_t penX = 0;  // start point inside a cell
     int32_t penY = 0;
     int32_t columns = 1;
     int32_t rows = 1;

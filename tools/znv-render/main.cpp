@@ -79,7 +79,7 @@ int Run(const Options &given)
     return RenderText(options, ansi, error) ? 0 : Fail(error);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -88,13 +88,8 @@ int main(int argc, char **argv)
     if (!ParseOptions(argc, argv, options, error))
         return Fail(error);
     switch (options.action) {
-    case Action::Help:
-        fputs(HelpText(), stdout);
-        return 0;
-    case Action::Version:
-        printf("znv-render %s\n", ZNV_RENDER_VERSION);
-        return 0;
-    default:
-        return Run(options);
+    case Action::Help: fputs(HelpText(), stdout); return 0;
+    case Action::Version: printf("znv-render %s\n", ZNV_RENDER_VERSION); return 0;
+    default: return Run(options);
     }
 }

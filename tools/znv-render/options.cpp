@@ -95,14 +95,12 @@ bool ParseDouble(const std::string &text, double &value)
     return true;
 }
 
-bool ParsePair(const std::string &text, char separator, long low, long high,
-               int32_t &a, int32_t &b)
+bool ParsePair(const std::string &text, char separator, long low, long high, int32_t &a, int32_t &b)
 {
     const size_t at = text.find(separator);
     if (at == std::string::npos)
         return false;
-    return ParseInt(text.substr(0, at), low, high, a) &&
-           ParseInt(text.substr(at + 1), low, high, b);
+    return ParseInt(text.substr(0, at), low, high, a) && ParseInt(text.substr(at + 1), low, high, b);
 }
 
 // A code given by name or by its number.
@@ -122,7 +120,10 @@ const char *const kAxes[] = {"normal", "mirror-x", "flip-y", "mirror-x-flip-y"};
 
 bool ParseFormat(const std::string &text, int32_t &code)
 {
-    struct { const char *name; int32_t code; } const table[] = {
+    struct {
+        const char *name;
+        int32_t code;
+    } const table[] = {
         {"1", 1}, {"8", 2}, {"24", 4}, {"32", 32}, {"32alt", 16},
     };
     for (const auto &entry : table) {
@@ -136,16 +137,18 @@ bool ParseFormat(const std::string &text, int32_t &code)
 
 // Options that take a value; the rest are flags.
 const char *const kValued[] = {
-    "--file", "--font", "--height", "--width", "--weight", "--escapement",
-    "--char-orientation", "--color", "--colour", "--background", "--size", "--margin",
-    "--format", "--target", "--at", "--direction", "--axes", "--angle", "--step",
-    "--frames", "--columns", "--output", "--font-file",
+    "--file",   "--font",      "--height",     "--width", "--weight", "--escapement", "--char-orientation",
+    "--color",  "--colour",    "--background", "--size",  "--margin", "--format",     "--target",
+    "--at",     "--direction", "--axes",       "--angle", "--step",   "--frames",     "--columns",
+    "--output", "--font-file",
 };
 
-const struct { const char *shortName; const char *longName; } kShort[] = {
-    {"-f", "--file"}, {"-F", "--font"}, {"-s", "--height"}, {"-c", "--color"},
-    {"-b", "--background"}, {"-d", "--direction"}, {"-a", "--angle"},
-    {"-o", "--output"}, {"-h", "--help"},
+const struct {
+    const char *shortName;
+    const char *longName;
+} kShort[] = {
+    {"-f", "--file"},      {"-F", "--font"},  {"-s", "--height"}, {"-c", "--color"}, {"-b", "--background"},
+    {"-d", "--direction"}, {"-a", "--angle"}, {"-o", "--output"}, {"-h", "--help"},
 };
 
 bool Takes(const std::string &name)
@@ -295,8 +298,7 @@ bool ParseRange(const std::string &text, long low, long high, int32_t &first, in
 
 // --chart and --waterfall take an optional range: attached with '=', or
 // the next argument when it starts with a digit.
-bool ApplyPicture(Parser &p, const std::string &name, bool haveValue, std::string value,
-                  Options &o)
+bool ApplyPicture(Parser &p, const std::string &name, bool haveValue, std::string value, Options &o)
 {
     if (!haveValue && p.index < p.argc && isdigit(static_cast<unsigned char>(p.argv[p.index][0])))
         value = p.argv[p.index++], haveValue = true;
@@ -312,7 +314,7 @@ bool ApplyPicture(Parser &p, const std::string &name, bool haveValue, std::strin
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 {
@@ -344,8 +346,7 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
             bool known = false;
             for (const auto &s : kShort) {
                 // A value may stand right after the letter, as in -s32.
-                if (arg.compare(0, 2, s.shortName) == 0 &&
-                    (arg.size() == 2 || Takes(s.longName))) {
+                if (arg.compare(0, 2, s.shortName) == 0 && (arg.size() == 2 || Takes(s.longName))) {
                     if (arg.size() > 2) {
                         value = arg.substr(2);
                         haveValue = true;
@@ -399,10 +400,8 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
     if ((options.action == Action::Chart || options.action == Action::Waterfall) &&
         (options.frames != 1 || options.target == TargetKind::DeviceContext))
         return p.Fail("command line", "--frames and --target dc are for drawing text");
-    if (options.transparent &&
-        (options.format == 4 || options.target == TargetKind::DeviceContext))
-        return p.Fail("--background transparent",
-                      "needs --format 1, 8, 32 or 32alt on the frame buffer");
+    if (options.transparent && (options.format == 4 || options.target == TargetKind::DeviceContext))
+        return p.Fail("--background transparent", "needs --format 1, 8, 32 or 32alt on the frame buffer");
     if (options.target == TargetKind::DeviceContext && options.format != 32)
         return p.Fail("--target dc", "draws into a 32-bit DIB section; leave --format out");
     return true;

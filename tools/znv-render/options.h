@@ -17,7 +17,7 @@ struct Options {
     // Text: exactly one source; standard input when neither is given.
     bool haveText = false;
     std::string text;
-    std::string textFile;          // "-" is standard input
+    std::string textFile;  // "-" is standard input
     bool replaceUnmappable = false;
 
     // Font description fields.
@@ -26,16 +26,16 @@ struct Options {
     int32_t width = 0;
     int32_t weight = 400;
     bool italic = false;
-    bool weightGiven = false;      // --weight, --bold or --regular
-    bool italicGiven = false;      // --italic or --regular
-    bool weightFromFace = false;   // a style word of the face set them
+    bool weightGiven = false;     // --weight, --bold or --regular
+    bool italicGiven = false;     // --italic or --regular
+    bool weightFromFace = false;  // a style word of the face set them
     bool italicFromFace = false;
     bool underline = false;
     bool strikeOut = false;
-    int32_t escapement = 0;        // tenths of a degree
-    int32_t charOrientation = 0;   // tenths of a degree
+    int32_t escapement = 0;       // tenths of a degree
+    int32_t charOrientation = 0;  // tenths of a degree
 
-    uint32_t color = 0x000000;     // COLORREF
+    uint32_t color = 0x000000;  // COLORREF
     uint32_t background = 0xFFFFFF;
     bool transparent = false;
 
@@ -44,24 +44,24 @@ struct Options {
     int32_t imageWidth = 0;
     int32_t imageHeight = 0;
     int32_t margin = 8;
-    int32_t format = 32;           // the target's format code
+    int32_t format = 32;  // the target's format code
     TargetKind target = TargetKind::FrameBuffer;
 
     // Layout and rotation.
-    double angle = 0.0;            // degrees
-    double step = 0.0;             // degrees
+    double angle = 0.0;  // degrees
+    double step = 0.0;   // degrees
     int32_t frames = 1;
-    int32_t columns = 0;           // 0: about the square root of frames
+    int32_t columns = 0;  // 0: about the square root of frames
     bool frameFiles = false;
-    int32_t orientation = 0;       // axis orientation code 0..3
-    int32_t direction = 0;         // text direction code 0..3
+    int32_t orientation = 0;  // axis orientation code 0..3
+    int32_t direction = 0;    // text direction code 0..3
     bool haveStart = false;
     int32_t startX = 0;
     int32_t startY = 0;
 
-    std::string output;            // "-" is standard output
-    bool raw = false;              // the frame buffer's bytes, not a PNG
-    std::string listFace;          // --list-fonts FACE; empty: all faces
+    std::string output;                  // "-" is standard output
+    bool raw = false;                    // the frame buffer's bytes, not a PNG
+    std::string listFace;                // --list-fonts FACE; empty: all faces
     std::vector<std::string> fontFiles;  // --font-file, added for this run
 
     // --chart FIRST-LAST and --waterfall FROM-TO.
@@ -70,7 +70,6 @@ struct Options {
     int32_t waterfallFrom = 8;
     int32_t waterfallTo = 32;
 };
-
 
 // Fills `options` from the arguments. On a bad command line returns false
 // with `error` set to one line saying what is wrong and where.

@@ -47,15 +47,20 @@ bool WriteAll(int fd, const std::string &bytes)
 
 #ifdef _WIN32
 
-std::string Resolve(const std::string &path) { return path; }
-bool IsStream(const std::string &) { return false; }
+std::string Resolve(const std::string &path)
+{
+    return path;
+}
+bool IsStream(const std::string &)
+{
+    return false;
+}
 
 int CreateTemporary(const std::string &path, std::string &temporary)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path + ".tmp-" + std::to_string(_getpid()) + "-" + std::to_string(attempt);
-        const int fd = _open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                             _S_IREAD | _S_IWRITE);
+        const int fd = _open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -70,8 +75,14 @@ bool Replace(const std::string &temporary, const std::string &path)
     return false;
 }
 
-int CloseFile(int fd) { return _close(fd); }
-void RemoveFile(const std::string &path) { _unlink(path.c_str()); }
+int CloseFile(int fd)
+{
+    return _close(fd);
+}
+void RemoveFile(const std::string &path)
+{
+    _unlink(path.c_str());
+}
 
 #else
 
@@ -129,12 +140,18 @@ bool Replace(const std::string &temporary, const std::string &path)
     return rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-int CloseFile(int fd) { return close(fd); }
-void RemoveFile(const std::string &path) { unlink(path.c_str()); }
+int CloseFile(int fd)
+{
+    return close(fd);
+}
+void RemoveFile(const std::string &path)
+{
+    unlink(path.c_str());
+}
 
 #endif
 
-} // namespace
+}  // namespace
 
 bool WriteOutput(const std::string &path, const std::string &bytes, std::string &error)
 {

@@ -8,8 +8,8 @@ namespace {
 
 void Put32(std::string &out, uint32_t v)
 {
-    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    const char bytes[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
     out.append(bytes, 4);
 }
 
@@ -20,8 +20,7 @@ void Chunk(std::string &out, const char type[4], const uint8_t *data, size_t siz
     out.append(type, 4);
     if (size)
         out.append(reinterpret_cast<const char *>(data), size);
-    const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(out.data() + start),
-                            static_cast<uInt>(size + 4));
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(out.data() + start), static_cast<uInt>(size + 4));
     Put32(out, static_cast<uint32_t>(crc));
 }
 
@@ -59,8 +58,7 @@ std::vector<uint8_t> FilteredRows(const PngImage &image)
             for (size_t i = 0; i < stride; ++i) {
                 const int a = i >= pixel ? row[i - pixel] : 0, b = up ? up[i] : 0,
                           c = (up && i >= pixel) ? up[i - pixel] : 0;
-                const int predicted = f == 0 ? 0 : f == 1 ? a : f == 2 ? b
-                                    : f == 3 ? (a + b) / 2 : Paeth(a, b, c);
+                const int predicted = f == 0 ? 0 : f == 1 ? a : f == 2 ? b : f == 3 ? (a + b) / 2 : Paeth(a, b, c);
                 t[i] = static_cast<uint8_t>(row[i] - predicted);
                 sum += t[i] < 128 ? t[i] : 256 - t[i];
             }
@@ -73,7 +71,7 @@ std::vector<uint8_t> FilteredRows(const PngImage &image)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 bool EncodePng(const PngImage &image, std::string &png, std::string &error)
 {
@@ -81,11 +79,19 @@ bool EncodePng(const PngImage &image, std::string &png, std::string &error)
     uint8_t header[13];
     const uint32_t w = static_cast<uint32_t>(image.width), h = static_cast<uint32_t>(image.height);
     const uint8_t colorType = image.type == PngType::Palette ? 3 : image.type == PngType::Rgb ? 2 : 6;
-    const uint8_t fields[13] = {
-        static_cast<uint8_t>(w >> 24), static_cast<uint8_t>(w >> 16), static_cast<uint8_t>(w >> 8),
-        static_cast<uint8_t>(w), static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
-        static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h), static_cast<uint8_t>(image.bitDepth),
-        colorType, 0, 0, 0};
+    const uint8_t fields[13] = {static_cast<uint8_t>(w >> 24),
+                                static_cast<uint8_t>(w >> 16),
+                                static_cast<uint8_t>(w >> 8),
+                                static_cast<uint8_t>(w),
+                                static_cast<uint8_t>(h >> 24),
+                                static_cast<uint8_t>(h >> 16),
+                                static_cast<uint8_t>(h >> 8),
+                                static_cast<uint8_t>(h),
+                                static_cast<uint8_t>(image.bitDepth),
+                                colorType,
+                                0,
+                                0,
+                                0};
     memcpy(header, fields, sizeof header);
     Chunk(png, "IHDR", header, sizeof header);
     if (image.type == PngType::Palette) {

@@ -15,11 +15,11 @@ struct PngImage {
     int32_t width = 0;
     int32_t height = 0;
     PngType type = PngType::Rgb;
-    int bitDepth = 8;                  // 1 or 8 for Palette, 8 otherwise
-    std::vector<uint8_t> palette;      // red, green, blue for each entry
-    std::vector<uint8_t> alpha;        // tRNS: alpha of the first entries
+    int bitDepth = 8;              // 1 or 8 for Palette, 8 otherwise
+    std::vector<uint8_t> palette;  // red, green, blue for each entry
+    std::vector<uint8_t> alpha;    // tRNS: alpha of the first entries
     size_t rowBytes = 0;
-    std::vector<uint8_t> pixels;       // height * rowBytes
+    std::vector<uint8_t> pixels;  // height * rowBytes
 };
 
 // The whole PNG file in `png`. False only when zlib fails (out of memory).

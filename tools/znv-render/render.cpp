@@ -19,8 +19,7 @@ std::string FrameFileName(const std::string &output, int frame)
     return output.substr(0, dot) + number + output.substr(dot);
 }
 
-bool WritePicture(const Options &options, const Canvas &canvas, const std::string &path,
-                  std::string &error)
+bool WritePicture(const Options &options, const Canvas &canvas, const std::string &path, std::string &error)
 {
     std::string bytes;
     if (options.raw) {
@@ -30,9 +29,8 @@ bool WritePicture(const Options &options, const Canvas &canvas, const std::strin
                              : canvas.format == ZNV_FORMAT_8BPP  ? 8
                              : canvas.format == ZNV_FORMAT_24BPP ? 24
                                                                  : 32;
-            fprintf(stderr, "znv-render: raw format=%d bits=%d width=%d height=%d stride=%lu\n",
-                    canvas.format, bits, canvas.width, canvas.height,
-                    static_cast<unsigned long>(canvas.rowBytes));
+            fprintf(stderr, "znv-render: raw format=%d bits=%d width=%d height=%d stride=%lu\n", canvas.format, bits,
+                    canvas.width, canvas.height, static_cast<unsigned long>(canvas.rowBytes));
             told = true;
         }
         bytes.assign(reinterpret_cast<const char *>(canvas.pixels),
@@ -87,8 +85,7 @@ bool RenderText(const Options &options, const std::string &ansi, std::string &er
         const int32_t y = (cell / plan.columns) * plan.cellHeight + plan.penY;
         // Each frame's angle is handed over as it is to be drawn, with no
         // step for the library to add.
-        SetCanvasRotation(canvas, TargetRadians(FrameDegrees(options, frame)), 0.0,
-                          options.orientation);
+        SetCanvasRotation(canvas, TargetRadians(FrameDegrees(options, frame)), 0.0, options.orientation);
         ZNV_FontDesc font = MakeFontDesc(options);
         ZNV_TextRequest request = MakeRequest(options, ansi, ink, options.background);
         if (ZNV_DrwText(&request, x, y, context, &font) != 0) {

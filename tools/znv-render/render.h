@@ -13,8 +13,7 @@ bool RenderText(const Options &options, const std::string &ansi, std::string &er
 
 // Writes the canvas to `path`: a PNG, or with --raw the frame buffer's
 // bytes, whose layout goes in one line on standard error.
-bool WritePicture(const Options &options, const Canvas &canvas, const std::string &path,
-                  std::string &error);
+bool WritePicture(const Options &options, const Canvas &canvas, const std::string &path, std::string &error);
 
 // OUT.png, frame 3 -> OUT-003.png.
 std::string FrameFileName(const std::string &output, int frame);

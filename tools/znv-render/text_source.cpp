@@ -25,8 +25,7 @@ bool ReadStream(FILE *stream, const std::string &where, std::string &out, std::s
     while ((n = fread(buffer, 1, sizeof buffer, stream)) > 0) {
         out.append(buffer, n);
         if (out.size() > kMostBytes) {
-            error = where + ": longer than " + std::to_string(kMostBytes >> 20) +
-                    " MiB, the most a text may hold";
+            error = where + ": longer than " + std::to_string(kMostBytes >> 20) + " MiB, the most a text may hold";
             return false;
         }
     }
@@ -37,7 +36,7 @@ bool ReadStream(FILE *stream, const std::string &where, std::string &out, std::s
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ReadText(const Options &options, std::string &utf8, std::string &where, std::string &error)
 {

@@ -102,8 +102,8 @@ int main(int argc, char **argv)
             const double ns = NsPerGlyph(run, seconds);
             run.frame.Clear();
             run.Draw();
-            std::printf("%s\t%s\t%.1f\t%ld\n", drwText ? "znv-wine-DrwText" : "znv-wine-ExtTextOut",
-                        c.name, ns, run.frame.Ink());
+            std::printf("%s\t%s\t%.1f\t%ld\n", drwText ? "znv-wine-DrwText" : "znv-wine-ExtTextOut", c.name, ns,
+                        run.frame.Ink());
             std::fflush(stdout);
         }
     }

@@ -13,10 +13,16 @@ constexpr UINT kDibPalColors = 1;
 constexpr DWORD kBiBitfields = 3;
 constexpr int kDefaultBitmap = 20;  // the stock index of a new DC's bitmap
 
-bool IsDIBDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
+bool IsDIBDepth(int bits)
+{
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
 
 // Bytes a row, DWORD aligned; 0 when the size does not fit.
-size_t RowBytes(LONG width, int bits) { return ((size_t(width) * size_t(bits) + 31) / 32) * 4; }
+size_t RowBytes(LONG width, int bits)
+{
+    return ((size_t(width) * size_t(bits) + 31) / 32) * 4;
+}
 
 enum class Allocation { Done, TooLarge, NoMemory };
 
@@ -72,10 +78,9 @@ RGBQUAD DefaultPaletteEntry(WORD index)
 void DefaultPalette(BitmapObject &bitmap)
 {
     static const RGBQUAD vga[16] = {
-        {0, 0, 0, 0},       {0, 0, 128, 0},   {0, 128, 0, 0},   {0, 128, 128, 0},
-        {128, 0, 0, 0},     {128, 0, 128, 0}, {128, 128, 0, 0}, {192, 192, 192, 0},
-        {128, 128, 128, 0}, {0, 0, 255, 0},   {0, 255, 0, 0},   {0, 255, 255, 0},
-        {255, 0, 0, 0},     {255, 0, 255, 0}, {255, 255, 0, 0}, {255, 255, 255, 0},
+        {0, 0, 0, 0},     {0, 0, 128, 0},     {0, 128, 0, 0},     {0, 128, 128, 0},   {128, 0, 0, 0}, {128, 0, 128, 0},
+        {128, 128, 0, 0}, {192, 192, 192, 0}, {128, 128, 128, 0}, {0, 0, 255, 0},     {0, 255, 0, 0}, {0, 255, 255, 0},
+        {255, 0, 0, 0},   {255, 0, 255, 0},   {255, 255, 0, 0},   {255, 255, 255, 0},
     };
     if (bitmap.bitCount == 1) {
         bitmap.palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
@@ -89,8 +94,7 @@ void DefaultPalette(BitmapObject &bitmap)
 
 extern "C" {
 
-HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section,
-                                DWORD offset)
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section, DWORD offset)
 try {
     (void)offset;
     if (bits)
@@ -170,14 +174,9 @@ try {
     DefaultPalette(*bitmap);
     DefaultMasks(*bitmap);
     switch (AllocatePixels(*bitmap)) {
-    case Allocation::Done:
-        break;
-    case Allocation::TooLarge:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    case Allocation::NoMemory:
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
+    case Allocation::Done: break;
+    case Allocation::TooLarge: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case Allocation::NoMemory: SetLastError(ERROR_NOT_ENOUGH_MEMORY); return nullptr;
     }
     if (bits) {
         // The caller's rows are WORD aligned.

@@ -19,7 +19,10 @@ constexpr DWORD kMbFlags = 0x0F;
 constexpr DWORD kWcFlags = 0x6F0;
 constexpr DWORD kWcErrInvalidChars = 0x80;
 
-const CodePageTable *TableFor(UINT codePage) { return CodePageTableOf(codePage == CP_ACP ? ProcessCodePage() : codePage); }
+const CodePageTable *TableFor(UINT codePage)
+{
+    return CodePageTableOf(codePage == CP_ACP ? ProcessCodePage() : codePage);
+}
 
 bool DecodeTable(const CodePageTable &table, const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out)
 {
@@ -50,8 +53,8 @@ uint16_t BestFitCode(UINT codePage, WCHAR c)
     size_t count = 0;
     const BestFit *table = BestFitTable(codePage, &count);
     const BestFit *end = table + count;
-    const BestFit *found =
-        std::lower_bound(table, end, c, [](const BestFit &entry, WCHAR key) { return entry.character < key; });
+    const BestFit *found = std::lower_bound(table, end, c,
+                                            [](const BestFit &entry, WCHAR key) { return entry.character < key; });
     return found != end && found->character == c ? found->code : 0;
 }
 

@@ -13,13 +13,13 @@ namespace znvgdi {
 // one (932, 936, 949, 950).
 struct CodePageTable {
     UINT id = 0;
-    bool lead[256] = {};        // bytes that begin a two-byte character
-    WCHAR single[256] = {};     // one-byte characters (0 where none, but for byte 0)
-    bool loose[256] = {};       // bytes of `single` that MB_ERR_INVALID_CHARS refuses
-    std::vector<WCHAR> pairs;   // lead * 256 + trail -> character (0: none)
-    std::vector<uint16_t> back; // character -> one byte, or lead * 256 + trail (0: none)
-    WCHAR defaultUnicode = '?'; // what an undecodable byte becomes
-    char defaultChar = '?';     // what an unencodable character becomes
+    bool lead[256] = {};         // bytes that begin a two-byte character
+    WCHAR single[256] = {};      // one-byte characters (0 where none, but for byte 0)
+    bool loose[256] = {};        // bytes of `single` that MB_ERR_INVALID_CHARS refuses
+    std::vector<WCHAR> pairs;    // lead * 256 + trail -> character (0: none)
+    std::vector<uint16_t> back;  // character -> one byte, or lead * 256 + trail (0: none)
+    WCHAR defaultUnicode = '?';  // what an undecodable byte becomes
+    char defaultChar = '?';      // what an unencodable character becomes
 };
 
 // A character with no code of its own in a code page, and the code that

@@ -48,7 +48,8 @@ const UserDefinedRun kUserDefined936[] = {
     {0xFE80, 0xFEA0, 0xE844}, {0xFEA1, 0xFEFE, 0xE468},
 };
 const UserDefinedRun kUserDefined949[] = {
-    {0xC9A1, 0xC9FE, 0xE000}, {0xFEA1, 0xFEFE, 0xE05E},
+    {0xC9A1, 0xC9FE, 0xE000},
+    {0xFEA1, 0xFEFE, 0xE05E},
 };
 const UserDefinedRun kUserDefined950[] = {
     {0x8140, 0x817E, 0xEEB8}, {0x81A1, 0x81FE, 0xEEF7}, {0x8240, 0x827E, 0xEF55}, {0x82A1, 0x82FE, 0xEF94},
@@ -72,13 +73,12 @@ const UserDefinedRun kUserDefined950[] = {
     {0xFE40, 0xFE7E, 0xE274}, {0xFEA1, 0xFEFE, 0xE2B3},
 };
 
-
 struct CodePageInfo {
     UINT id;
     const char *iconvName;
     unsigned char leadRanges[4];  // two inclusive ranges of lead bytes (0, 0: none)
     WCHAR defaultUnicode;
-    ExtraByte extras[6];          // ends at the first zero byte
+    ExtraByte extras[6];  // ends at the first zero byte
     const UserDefinedRun *userDefined;
     size_t userDefinedCount;
 };
@@ -90,11 +90,20 @@ constexpr size_t CountOf(const UserDefinedRun (&)[N])
 }
 
 const CodePageInfo kCodePages[] = {
-    {932, "CP932", {0x81, 0x9F, 0xE0, 0xFC}, 0x30FB,
+    {932,
+     "CP932",
+     {0x81, 0x9F, 0xE0, 0xFC},
+     0x30FB,
      {{0x80, 0x80, false}, {0xA0, 0xF8F0, true}, {0xFD, 0xF8F1, true}, {0xFE, 0xF8F2, true}, {0xFF, 0xF8F3, true}},
-     nullptr, 0},
+     nullptr,
+     0},
     {936, "CP936", {0x81, 0xFE, 0, 0}, '?', {{0xFF, 0xF8F5, true}}, kUserDefined936, CountOf(kUserDefined936)},
-    {949, "CP949", {0x81, 0xFE, 0, 0}, '?', {{0x80, 0x80, false}, {0xFF, 0xF8F7, true}}, kUserDefined949,
+    {949,
+     "CP949",
+     {0x81, 0xFE, 0, 0},
+     '?',
+     {{0x80, 0x80, false}, {0xFF, 0xF8F7, true}},
+     kUserDefined949,
      CountOf(kUserDefined949)},
     {950, "CP950", {0x81, 0xFE, 0, 0}, '?', {{0xFF, 0xF8F8, true}}, kUserDefined950, CountOf(kUserDefined950)},
 };
@@ -123,8 +132,7 @@ WCHAR DecodeOne(iconv_t cd, const unsigned char *bytes, size_t count)
     char *inPtr = in;
     char *outPtr = reinterpret_cast<char *>(out);
     size_t inLeft = count, outLeft = sizeof out;
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0 ||
-        sizeof out - outLeft != 2)
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1) || inLeft != 0 || sizeof out - outLeft != 2)
         return 0;
     return WCHAR(out[0] | out[1] << 8);
 }
@@ -254,7 +262,10 @@ const CodePageTable *CodePageTableOf(UINT codePage)
     }
 }
 
-const CodePageTable &AnsiTable() { return *CodePageTableOf(ProcessCodePage()); }
+const CodePageTable &AnsiTable()
+{
+    return *CodePageTableOf(ProcessCodePage());
+}
 
 namespace {
 
@@ -262,10 +273,10 @@ const struct {
     UINT codePage;
     BYTE charSet;
 } kCharsets[] = {
-    {1252, ANSI_CHARSET},      {1250, EASTEUROPE_CHARSET}, {1251, RUSSIAN_CHARSET},  {1253, GREEK_CHARSET},
-    {1254, TURKISH_CHARSET},   {1255, HEBREW_CHARSET},     {1256, ARABIC_CHARSET},   {1257, BALTIC_CHARSET},
-    {1258, VIETNAMESE_CHARSET}, {874, THAI_CHARSET},       {932, SHIFTJIS_CHARSET},  {936, GB2312_CHARSET},
-    {949, HANGUL_CHARSET},     {950, CHINESEBIG5_CHARSET},
+    {1252, ANSI_CHARSET},       {1250, EASTEUROPE_CHARSET}, {1251, RUSSIAN_CHARSET}, {1253, GREEK_CHARSET},
+    {1254, TURKISH_CHARSET},    {1255, HEBREW_CHARSET},     {1256, ARABIC_CHARSET},  {1257, BALTIC_CHARSET},
+    {1258, VIETNAMESE_CHARSET}, {874, THAI_CHARSET},        {932, SHIFTJIS_CHARSET}, {936, GB2312_CHARSET},
+    {949, HANGUL_CHARSET},      {950, CHINESEBIG5_CHARSET},
 };
 
 }  // namespace

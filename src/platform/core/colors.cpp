@@ -42,7 +42,10 @@ COLORREF Read(HDC hdc, COLORREF DCObject::*field, COLORREF failure)
     return (*dc).*field;
 }
 
-COLORREF ColorOf(const RGBQUAD &q) { return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue); }
+COLORREF ColorOf(const RGBQUAD &q)
+{
+    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
 
 // The palette entry nearest to a color (the first of equals).
 unsigned NearestEntry(const std::vector<RGBQUAD> &palette, COLORREF color)

@@ -7,6 +7,9 @@ namespace znvgdi {
 // rest, the font engine's registration lands in a record already made.
 CoreState gCore __attribute__((init_priority(101)));
 
-void CoreState::Reset() { version.on.store(false, std::memory_order_release); }
+void CoreState::Reset()
+{
+    version.on.store(false, std::memory_order_release);
+}
 
 }  // namespace znvgdi

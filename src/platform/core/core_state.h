@@ -22,12 +22,12 @@
 namespace znvgdi {
 
 struct CoreState {
-    HandleTable handles;        // objects.cpp
-    std::mutex selectionMutex;  // dc.cpp: the selection counts of every object
-    StockObjects stock;         // dc.cpp
-    PixelState pixels;          // colors.cpp
+    HandleTable handles;                                     // objects.cpp
+    std::mutex selectionMutex;                               // dc.cpp: the selection counts of every object
+    StockObjects stock;                                      // dc.cpp
+    PixelState pixels;                                       // colors.cpp
     std::atomic<const FontEngineOps *> fontEngine{nullptr};  // font_engine.cpp
-    VersionOverride version;    // kernel.cpp
+    VersionOverride version;                                 // kernel.cpp
     // process_locale.cpp: the ANSI code page and the locale's row, each
     // taken once (Windows' ANSI code page does not change while a process
     // runs).

@@ -135,7 +135,10 @@ void Deselect(HGDIOBJ handle, GdiObject *object)
         RemoveObject(handle);
 }
 
-bool Selectable(const BitmapObject &bitmap) { return bitmap.isDIB || bitmap.bitCount == 1 || bitmap.bitCount == 32; }
+bool Selectable(const BitmapObject &bitmap)
+{
+    return bitmap.isDIB || bitmap.bitCount == 1 || bitmap.bitCount == 32;
+}
 
 // Lets go of the DC's objects and ends its handle. A DC being destroyed
 // is marked (deletePending), so that a racing DeleteDC fails and a racing
@@ -180,8 +183,8 @@ try {
     dc->pen = FindObject(dc->penHandle);
     {
         std::lock_guard<std::mutex> selection(gSelectionMutex);
-        for (GdiObject *object : {dc->font.get(), static_cast<GdiObject *>(dc->bitmap.get()),
-                                  dc->brush.get(), dc->pen.get()})
+        for (GdiObject *object :
+             {dc->font.get(), static_cast<GdiObject *>(dc->bitmap.get()), dc->brush.get(), dc->pen.get()})
             if (object)
                 ++object->selectCount;
     }

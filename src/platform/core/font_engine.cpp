@@ -4,8 +4,14 @@
 
 namespace znvgdi {
 
-void RegisterFontEngine(const FontEngineOps *ops) { gCore.fontEngine.store(ops, std::memory_order_release); }
+void RegisterFontEngine(const FontEngineOps *ops)
+{
+    gCore.fontEngine.store(ops, std::memory_order_release);
+}
 
-const FontEngineOps *FontEngine() { return gCore.fontEngine.load(std::memory_order_acquire); }
+const FontEngineOps *FontEngine()
+{
+    return gCore.fontEngine.load(std::memory_order_acquire);
+}
 
 }  // namespace znvgdi

@@ -24,7 +24,7 @@ struct alignas(64) Slot {
     std::atomic<bool> locked{false};
     std::atomic<uintptr_t> handle{0};  // the live handle's value, 0 when free;
                                        // written under the lock, read without it by HandleWord's callers
-    uintptr_t generation = 1;   // of the next handle given out here
+    uintptr_t generation = 1;          // of the next handle given out here
     std::shared_ptr<GdiObject> object;
 };
 

@@ -23,9 +23,15 @@ using namespace znvgdi;
 
 extern "C" {
 
-DWORD WINAPI GetLastError(void) { return tLastError; }
+DWORD WINAPI GetLastError(void)
+{
+    return tLastError;
+}
 
-void WINAPI SetLastError(DWORD code) { tLastError = code; }
+void WINAPI SetLastError(DWORD code)
+{
+    tLastError = code;
+}
 
 DWORD WINAPI GetVersion(void)
 {

@@ -53,7 +53,10 @@ Slot *SlotAt(uint32_t index)
     return chunk ? &chunk[index % kChunkSlots] : nullptr;
 }
 
-uint32_t SlotOfHandle(uintptr_t value) { return uint32_t(value >> kKindBits) & (kSlotCount - 1); }
+uint32_t SlotOfHandle(uintptr_t value)
+{
+    return uint32_t(value >> kKindBits) & (kSlotCount - 1);
+}
 
 }  // namespace
 

@@ -46,12 +46,12 @@ struct BitmapObject : GdiObject {
     int width = 0;
     int height = 0;
     int bitCount = 0;
-    int stride = 0;          // bytes a row, DWORD aligned
-    bool bottomUp = false;   // positive biHeight: row 0 is the last in memory
-    bool isDIB = false;      // a DIB section (its bits are the host's to read)
-    uint8_t *bits = nullptr; // pixel memory (owned through `storage`)
+    int stride = 0;           // bytes a row, DWORD aligned
+    bool bottomUp = false;    // positive biHeight: row 0 is the last in memory
+    bool isDIB = false;       // a DIB section (its bits are the host's to read)
+    uint8_t *bits = nullptr;  // pixel memory (owned through `storage`)
     std::vector<uint8_t> storage;
-    std::vector<RGBQUAD> palette;  // for 1, 4 and 8 bits a pixel
+    std::vector<RGBQUAD> palette;   // for 1, 4 and 8 bits a pixel
     uint32_t masks[3] = {0, 0, 0};  // red, green, blue bits of a 16- or 32-bit pixel
     uint8_t *rowOf(int y) const { return bits + (size_t)(bottomUp ? height - 1 - y : y) * stride; }
 };
@@ -59,7 +59,7 @@ struct BitmapObject : GdiObject {
 // A device context: its selected objects and its colors and modes.
 struct DCObject : GdiObject {
     DCObject() : GdiObject(ObjectKind::DC) {}
-    std::mutex mutex;                       // guards every field below
+    std::mutex mutex;  // guards every field below
     // Handles, as SelectObject returns them. The font's is also read
     // without the lock: while it names the font a reader saw, that font is
     // still the one selected.
@@ -67,7 +67,7 @@ struct DCObject : GdiObject {
     HGDIOBJ bitmapHandle = nullptr;
     HGDIOBJ brushHandle = nullptr;
     HGDIOBJ penHandle = nullptr;
-    std::shared_ptr<GdiObject> font;        // keep the selected objects alive
+    std::shared_ptr<GdiObject> font;  // keep the selected objects alive
     std::shared_ptr<BitmapObject> bitmap;
     std::shared_ptr<GdiObject> brush;
     std::shared_ptr<GdiObject> pen;

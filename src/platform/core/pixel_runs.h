@@ -19,11 +19,11 @@ namespace znvgdi {
 // call; a thread whose slot another thread holds just goes without.
 struct PixelRun {
     HDC hdc;
-    DCObject *dc;              // locked, and kept alive by the slot's `keep`
+    DCObject *dc;  // locked, and kept alive by the slot's `keep`
     BitmapObject *bitmap;
     unsigned width, height;
-    bool plain32;              // 32 bits a pixel, blue, green, red bytes
-    uint8_t *firstRow;         // row 0 and the step to the next, for plain32
+    bool plain32;       // 32 bits a pixel, blue, green, red bytes
+    uint8_t *firstRow;  // row 0 and the step to the next, for plain32
     ptrdiff_t rowStep;
     COLORREF asked, resolved;  // the last color and what it resolved to
     uint32_t packed;           // `resolved` as a plain 32-bit pixel

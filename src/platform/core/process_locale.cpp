@@ -15,7 +15,10 @@
 namespace znvgdi {
 namespace {
 
-const char *NonEmpty(const char *value) { return value && *value ? value : nullptr; }
+const char *NonEmpty(const char *value)
+{
+    return value && *value ? value : nullptr;
+}
 
 // The locale name whose code page the process takes, as wine takes it: the
 // process's own LC_CTYPE once the host has set one; else LC_ALL, installed
@@ -102,9 +105,9 @@ int ScriptNamesOfLocale(const char *localeName)
 }
 
 const BYTE kScriptNameCharsets[kScriptNameCount] = {
-    ANSI_CHARSET,   EASTEUROPE_CHARSET, RUSSIAN_CHARSET,  GREEK_CHARSET, TURKISH_CHARSET,
-    HEBREW_CHARSET, ARABIC_CHARSET,     BALTIC_CHARSET,   VIETNAMESE_CHARSET, THAI_CHARSET,
-    SHIFTJIS_CHARSET, GB2312_CHARSET,   HANGUL_CHARSET,   CHINESEBIG5_CHARSET, JOHAB_CHARSET,
+    ANSI_CHARSET,     EASTEUROPE_CHARSET, RUSSIAN_CHARSET, GREEK_CHARSET,       TURKISH_CHARSET,
+    HEBREW_CHARSET,   ARABIC_CHARSET,     BALTIC_CHARSET,  VIETNAMESE_CHARSET,  THAI_CHARSET,
+    SHIFTJIS_CHARSET, GB2312_CHARSET,     HANGUL_CHARSET,  CHINESEBIG5_CHARSET, JOHAB_CHARSET,
 };
 
 unsigned ProcessLanguageId()

@@ -5,7 +5,10 @@
 namespace znvgdi {
 namespace {
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 
 // Decodes the UTF-8 sequence at s[0]: returns its length and sets *c,
 // U+FFFD when it is ill formed. An ill-formed sequence is grouped as

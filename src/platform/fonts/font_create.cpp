@@ -39,7 +39,10 @@ DWORD CharsetMask(BYTE charset)
     }
 }
 
-bool CanSelect(const FontFace *face, DWORD mask) { return !mask || (face->signature.fsCsb[0] & mask); }
+bool CanSelect(const FontFace *face, DWORD mask)
+{
+    return !mask || (face->signature.fsCsb[0] & mask);
+}
 
 // The charset a font reports: the one asked for if the face has it; for
 // DEFAULT_CHARSET the ANSI code page's own if the face has that; else ANSI.
@@ -204,8 +207,9 @@ try {
         key.vdmxMax = size.yMax;
         key.vdmxMin = size.yMin;
         // The most negative width has no positive twin: it takes the largest.
-        key.aveWidth = logFont->lfWidth >= 0 ? logFont->lfWidth
-                       : logFont->lfWidth == INT32_MIN ? INT32_MAX : -logFont->lfWidth;
+        key.aveWidth = logFont->lfWidth >= 0           ? logFont->lfWidth
+                       : logFont->lfWidth == INT32_MIN ? INT32_MAX
+                                                       : -logFont->lfWidth;
         // Outside the advanced graphics mode glyphs turn with the escapement.
         key.orientation = logFont->lfEscapement;
         key.fakeBold = logFont->lfWeight > 550 && !face->bold();
@@ -218,9 +222,9 @@ try {
         // Named by its English family name, the font keeps that name;
         // otherwise it shows the name of the locale's language.
         const char *asked = font->logFont.lfFaceName + (vertical ? 1 : 0);
-        font->familyName = std::string(vertical ? "@" : "") +
-                           (FoldFaceName(asked) == FoldFaceName(face->family.c_str()) ? face->family
-                                                                                      : face->shownFamily());
+        font->familyName = std::string(vertical ? "@" : "") + (FoldFaceName(asked) == FoldFaceName(face->family.c_str())
+                                                                   ? face->family
+                                                                   : face->shownFamily());
     }
     return static_cast<HFONT>(AddObject(std::move(font)));
 } catch (...) {
@@ -264,7 +268,7 @@ try {
     }
     // With no font installed at all Windows falls back to its "System"
     // raster font, and names that.
-    const std::string name = !font->instance ? std::string("System")
+    const std::string name = !font->instance            ? std::string("System")
                              : font->familyName.empty() ? std::string(font->logFont.lfFaceName)
                                                         : font->familyName;
     if (!face)

@@ -25,13 +25,13 @@ namespace znvgdi {
 
 struct FontEngineState {
     // First, so that it goes last: instances close their faces with it.
-    FontLibraryState library;                 // font_library.cpp
-    std::mutex catalogMutex;                  // font_face.cpp: the installed faces
+    FontLibraryState library;                    // font_library.cpp
+    std::mutex catalogMutex;                     // font_face.cpp: the installed faces
     std::shared_ptr<const FontCatalog> catalog;  // guarded by catalogMutex; made on first use
-    std::mutex resourcesMutex;                // font_resources.cpp: the added files
-    std::vector<FontResource> resources;      // guarded by resourcesMutex
-    GlyphCacheState glyphCache;               // glyph_cache.cpp
-    InstanceCache instances;                  // instance_cache.cpp
+    std::mutex resourcesMutex;                   // font_resources.cpp: the added files
+    std::vector<FontResource> resources;         // guarded by resourcesMutex
+    GlyphCacheState glyphCache;                  // glyph_cache.cpp
+    InstanceCache instances;                     // instance_cache.cpp
 
     // Reads the installed fonts afresh and drops every cached glyph, for
     // the test hooks. Fonts and instances made before stay usable.

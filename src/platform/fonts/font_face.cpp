@@ -204,8 +204,7 @@ FontCatalog *LoadCatalog()
         if (!twin.faces.empty())
             vertical.emplace_back(unicodeKey(twin.faces.front()->shownFamily()), std::move(twin));
     }
-    std::stable_sort(vertical.begin(), vertical.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(vertical.begin(), vertical.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (auto &entry : vertical) {
         catalog->familyByName.emplace(FoldFaceName(entry.second.name.c_str()), catalog->families.size());
         catalog->families.push_back(std::move(entry.second));

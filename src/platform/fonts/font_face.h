@@ -17,18 +17,18 @@ namespace znvgdi {
 // What the font's tables say, in font units, as the metrics need them.
 struct FaceTables {
     int unitsPerEm = 2048;
-    int winAscent = 0, winDescent = 0;          // OS/2 (descent made positive)
+    int winAscent = 0, winDescent = 0;  // OS/2 (descent made positive)
     int hheaAscender = 0, hheaDescender = 0, hheaLineGap = 0;
     int avgCharWidth = 0;
     int weightClass = 400;
-    int firstChar = 0, lastChar = 0;            // OS/2 usFirst/LastCharIndex
+    int firstChar = 0, lastChar = 0;  // OS/2 usFirst/LastCharIndex
     uint8_t panose[10] = {};
     uint16_t os2Version = 0;
-    int bboxXMin = 0, bboxXMax = 0;             // head
-    bool fixedWidth = false;                    // FreeType's fixed-width flag
+    int bboxXMin = 0, bboxXMax = 0;               // head
+    bool fixedWidth = false;                      // FreeType's fixed-width flag
     bool styleBold = false, styleItalic = false;  // FreeType's style flags
     bool symbolCharmap = false;
-    bool postscriptOutlines = false;            // a CFF table
+    bool postscriptOutlines = false;  // a CFF table
     // VDMX: the group for a 1:1 aspect, as (ppem, yMax, yMin) rows.
     struct VdmxRow {
         int ppem, yMax, yMin;
@@ -42,14 +42,14 @@ struct FaceTables {
 struct FontFace {
     std::string file;
     int index = 0;
-    std::string family;     // name table ID 1, as Windows shows it
-    std::string style;      // ID 2 ("Book", "Bold", ...)
-    std::string fullName;   // ID 4
+    std::string family;    // name table ID 1, as Windows shows it
+    std::string style;     // ID 2 ("Book", "Bold", ...)
+    std::string fullName;  // ID 4
     // The same names in the language of the process's locale, where the
     // font has them (empty otherwise): what Windows shows on such a system.
     std::string localFamily, localStyle, localFullName;
     const std::string &shownFamily() const { return localFamily.empty() ? family : localFamily; }
-    DWORD ntmFlags = 0;     // NTM_ITALIC, NTM_BOLD, NTM_REGULAR, NTM_PS_OPENTYPE
+    DWORD ntmFlags = 0;  // NTM_ITALIC, NTM_BOLD, NTM_REGULAR, NTM_PS_OPENTYPE
     FONTSIGNATURE signature{};
     FaceTables tables;
     bool italic() const { return ntmFlags & NTM_ITALIC; }
@@ -72,7 +72,7 @@ struct FontFamily {
 struct FontCatalog {
     std::vector<FontFace> faces;
     std::vector<FontFamily> families;
-    std::unordered_map<std::string, size_t> familyByName;       // lower-cased name -> family
+    std::unordered_map<std::string, size_t> familyByName;              // lower-cased name -> family
     std::unordered_map<std::string, const FontFace *> faceByFullName;  // lower-cased
     const FontFamily *FindFamily(const char *name) const;
     const FontFace *FindFullName(const char *name) const;

@@ -24,22 +24,14 @@ struct ScriptEntry {
 
 // Windows' code-page bits, charsets and script names, in bit order.
 const ScriptEntry kScripts[] = {
-    {1u << 0, ANSI_CHARSET, "Western"},
-    {1u << 1, EASTEUROPE_CHARSET, "Central European"},
-    {1u << 2, RUSSIAN_CHARSET, "Cyrillic"},
-    {1u << 3, GREEK_CHARSET, "Greek"},
-    {1u << 4, TURKISH_CHARSET, "Turkish"},
-    {1u << 5, HEBREW_CHARSET, "Hebrew"},
-    {1u << 6, ARABIC_CHARSET, "Arabic"},
-    {1u << 7, BALTIC_CHARSET, "Baltic"},
-    {1u << 8, VIETNAMESE_CHARSET, "Vietnamese"},
-    {1u << 16, THAI_CHARSET, "Thai"},
-    {1u << 17, SHIFTJIS_CHARSET, "Japanese"},
-    {1u << 18, GB2312_CHARSET, "CHINESE_GB2312"},
-    {1u << 19, HANGEUL_CHARSET, "Hangul"},
-    {1u << 20, CHINESEBIG5_CHARSET, "CHINESE_BIG5"},
-    {1u << 21, JOHAB_CHARSET, "Hangul(Johab)"},
-    {1u << 26, 254, "UTF-8"},
+    {1u << 0, ANSI_CHARSET, "Western"},          {1u << 1, EASTEUROPE_CHARSET, "Central European"},
+    {1u << 2, RUSSIAN_CHARSET, "Cyrillic"},      {1u << 3, GREEK_CHARSET, "Greek"},
+    {1u << 4, TURKISH_CHARSET, "Turkish"},       {1u << 5, HEBREW_CHARSET, "Hebrew"},
+    {1u << 6, ARABIC_CHARSET, "Arabic"},         {1u << 7, BALTIC_CHARSET, "Baltic"},
+    {1u << 8, VIETNAMESE_CHARSET, "Vietnamese"}, {1u << 16, THAI_CHARSET, "Thai"},
+    {1u << 17, SHIFTJIS_CHARSET, "Japanese"},    {1u << 18, GB2312_CHARSET, "CHINESE_GB2312"},
+    {1u << 19, HANGEUL_CHARSET, "Hangul"},       {1u << 20, CHINESEBIG5_CHARSET, "CHINESE_BIG5"},
+    {1u << 21, JOHAB_CHARSET, "Hangul(Johab)"},  {1u << 26, 254, "UTF-8"},
     {1u << 31, SYMBOL_CHARSET, "Symbol"},
 };
 
@@ -109,9 +101,12 @@ bool ReportFace(const FontFace &face, const std::vector<const ScriptEntry *> &sc
     }
     NEWTEXTMETRICEXA ntm = face.enumMetrics;
     DWORD type = 0;
-    if (ntm.ntmTm.tmPitchAndFamily & TMPF_TRUETYPE) type |= TRUETYPE_FONTTYPE;
-    if (ntm.ntmTm.tmPitchAndFamily & TMPF_DEVICE) type |= DEVICE_FONTTYPE;
-    if (!(ntm.ntmTm.tmPitchAndFamily & TMPF_VECTOR)) type |= RASTER_FONTTYPE;
+    if (ntm.ntmTm.tmPitchAndFamily & TMPF_TRUETYPE)
+        type |= TRUETYPE_FONTTYPE;
+    if (ntm.ntmTm.tmPitchAndFamily & TMPF_DEVICE)
+        type |= DEVICE_FONTTYPE;
+    if (!(ntm.ntmTm.tmPitchAndFamily & TMPF_VECTOR))
+        type |= RASTER_FONTTYPE;
     for (const ScriptEntry *s : scripts) {
         if (!(face.signature.fsCsb[0] & s->mask))
             continue;
@@ -141,9 +136,7 @@ int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lPa
             // (Without the "@" of a vertical family, which the report adds.)
             const std::string &name = family->name;
             const bool localised = family->faces.front()->shownFamily() != family->faces.front()->family;
-            const char *shown = wanted != FoldFaceName(name.c_str()) ? nullptr
-                                : localised                          ? faceName
-                                                                     : name.c_str();
+            const char *shown = wanted != FoldFaceName(name.c_str()) ? nullptr : localised ? faceName : name.c_str();
             if (shown && family->vertical)
                 shown++;
             for (const FontFace *face : family->faces)
@@ -164,8 +157,8 @@ int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lPa
 
 }  // namespace
 
-extern "C" ZNVGDI_API int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA logFont, FONTENUMPROCA proc,
-                                                     LPARAM lParam, DWORD flags)
+extern "C" ZNVGDI_API int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA logFont, FONTENUMPROCA proc, LPARAM lParam,
+                                                     DWORD flags)
 try {
     (void)hdc;
     (void)flags;

@@ -228,7 +228,8 @@ bool FontInstance::OpenFace()
     }
     face = made;
     faceFailed = false;
-    lastUse.store(gFontEngine.instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    lastUse.store(gFontEngine.instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1,
+                  std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex.value);
     gFontEngine.instances.files.value.push_back(OpenFile{this, file.get(), file->size, false});
     LetGoOfFiles(this);
@@ -392,10 +393,14 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
                     box.xMin = box.xMax = v.x;
                     box.yMin = box.yMax = v.y;
                 } else {
-                    if (v.x < box.xMin) box.xMin = v.x;
-                    else if (v.x > box.xMax) box.xMax = v.x;
-                    if (v.y < box.yMin) box.yMin = v.y;
-                    else if (v.y > box.yMax) box.yMax = v.y;
+                    if (v.x < box.xMin)
+                        box.xMin = v.x;
+                    else if (v.x > box.xMax)
+                        box.xMax = v.x;
+                    if (v.y < box.yMin)
+                        box.yMin = v.y;
+                    else if (v.y > box.yMax)
+                        box.yMax = v.y;
                 }
             }
         box.xMin &= -64;
@@ -428,8 +433,10 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
     }
     p.gm.gmBlackBoxX = UINT((box.xMax - box.xMin) >> 6);
     p.gm.gmBlackBoxY = UINT((box.yMax - box.yMin) >> 6);
-    if (!p.gm.gmBlackBoxX) p.gm.gmBlackBoxX = 1;
-    if (!p.gm.gmBlackBoxY) p.gm.gmBlackBoxY = 1;
+    if (!p.gm.gmBlackBoxX)
+        p.gm.gmBlackBoxX = 1;
+    if (!p.gm.gmBlackBoxY)
+        p.gm.gmBlackBoxY = 1;
     p.box = box;
     p.transformed = boxTransformed;
     p.matrix = outlineMatrix;
@@ -459,8 +466,7 @@ FT_Outline PlacedOutline(const GlyphOutline &outline, const GlyphPlacement &plac
 
 }  // namespace
 
-void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
-                    uint8_t *bits)
+void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel, uint8_t *bits)
 {
     unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
     unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);

@@ -27,14 +27,14 @@ struct InstanceKey {
     const FontFace *face = nullptr;
     LONG ppem = 0;
     int vdmxMax = 0, vdmxMin = 0;  // ascent and descent from a VDMX row (0: none)
-    LONG aveWidth = 0;      // |lfWidth|, 0 for the font's own width
-    LONG orientation = 0;   // tenths of a degree
+    LONG aveWidth = 0;             // |lfWidth|, 0 for the font's own width
+    LONG orientation = 0;          // tenths of a degree
     bool fakeBold = false;
     bool fakeItalic = false;
     bool underline = false;
     bool strikeOut = false;
     BYTE charSet = ANSI_CHARSET;  // what the text metrics report
-    bool vertical = false;  // an "@" font: upright characters turned for vertical writing
+    bool vertical = false;        // an "@" font: upright characters turned for vertical writing
     bool operator==(const InstanceKey &o) const;
 };
 
@@ -66,12 +66,12 @@ struct GlyphChoice {
 
 struct FontInstance {
     InstanceKey key;
-    uint64_t id = 0;             // unique for the process, keys the glyph cache
-    FaceMetrics base;            // metrics of the face at ppem (before width scaling)
-    FaceMetrics reported;        // what GetTextMetricsA reports
-    bool transformed = false;    // width, slant or rotation make glyphs go through a matrix
-    FT_Matrix unrotated{};       // width scale and slant
-    FT_Matrix rotated{};         // and the font's orientation
+    uint64_t id = 0;           // unique for the process, keys the glyph cache
+    FaceMetrics base;          // metrics of the face at ppem (before width scaling)
+    FaceMetrics reported;      // what GetTextMetricsA reports
+    bool transformed = false;  // width, slant or rotation make glyphs go through a matrix
+    FT_Matrix unrotated{};     // width scale and slant
+    FT_Matrix rotated{};       // and the font's orientation
 
     // The outline of `glyph` (a glyph index), loading it on first use,
     // turned for vertical writing if asked. Null when the glyph cannot be
@@ -98,8 +98,8 @@ private:
     friend std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key,
                                                        std::shared_ptr<const FontCatalog> catalog);
     std::shared_ptr<const FontCatalog> catalog;  // keeps key.face alive
-    bool OpenFace();  // with `mutex` held
-    void CloseFace();  // with `mutex` held; the file goes with the face
+    bool OpenFace();                             // with `mutex` held
+    void CloseFace();                            // with `mutex` held; the file goes with the face
     friend void LetGoOfFiles(const FontInstance *opening);
     std::mutex mutex;  // guards face and outlines
     FT_Face face = nullptr;
@@ -112,9 +112,9 @@ private:
     std::vector<std::vector<std::pair<uint16_t, uint16_t>>> verticalForms;
     FT_Pos verticalDescent = 0;
     std::unordered_map<uint64_t, std::shared_ptr<const GlyphOutline>> outlines;
-    size_t outlineBytes = 0;             // of `outlines`, roughly
-    std::atomic<uint64_t> lastUse{0};    // the file clock when the face was last used
-    std::atomic<int> widths[256];  // -1: not yet known
+    size_t outlineBytes = 0;           // of `outlines`, roughly
+    std::atomic<uint64_t> lastUse{0};  // the file clock when the face was last used
+    std::atomic<int> widths[256];      // -1: not yet known
 };
 
 // The shared instance for a key (instance_cache.cpp: the one made before
@@ -142,10 +142,10 @@ struct StrikeBitmap {
 // widths (for the character widths), under an optional caller matrix.
 struct GlyphPlacement {
     GLYPHMETRICS gm{};
-    int advance = 0;         // abcA + abcB + abcC
-    FT_BBox box{};           // pixel box of the bitmap, 26.6
+    int advance = 0;  // abcA + abcB + abcC
+    FT_BBox box{};    // pixel box of the bitmap, 26.6
     bool transformed = false;
-    FT_Matrix matrix{};      // the whole transform, when transformed
+    FT_Matrix matrix{};  // the whole transform, when transformed
 };
 GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user);
 
@@ -158,8 +158,7 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
 // `pitch` bytes top first: with `maxLevel` 1 one bit a pixel (rows padded
 // to 32 bits), else one byte a pixel of 256 levels brought down to
 // 0..maxLevel (the anti-aliased formats). `bits` must hold pitch x height.
-void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel,
-                    uint8_t *bits);
+void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel, uint8_t *bits);
 
 // Large bitmaps are rasterised in tiles of a fixed grid from the bitmap's
 // top left corner, each one rasteriser call: FreeType's pixels depend a
@@ -175,7 +174,6 @@ constexpr LONG kTileColumns = 512;
 // bytes, bit 7 of the first byte being column part.left.
 void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
                          const RECT &part);
-
 
 // Size in bytes of a placement's bitmap.
 inline DWORD BitmapSize(const GlyphPlacement &p)

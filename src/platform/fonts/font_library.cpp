@@ -12,7 +12,10 @@
 
 namespace znvgdi {
 
-std::mutex &LibraryMutex() { return gFontEngine.library.mutex; }
+std::mutex &LibraryMutex()
+{
+    return gFontEngine.library.mutex;
+}
 
 FT_Library FontLibrary()
 {

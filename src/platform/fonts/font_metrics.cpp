@@ -136,8 +136,7 @@ FaceMetrics MetricsAt(const FaceTables &t, const PixelSize &size, bool fakeBold,
         m.internalLeading = S(ascent + descent - t.unitsPerEm);
     }
     m.height = m.ascent + m.descent;
-    m.externalLeading =
-        std::max<LONG>(0, S(t.hheaLineGap - ((ascent + descent) - (t.hheaAscender - t.hheaDescender))));
+    m.externalLeading = std::max<LONG>(0, S(t.hheaLineGap - ((ascent + descent) - (t.hheaAscender - t.hheaDescender))));
     m.aveCharWidth = S(t.avgCharWidth);
     if (m.aveCharWidth == 0)
         m.aveCharWidth = 1;
@@ -178,12 +177,20 @@ FaceMetrics MetricsAt(const FaceTables &t, const PixelSize &size, bool fakeBold,
             pitch = FF_MODERN;
         else {
             switch (t.panose[1]) {
-            case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10:
-                pitch |= FF_ROMAN;
-                break;
-            case 11: case 12: case 13: case 14: case 15:
-                pitch |= FF_SWISS;
-                break;
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 8:
+            case 9:
+            case 10: pitch |= FF_ROMAN; break;
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+            case 15: pitch |= FF_SWISS; break;
             default: break;
             }
         }

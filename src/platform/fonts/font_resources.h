@@ -14,7 +14,7 @@ namespace znvgdi {
 struct FontResource {
     std::string path;  // as realpath gives it, so that spellings of one file meet
     DWORD flags;
-    int count;         // the file's faces, what the call reports
+    int count;  // the file's faces, what the call reports
     int references;
 };
 

@@ -22,9 +22,9 @@ struct Bytes {
     int S16(size_t o) const { return int16_t(uint16_t(U16(o))); }
     uint32_t U32(size_t o) const
     {
-        return Has(o, 4) ? uint32_t(data[o]) << 24 | uint32_t(data[o + 1]) << 16 | uint32_t(data[o + 2]) << 8 |
-                               data[o + 3]
-                         : 0;
+        return Has(o, 4)
+                   ? uint32_t(data[o]) << 24 | uint32_t(data[o + 1]) << 16 | uint32_t(data[o + 2]) << 8 | data[o + 3]
+                   : 0;
     }
     Bytes Sub(size_t offset, size_t length) const
     {
@@ -61,8 +61,10 @@ int NameScore(unsigned platform, unsigned encoding, unsigned language)
     if (platform == 3) {
         if (encoding != 1 && encoding != 0)
             return 0;
-        if (language == 0x409) return 35;
-        if ((language & 0x3ff) == 0x09) return 25;
+        if (language == 0x409)
+            return 35;
+        if ((language & 0x3ff) == 0x09)
+            return 25;
         return 5;
     }
     if (platform == 1 && encoding == 0)
@@ -229,11 +231,16 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
     ReadVdmx(t.Find(Tag('V', 'D', 'M', 'X')), f);
 
     DWORD flags = 0;
-    if (selection & 1) flags |= NTM_ITALIC;
-    if (selection & 0x20) flags |= NTM_BOLD;
-    if (selection & 0x40) flags |= NTM_REGULAR;
-    if (!flags) flags = NTM_REGULAR;
-    if (cff) flags |= NTM_PS_OPENTYPE;
+    if (selection & 1)
+        flags |= NTM_ITALIC;
+    if (selection & 0x20)
+        flags |= NTM_BOLD;
+    if (selection & 0x40)
+        flags |= NTM_REGULAR;
+    if (!flags)
+        flags = NTM_REGULAR;
+    if (cff)
+        flags |= NTM_PS_OPENTYPE;
     out.ntmFlags = flags;
 
     FONTSIGNATURE &fs = out.signature;
@@ -249,8 +256,10 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
         fs.fsCsb[1] = os2.U32(82);
     }
     if (fs.fsCsb[0] == 0) {
-        if (unicodeMap) fs.fsCsb[0] |= 1u;
-        if (f.symbolCharmap) fs.fsCsb[0] |= 0x80000000u;
+        if (unicodeMap)
+            fs.fsCsb[0] |= 1u;
+        if (f.symbolCharmap)
+            fs.fsCsb[0] |= 0x80000000u;
     }
     return true;
 }

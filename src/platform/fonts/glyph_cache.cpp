@@ -32,20 +32,29 @@ constexpr size_t HeapBlock(size_t n)
 // record with its shared count (one block, from make_shared) and the
 // bitmap's block.
 // The bitmap has exactly result bytes (resized once, never grown).
-constexpr size_t kEntryOverhead =
-    decltype(Shard::glyphs)::kEntryBytes + HeapBlock(sizeof(CachedGlyph) + 2 * sizeof(void *));
+constexpr size_t kEntryOverhead = decltype(Shard::glyphs)::kEntryBytes +
+                                  HeapBlock(sizeof(CachedGlyph) + 2 * sizeof(void *));
 
-size_t Weight(const CachedGlyph &g) { return kEntryOverhead + (g.bits.empty() ? 0 : HeapBlock(g.bits.capacity())); }
+size_t Weight(const CachedGlyph &g)
+{
+    return kEntryOverhead + (g.bits.empty() ? 0 : HeapBlock(g.bits.capacity()));
+}
 
 // The shard from the hash's top four bits (of a 32-bit size_t too, where a
 // fixed shift by 60 put every glyph in shard 0); the table uses all bits.
-Shard &ShardOf(size_t hash) { return gShards[(hash >> (sizeof(size_t) * 8 - 4)) % kShards]; }
+Shard &ShardOf(size_t hash)
+{
+    return gShards[(hash >> (sizeof(size_t) * 8 - 4)) % kShards];
+}
 
 }  // namespace
 
 std::atomic<uint32_t> gGlyphCacheGeneration{0};
 
-size_t GlyphKeyHash(const GlyphKey &key) { return KeyHash()(key); }
+size_t GlyphKeyHash(const GlyphKey &key)
+{
+    return KeyHash()(key);
+}
 
 std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key, size_t hash)
 {
@@ -78,7 +87,10 @@ void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGl
     }
 }
 
-void CountRasterised() { gRasterised.fetch_add(1, std::memory_order_relaxed); }
+void CountRasterised()
+{
+    gRasterised.fetch_add(1, std::memory_order_relaxed);
+}
 
 void EmptyGlyphCache()
 {

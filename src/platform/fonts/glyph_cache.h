@@ -15,18 +15,17 @@
 namespace znvgdi {
 
 struct GlyphKey {
-    uint64_t font = 0;   // FontInstance id
-    uint32_t code = 0;   // the code as GetGlyphOutlineA got it
-    int32_t m[4] = {};   // the MAT2 as 16.16 values
+    uint64_t font = 0;  // FontInstance id
+    uint32_t code = 0;  // the code as GetGlyphOutlineA got it
+    int32_t m[4] = {};  // the MAT2 as 16.16 values
     bool operator==(const GlyphKey &o) const
     {
-        return font == o.font && code == o.code && m[0] == o.m[0] && m[1] == o.m[1] && m[2] == o.m[2] &&
-               m[3] == o.m[3];
+        return font == o.font && code == o.code && m[0] == o.m[0] && m[1] == o.m[1] && m[2] == o.m[2] && m[3] == o.m[3];
     }
 };
 
 struct CachedGlyph {
-    DWORD result = 0;          // what the size query returns (GDI_ERROR on failure)
+    DWORD result = 0;  // what the size query returns (GDI_ERROR on failure)
     GLYPHMETRICS metrics{};
     std::vector<uint8_t> bits;  // the bitmap, rows top first
 };
@@ -44,7 +43,10 @@ void EmptyGlyphCache();
 // Changes whenever the cache is emptied, so that copies held elsewhere expire.
 // Inline: every cached glyph query reads it.
 extern std::atomic<uint32_t> gGlyphCacheGeneration;
-inline uint32_t GlyphCacheGeneration() { return gGlyphCacheGeneration.load(std::memory_order_acquire); }
+inline uint32_t GlyphCacheGeneration()
+{
+    return gGlyphCacheGeneration.load(std::memory_order_acquire);
+}
 
 }  // namespace znvgdi
 

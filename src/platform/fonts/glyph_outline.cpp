@@ -13,12 +13,14 @@
 namespace znvgdi {
 namespace {
 
-FT_Fixed FixedOf(FIXED f) { return FT_Fixed(int32_t(uint32_t(uint16_t(f.value)) << 16 | f.fract)); }
+FT_Fixed FixedOf(FIXED f)
+{
+    return FT_Fixed(int32_t(uint32_t(uint16_t(f.value)) << 16 | f.fract));
+}
 
 bool IsIdentity(const MAT2 &m)
 {
-    return FixedOf(m.eM11) == 0x10000 && FixedOf(m.eM12) == 0 && FixedOf(m.eM21) == 0 &&
-           FixedOf(m.eM22) == 0x10000;
+    return FixedOf(m.eM11) == 0x10000 && FixedOf(m.eM12) == 0 && FixedOf(m.eM21) == 0 && FixedOf(m.eM22) == 0x10000;
 }
 
 // The Unicode character of an ANSI code (one byte, or lead and trail
@@ -100,8 +102,8 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
 // rasterises it. A larger bitmap keeps only its size and metrics
 // (bits.size() != result marks it).
-std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat,
-                                             HintMode mode, bool render)
+std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
+                                             bool render)
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
@@ -131,8 +133,8 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
 // A glyph too large to keep, into `bits`, tile by tile as its parts are
 // made: the tiles of `part` in rows of `pitch` bytes, or with no part the
 // whole bitmap in its own rows.
-bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits,
-                    size_t pitch, const RECT *part)
+bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat, uint8_t *bits, size_t pitch,
+                    const RECT *part)
 {
     const PlacedBitmap p = PlaceBitmap(font, GlyphOf(font, code, format), mat, HintMode::Mono, true);
     if (!p.outline || p.oversized)
@@ -247,7 +249,10 @@ bool Unkept(const CachedGlyph &glyph)
 
 // Whether the entry's bitmap is whole in `bits` (a glyph with no bitmap
 // counts as kept: there is nothing to make).
-bool Kept(const RecentGlyph &r) { return r.bits || r.result == 0 || r.result == GDI_ERROR; }
+bool Kept(const RecentGlyph &r)
+{
+    return r.bits || r.result == 0 || r.result == GDI_ERROR;
+}
 
 void KeepRecent(ThreadGlyphs &t, RecentGlyph &slot, const GlyphKey &key, uint32_t generation,
                 std::shared_ptr<const CachedGlyph> glyph)
@@ -284,14 +289,13 @@ void MatrixWords(const MAT2 &m, int32_t out[4])
 // Field by field, so that no wide load meets two narrow stores.
 bool SameKey(const RecentGlyph &r, uint64_t font, uint32_t code, const int32_t m[4])
 {
-    return r.code == code && r.m[0] == m[0] && r.m[1] == m[1] && r.m[2] == m[2] && r.m[3] == m[3] &&
-           r.font == font;
+    return r.code == code && r.m[0] == m[0] && r.m[1] == m[1] && r.m[2] == m[2] && r.m[3] == m[3] && r.font == font;
 }
 
 // The thread's record of a glyph of the DC's font, if it has a current one.
 // Inlined into each query: it is the whole of a hit.
 __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code,
-                                                                    const MAT2 &matrix)
+                                                                   const MAT2 &matrix)
 {
     if (!hdc || hdc != t.hdc || t.handleWord->load(std::memory_order_acquire) != reinterpret_cast<uintptr_t>(hdc) ||
         t.fontWord->load(std::memory_order_acquire) != t.fontHandle)
@@ -339,8 +343,8 @@ void CopyBits(uint8_t *to, const uint8_t *from, size_t n)
 
 // What the size query and the fetch return for a glyph record: the
 // result, the metrics and the bitmap of `result` bytes.
-DWORD Deliver(DWORD result, const GLYPHMETRICS &glyphMetrics, const uint8_t *bits, LPGLYPHMETRICS metrics,
-              DWORD size, LPVOID buffer)
+DWORD Deliver(DWORD result, const GLYPHMETRICS &glyphMetrics, const uint8_t *bits, LPGLYPHMETRICS metrics, DWORD size,
+              LPVOID buffer)
 {
     if (result == GDI_ERROR)
         return GDI_ERROR;
@@ -427,15 +431,17 @@ void ClearOutside(uint8_t *row, unsigned bits, unsigned from, unsigned to)
 }
 
 // Whether a glyph record's bitmap can be lent: kept whole, with bytes.
-bool Lendable(DWORD result, bool kept) { return kept && result != GDI_ERROR && result != 0; }
+bool Lendable(DWORD result, bool kept)
+{
+    return kept && result != GDI_ERROR && result != 0;
+}
 
 // GetGlyphOutlineA past the thread's recent glyphs: the DC's font looked
 // up under its lock, the glyph from the shared cache or made now. With
 // Lend, as GlyphQuery. Kept out of line, so that a hit pays for none of it.
 template <bool Lend>
-__attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
-                                                 DWORD size, LPVOID buffer, const MAT2 *matrix,
-                                                 const uint8_t **lent)
+__attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                                                 LPVOID buffer, const MAT2 *matrix, const uint8_t **lent)
 {
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
@@ -454,8 +460,8 @@ __attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format
         return GDI_ERROR;
     }
     if (kind == GGO_METRICS) {
-        std::shared_ptr<const CachedGlyph> g =
-            MakeGlyph(*font->instance, code, format, *matrix, HintMode::Metrics, false);
+        std::shared_ptr<const CachedGlyph> g = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Metrics,
+                                                         false);
         if (g->result != GDI_ERROR && metrics)
             *metrics = g->metrics;
         return g->result;
@@ -496,8 +502,8 @@ __attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format
 // *lent at the kept bitmap it found, held by the thread's recent table.
 // (A template, so that the plain query carries no test for it.)
 template <bool Lend>
-DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer,
-                 const MAT2 *matrix, const uint8_t **lent)
+DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer, const MAT2 *matrix,
+                 const uint8_t **lent)
 {
     if (!matrix)
         return GDI_ERROR;
@@ -516,16 +522,16 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
 
 }  // namespace
 
-extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
-                                                    DWORD size, LPVOID buffer, const MAT2 *matrix)
+extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                                                    LPVOID buffer, const MAT2 *matrix)
 try {
     return GlyphQuery<false>(hdc, code, format, metrics, size, buffer, matrix, nullptr);
 } catch (...) {
     return OutOfMemory();  // allocation failed
 }
 
-extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
-                                                        const MAT2 *matrix, const BYTE **bits)
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix,
+                                                         const BYTE **bits)
 try {
     const uint8_t *lent = nullptr;
     const DWORD result = GlyphQuery<true>(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix, &lent);
@@ -539,8 +545,8 @@ try {
 }
 
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
-                                                            const MAT2 *matrix, RECT *window, DWORD size,
-                                                            LPVOID buffer)
+                                                             const MAT2 *matrix, RECT *window, DWORD size,
+                                                             LPVOID buffer)
 try {
     if (!matrix || !window)
         return GDI_ERROR;
@@ -560,8 +566,8 @@ try {
         *window = RECT{0, 0, glyph->result ? paddedWidth : 0, glyph->result ? height : 0};
         return Deliver(*glyph, metrics, size, buffer);
     }
-    RECT asked{std::max<LONG>(window->left, 0), std::max<LONG>(window->top, 0),
-               std::min<LONG>(window->right, width), std::min<LONG>(window->bottom, height)};
+    RECT asked{std::max<LONG>(window->left, 0), std::max<LONG>(window->top, 0), std::min<LONG>(window->right, width),
+               std::min<LONG>(window->bottom, height)};
     if (asked.left >= asked.right || asked.top >= asked.bottom) {
         *window = RECT{0, 0, 0, 0};
         if (metrics)

@@ -59,8 +59,8 @@ void LetGoOfFiles(const FontInstance *opening)
             const FontInstance *font = open[i].instance;
             if (font == opening || open[i].busy || font->fonts.load(std::memory_order_acquire) > 0)
                 continue;
-            if (oldest == open.size() ||
-                font->lastUse.load(std::memory_order_relaxed) < open[oldest].instance->lastUse.load(std::memory_order_relaxed))
+            if (oldest == open.size() || font->lastUse.load(std::memory_order_relaxed) <
+                                             open[oldest].instance->lastUse.load(std::memory_order_relaxed))
                 oldest = i;
         }
         if (oldest == open.size())

@@ -63,17 +63,20 @@ struct DecodeCase {
 // Results of gdi32's kernel (wine) for the same bytes.
 const DecodeCase kDecodes[] = {
     {CP_UTF8, "\xC3", "fffd", "fail"},
-    {CP_UTF8, "a\xC3" "b", "0061 fffd 0062", "fail"},
+    {CP_UTF8,
+     "a\xC3"
+     "b",
+     "0061 fffd 0062", "fail"},
     {CP_UTF8, "\xE2\x82x", "fffd 0078", "fail"},
-    {CP_UTF8, "\xED\xA0\x80", "fffd fffd", "fail"},        // a surrogate's encoding
+    {CP_UTF8, "\xED\xA0\x80", "fffd fffd", "fail"},           // a surrogate's encoding
     {CP_UTF8, "\xF4\x90\x80\x80", "fffd fffd fffd", "fail"},  // above U+10FFFF
-    {CP_UTF8, "\xC0\xAF", "fffd fffd", "fail"},            // overlong
+    {CP_UTF8, "\xC0\xAF", "fffd fffd", "fail"},               // overlong
     {CP_UTF8, "\xE0\x80\x80", "fffd fffd", "fail"},
     {CP_UTF8, "\xF0\x80\x80\x80", "fffd fffd fffd", "fail"},
     {CP_UTF8, "\xF5\x80\x80\x80", "fffd fffd fffd fffd", "fail"},
     {CP_UTF8, "\xF8\x88\x80\x80\x80", "fffd fffd fffd fffd fffd", "fail"},
     {CP_UTF8, "\x80\x80", "fffd fffd", "fail"},
-    {CP_UTF8, "\xF0\x9F\x98", "fffd", "fail"},             // cut short at the end
+    {CP_UTF8, "\xF0\x9F\x98", "fffd", "fail"},  // cut short at the end
     {CP_UTF8, "\xF0\x9F\x98\x80", "d83d de00", "d83d de00"},
     {CP_UTF8, "\xF4\x8F\xBF\xBF", "dbff dfff", "dbff dfff"},
     {CP_UTF8, "\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF", "0800 d7ff ffff", "0800 d7ff ffff"},
@@ -81,10 +84,10 @@ const DecodeCase kDecodes[] = {
     {1252, "\x80\x81\x8D\x8F\x90\x9D\x9F\xFF", "20ac 0081 008d 008f 0090 009d 0178 00ff",
      "20ac 0081 008d 008f 0090 009d 0178 00ff"},
     {932, "\x82\xA0", "3042", "3042"},
-    {932, "\x81", "30fb", "fail"},                          // lead byte alone
-    {932, "\x81\x20", "30fb", "fail"},                      // lead byte, bad trail: one character
+    {932, "\x81", "30fb", "fail"},      // lead byte alone
+    {932, "\x81\x20", "30fb", "fail"},  // lead byte, bad trail: one character
     {932, std::string("\x81\0x", 3), "30fb 0000 0078", "fail"},
-    {932, "\x85\x40", "30fb", "fail"},                      // unassigned pair
+    {932, "\x85\x40", "30fb", "fail"},  // unassigned pair
     {932, "\xA0", "f8f0", "fail"},
     {932, "\xFD", "f8f1", "fail"},
     {932, "\x80", "0080", "0080"},
@@ -125,7 +128,8 @@ TEST(MultiByteToWideChar, DecodesAsWindows)
     for (const DecodeCase &c : kDecodes) {
         EXPECT_EQ(Decode(c.codePage, c.bytes), c.loose) << c.codePage << ": " << HexBytes(c.bytes);
         SetLastError(kUntouched);
-        EXPECT_EQ(Decode(c.codePage, c.bytes, MB_ERR_INVALID_CHARS), c.strict) << c.codePage << ": " << HexBytes(c.bytes);
+        EXPECT_EQ(Decode(c.codePage, c.bytes, MB_ERR_INVALID_CHARS), c.strict)
+            << c.codePage << ": " << HexBytes(c.bytes);
         EXPECT_EQ(GetLastError(), std::string(c.strict) == "fail" ? DWORD(ERROR_NO_UNICODE_TRANSLATION) : kUntouched)
             << c.codePage << ": " << HexBytes(c.bytes);
     }
@@ -203,7 +207,7 @@ const EncodeCase kEncodes[] = {
     {1251, {0x20AC, 0x451, 0x410}, "88 b8 c0", FALSE},
     {1253, {0x386, 0x3AC, 0xF8F9}, "a2 dc aa", FALSE},  // a Private Use byte encodes back
     {1257, {0x100, 0x105, 0xC0}, "c2 e0 3f", TRUE},
-    {1258, {0x103, 0xC0, 0x1EA0}, "e3 c0 3f", TRUE},   // no composition into base and mark
+    {1258, {0x103, 0xC0, 0x1EA0}, "e3 c0 3f", TRUE},  // no composition into base and mark
     {874, {0xE01, 0x20AC}, "a1 80", FALSE},
 };
 
@@ -287,8 +291,8 @@ TEST(WideCharToMultiByte, CountsAndErrors)
     };
     for (const auto &f : failures) {
         SetLastError(kUntouched);
-        EXPECT_EQ(WideCharToMultiByte(f.codePage, f.flags, f.source, f.count, f.destination, f.destinationCount, nullptr,
-                                      nullptr),
+        EXPECT_EQ(WideCharToMultiByte(f.codePage, f.flags, f.source, f.count, f.destination, f.destinationCount,
+                                      nullptr, nullptr),
                   0)
             << f.what;
         EXPECT_EQ(GetLastError(), f.error) << f.what;

@@ -103,22 +103,59 @@ TEST(CodePages, FromTheLocale)
         const char *name;
         UINT codePage;
     } cases[] = {
-        {"en_US.UTF-8", 1252}, {"de_DE.UTF-8@euro", 1252}, {"C", 1252},        {"C.UTF-8", 1252},
-        {"POSIX", 1252},       {"", 1252},                 {nullptr, 1252},    {"xx_YY", 1252},
-        {"ja_JP.SJIS", 932},   {"ja_JP.eucJP", 932},       {"ja_JP.UTF-8", 932}, {"ja", 932},
-        {"ja_JP@bar", 932},    {"zh_CN.GB18030", 936},     {"zh_SG", 936},     {"zh", 936},
-        {"ko_KR.UTF-8", 949},  {"zh_TW.UTF-8", 950},       {"zh_HK", 950},     {"zh_MO", 950},
-        {"pl_PL.UTF-8", 1250}, {"cs_CZ", 1250},            {"tk_TM", 1250},    {"sr", 1250},
-        {"ru_RU.UTF-8", 1251}, {"ru_RU.KOI8-R", 1251},     {"RU_ru", 1251},    {"ru_RU@foo", 1251},
-        {"uk_UA", 1251},       {"ru_UA.UTF-8", 1252},      {"el_GR.UTF-8", 1253}, {"el_GR@euro", 1253},
-        {"tr_TR.UTF-8", 1254}, {"ku_TR", 1252},            {"ku", 1256},       {"he_IL.UTF-8", 1255},
-        {"ar_EG.UTF-8", 1256}, {"fa_IR", 1256},            {"lt_LT", 1257},    {"et_EE", 1257},
-        {"vi_VN.UTF-8", 1258}, {"th_TH.UTF-8", 874},
+        {"en_US.UTF-8", 1252},
+        {"de_DE.UTF-8@euro", 1252},
+        {"C", 1252},
+        {"C.UTF-8", 1252},
+        {"POSIX", 1252},
+        {"", 1252},
+        {nullptr, 1252},
+        {"xx_YY", 1252},
+        {"ja_JP.SJIS", 932},
+        {"ja_JP.eucJP", 932},
+        {"ja_JP.UTF-8", 932},
+        {"ja", 932},
+        {"ja_JP@bar", 932},
+        {"zh_CN.GB18030", 936},
+        {"zh_SG", 936},
+        {"zh", 936},
+        {"ko_KR.UTF-8", 949},
+        {"zh_TW.UTF-8", 950},
+        {"zh_HK", 950},
+        {"zh_MO", 950},
+        {"pl_PL.UTF-8", 1250},
+        {"cs_CZ", 1250},
+        {"tk_TM", 1250},
+        {"sr", 1250},
+        {"ru_RU.UTF-8", 1251},
+        {"ru_RU.KOI8-R", 1251},
+        {"RU_ru", 1251},
+        {"ru_RU@foo", 1251},
+        {"uk_UA", 1251},
+        {"ru_UA.UTF-8", 1252},
+        {"el_GR.UTF-8", 1253},
+        {"el_GR@euro", 1253},
+        {"tr_TR.UTF-8", 1254},
+        {"ku_TR", 1252},
+        {"ku", 1256},
+        {"he_IL.UTF-8", 1255},
+        {"ar_EG.UTF-8", 1256},
+        {"fa_IR", 1256},
+        {"lt_LT", 1257},
+        {"et_EE", 1257},
+        {"vi_VN.UTF-8", 1258},
+        {"th_TH.UTF-8", 874},
         // A script modifier that changes the code page, and one that does not.
-        {"sr_RS.UTF-8", 1252}, {"sr_RS.UTF-8@latin", 1250}, {"sr_RS@latin.UTF-8", 1252},
-        {"be_BY", 1251},       {"be_BY@latin", 1252},       {"uz_UZ", 1252},    {"uz_UZ@cyrillic", 1251},
+        {"sr_RS.UTF-8", 1252},
+        {"sr_RS.UTF-8@latin", 1250},
+        {"sr_RS@latin.UTF-8", 1252},
+        {"be_BY", 1251},
+        {"be_BY@latin", 1252},
+        {"uz_UZ", 1252},
+        {"uz_UZ@cyrillic", 1251},
         // Wine gives UTF-8 here, which znvgdi has no ANSI table for.
-        {"hi_IN.UTF-8", 1252}, {"ka_GE", 1252},
+        {"hi_IN.UTF-8", 1252},
+        {"ka_GE", 1252},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CodePageOfLocale(c.name), c.codePage) << (c.name ? c.name : "(null)");
@@ -130,8 +167,8 @@ TEST(CodePages, LeadBytes)
         UINT codePage;
         int first1, last1, first2, last2;
     } cases[] = {{932, 0x81, 0x9F, 0xE0, 0xFC}, {936, 0x81, 0xFE, 0, -1}, {949, 0x81, 0xFE, 0, -1},
-                 {950, 0x81, 0xFE, 0, -1},      {1252, 0, -1, 0, -1}, {874, 0, -1, 0, -1},
-                 {1250, 0, -1, 0, -1},          {1255, 0, -1, 0, -1}, {1258, 0, -1, 0, -1}};
+                 {950, 0x81, 0xFE, 0, -1},      {1252, 0, -1, 0, -1},     {874, 0, -1, 0, -1},
+                 {1250, 0, -1, 0, -1},          {1255, 0, -1, 0, -1},     {1258, 0, -1, 0, -1}};
     for (const auto &c : cases) {
         const CodePageTable *table = CodePageTableOf(c.codePage);
         ASSERT_NE(table, nullptr) << c.codePage;

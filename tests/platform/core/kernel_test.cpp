@@ -70,7 +70,8 @@ TEST(Runtime, StrrevAndStrlwr)
 {
     struct {
         const char *in, *reversed, *lowered;
-    } cases[] = {{"", "", ""}, {"a", "a", "a"}, {"Ab", "bA", "ab"}, {"AbC1", "1CbA", "abc1"}, {"X\xC4Y", "Y\xC4X", "x\xC4y"}};
+    } cases[] = {
+        {"", "", ""}, {"a", "a", "a"}, {"Ab", "bA", "ab"}, {"AbC1", "1CbA", "abc1"}, {"X\xC4Y", "Y\xC4X", "x\xC4y"}};
     for (const auto &c : cases) {
         std::string s = c.in;
         EXPECT_EQ(_strrev(&s[0]), &s[0]);

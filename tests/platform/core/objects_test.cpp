@@ -157,8 +157,11 @@ TEST(Handles, StockObjects)
     struct {
         int index;
         DWORD type;
-    } stock[] = {{WHITE_BRUSH, OBJ_BRUSH}, {BLACK_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH},
-                 {WHITE_PEN, OBJ_PEN},     {BLACK_PEN, OBJ_PEN}};
+    } stock[] = {{WHITE_BRUSH, OBJ_BRUSH},
+                 {BLACK_BRUSH, OBJ_BRUSH},
+                 {NULL_BRUSH, OBJ_BRUSH},
+                 {WHITE_PEN, OBJ_PEN},
+                 {BLACK_PEN, OBJ_PEN}};
     for (const auto &s : stock) {
         HGDIOBJ object = GetStockObject(s.index);
         EXPECT_EQ(GetObjectType(object), s.type) << s.index;
@@ -268,7 +271,8 @@ TEST(Bitmaps, GetObjectDescribesThem)
     struct {
         UINT asked;
         int depth, widthBytes;
-    } ddbs[] = {{1, 1, 2}, {2, 4, 2}, {4, 4, 2}, {5, 8, 4}, {8, 8, 4}, {9, 16, 6}, {17, 24, 10}, {25, 32, 12}, {32, 32, 12}};
+    } ddbs[] = {{1, 1, 2},  {2, 4, 2},    {4, 4, 2},    {5, 8, 4},   {8, 8, 4},
+                {9, 16, 6}, {17, 24, 10}, {25, 32, 12}, {32, 32, 12}};
     for (const auto &d : ddbs) {
         HBITMAP ddb = CreateBitmap(3, 2, 1, d.asked, nullptr);
         ASSERT_NE(ddb, nullptr) << d.asked;

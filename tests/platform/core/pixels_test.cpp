@@ -39,7 +39,8 @@ TEST(Pixels, EachDepthStoresTheNearestColor)
         ASSERT_NE(dib, nullptr) << depth.bitCount;
         HGDIOBJ previous = SelectObject(dc, dib);
         for (int i = 0; i < 8; ++i) {
-            EXPECT_EQ(SetPixel(dc, 1, 0, kAsked[i]), depth.results[i]) << depth.bitCount << " bits, " << std::hex << kAsked[i];
+            EXPECT_EQ(SetPixel(dc, 1, 0, kAsked[i]), depth.results[i])
+                << depth.bitCount << " bits, " << std::hex << kAsked[i];
             EXPECT_EQ(GetPixel(dc, 1, 0), depth.results[i]) << depth.bitCount << " bits, " << std::hex << kAsked[i];
         }
         // Other pixels are untouched (the memory starts zeroed).
@@ -60,14 +61,12 @@ TEST(Pixels, MemoryLayout)
         size_t byte;
         uint8_t value;
     } cases[] = {
-        {3, 32, 0, 0, 2 * 20 + 0, 0x12},  // bottom-up: y 0 is the last row; blue first
-        {-3, 32, 0, 0, 0, 0x12},          // top-down
-        {-3, 32, 2, 1, 20 + 8 + 2, 0x56}, // red comes third
-        {-3, 24, 1, 2, 2 * 16 + 3, 0x12},
-        {-3, 16, 1, 0, 2, 0xC2},          // 0x123456 -> 5-5-5 0x28C2, little-endian
-        {-2, 1, 0, 1, 4, 0x80},
-        {-2, 1, 4, 0, 0, 0x08},
-        {-2, 4, 1, 0, 0, 0x01},           // white is entry 1, in the low nibble
+        {3, 32, 0, 0, 2 * 20 + 0, 0x12},                            // bottom-up: y 0 is the last row; blue first
+        {-3, 32, 0, 0, 0, 0x12},                                    // top-down
+        {-3, 32, 2, 1, 20 + 8 + 2, 0x56},                           // red comes third
+        {-3, 24, 1, 2, 2 * 16 + 3, 0x12}, {-3, 16, 1, 0, 2, 0xC2},  // 0x123456 -> 5-5-5 0x28C2, little-endian
+        {-2, 1, 0, 1, 4, 0x80},           {-2, 1, 4, 0, 0, 0x08},
+        {-2, 4, 1, 0, 0, 0x01},  // white is entry 1, in the low nibble
         {-2, 8, 2, 1, 8 + 2, 0x01},
     };
     for (const auto &c : cases) {
@@ -119,7 +118,8 @@ TEST(Pixels, ColorIndices)
     // alone decides that, so 0xFF123456 is index 0x3456.
     struct {
         COLORREF asked, result;
-    } cases[] = {{0x01000009, 0xF0CAA6}, {0x01000013, 0xFFFFFF}, {0x01000014, 0}, {0xFF123456, 0}, {0x04123456, 0x123456}};
+    } cases[] = {
+        {0x01000009, 0xF0CAA6}, {0x01000013, 0xFFFFFF}, {0x01000014, 0}, {0xFF123456, 0}, {0x04123456, 0x123456}};
     for (const auto &c : cases)
         EXPECT_EQ(SetPixel(dc, 0, 0, c.asked), c.result) << std::hex << c.asked;
     SelectObject(dc, previous);
@@ -202,7 +202,8 @@ TEST(Pixels, ChannelMasks)
         info.header.biCompression = 3;  // BI_BITFIELDS
         std::memcpy(info.masks, c.masks, sizeof info.masks);
         void *bits = nullptr;
-        HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+        HBITMAP dib = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits, nullptr,
+                                       0);
         ASSERT_NE(dib, nullptr) << std::hex << c.masks[0];
         HGDIOBJ previous = SelectObject(dc, dib);
         EXPECT_EQ(SetPixel(dc, 1, 0, c.asked), c.result) << std::hex << c.masks[0] << " " << c.asked;
@@ -232,7 +233,8 @@ TEST(Pixels, ChannelMasks)
         info.header.biCompression = 3;
         std::memcpy(info.masks, r.masks, sizeof info.masks);
         void *bits = nullptr;
-        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr)
+        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+                  nullptr)
             << r.bitCount;
     }
     DeleteDC(dc);

@@ -21,7 +21,9 @@ TEST(ShiftJis, IsTheAnsiCodePage)
 
 TEST(ShiftJis, StepsAndCountsCharacters)
 {
-    const unsigned char text[] = "\x82\xA0" "a\xB1\x82\xA2";
+    const unsigned char text[] =
+        "\x82\xA0"
+        "a\xB1\x82\xA2";
     EXPECT_EQ(_mbslen(text), 4u);
     EXPECT_EQ(_mbsinc(text), text + 2);
     EXPECT_EQ(_mbsinc(text + 2), text + 3);

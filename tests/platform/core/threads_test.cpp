@@ -29,8 +29,8 @@ TEST(Threads, EachOnItsOwnObjects)
                           GetBkColor(dc) == color;
                 // Half the rounds delete the bitmap while it is selected.
                 if (round % 2) {
-                    ok = ok && DeleteObject(dib) && GetObjectType(dib) == OBJ_BITMAP && SelectObject(dc, stock) == dib &&
-                         GetObjectType(dib) == 0;
+                    ok = ok && DeleteObject(dib) && GetObjectType(dib) == OBJ_BITMAP &&
+                         SelectObject(dc, stock) == dib && GetObjectType(dib) == 0;
                 } else {
                     ok = ok && DeleteDC(dc) && GetObjectType(dib) == OBJ_BITMAP && DeleteObject(dib);
                     dc = nullptr;

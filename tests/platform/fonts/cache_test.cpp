@@ -145,10 +145,8 @@ TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
         double degrees;
         bool lends;
     } cases[] = {
-        {"DejaVu Sans", -16, 'g', 0, true},
-        {"DejaVu Sans", -16, 'W', 30, true},
-        {"DejaVu Sans", -16, ' ', 0, false},
-        {"Liberation Serif", -48, 'Q', 200, true},
+        {"DejaVu Sans", -16, 'g', 0, true},    {"DejaVu Sans", -16, 'W', 30, true},
+        {"DejaVu Sans", -16, ' ', 0, false},   {"Liberation Serif", -48, 'Q', 200, true},
         {"DejaVu Sans", -3000, 'M', 0, false},  // above 256 KiB: made where fetched
     };
     for (const auto &c : cases) {

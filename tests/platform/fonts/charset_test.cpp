@@ -37,11 +37,11 @@ struct CharsetCase {
 
 // Wine's results: the code page's charset where the face covers it, else ANSI.
 const CharsetCase kCharsets[] = {
-    {932, "IPAGothic", SHIFTJIS_CHARSET},       {932, "VL Gothic", SHIFTJIS_CHARSET},
-    {932, "NanumGothic", ANSI_CHARSET},         {932, "Liberation Sans", ANSI_CHARSET},
+    {932, "IPAGothic", SHIFTJIS_CHARSET},         {932, "VL Gothic", SHIFTJIS_CHARSET},
+    {932, "NanumGothic", ANSI_CHARSET},           {932, "Liberation Sans", ANSI_CHARSET},
     {936, "WenQuanYi Micro Hei", GB2312_CHARSET}, {936, "IPAGothic", ANSI_CHARSET},
-    {936, "AR PL UMing CN", GB2312_CHARSET},    {1251, "VL Gothic", RUSSIAN_CHARSET},
-    {1251, "Liberation Sans", RUSSIAN_CHARSET}, {1251, "IPAGothic", ANSI_CHARSET},
+    {936, "AR PL UMing CN", GB2312_CHARSET},      {1251, "VL Gothic", RUSSIAN_CHARSET},
+    {1251, "Liberation Sans", RUSSIAN_CHARSET},   {1251, "IPAGothic", ANSI_CHARSET},
     {1251, "NanumGothic", ANSI_CHARSET},
 };
 
@@ -74,10 +74,9 @@ struct WidthCase {
 // reads 0xC0 as the half-width A-grave of 1252, not the full-width Cyrillic
 // A. A lead byte alone measures as U+0000 (5 pixels in VL Gothic, 16 in IPA).
 const WidthCase kWidths[] = {
-    {932, "IPAGothic", -16, 0x82A0, 16},       {932, "Liberation Sans", -16, 0x82A0, -1},
-    {932, "VL Gothic", -12, 0x81, 5},          {932, "IPAGothic", -16, 0x81, 16},
-    {936, "Liberation Sans", -16, 0xA7B3, 12}, {936, "IPAGothic", -16, 0xA4A2, 16},
-    {1251, "IPAGothic", -16, 0xC0, 8},         {1251, "IPAGothic", -16, 0x82A0, -1},
+    {932, "IPAGothic", -16, 0x82A0, 16}, {932, "Liberation Sans", -16, 0x82A0, -1}, {932, "VL Gothic", -12, 0x81, 5},
+    {932, "IPAGothic", -16, 0x81, 16},   {936, "Liberation Sans", -16, 0xA7B3, 12}, {936, "IPAGothic", -16, 0xA4A2, 16},
+    {1251, "IPAGothic", -16, 0xC0, 8},   {1251, "IPAGothic", -16, 0x82A0, -1},
 };
 
 TEST(AnsiCodes, AreReadInTheFontsCodePage)
@@ -121,7 +120,9 @@ struct FallbackCase {
 
 // The Japanese name of IPA Gothic in Shift-JIS, the Chinese one of
 // WenQuanYi Micro Hei in GBK.
-#define IPA_GOTHIC_JA "IPA\x83S\x83V\x83" "b\x83N"
+#define IPA_GOTHIC_JA   \
+    "IPA\x83S\x83V\x83" \
+    "b\x83N"
 #define WENQUANYI_ZH "\xce\xc4\xc8\xaa\xe6\xe4\xce\xa2\xc3\xd7\xba\xda"
 
 // A face that is not installed falls back to one of the double-byte code
@@ -130,12 +131,18 @@ struct FallbackCase {
 // name in the locale's language; a face asked for by its English name
 // keeps that.
 const FallbackCase kFallbacks[] = {
-    {932, "NoSuchFont", 0, IPA_GOTHIC_JA},         {932, "", 0, IPA_GOTHIC_JA},
-    {932, "Arial", 0, IPA_GOTHIC_JA},              {932, "MS Mincho", FF_ROMAN, IPA_GOTHIC_JA},
-    {932, "MS Gothic", FIXED_PITCH | FF_MODERN, IPA_GOTHIC_JA}, {932, "Liberation Sans", 0, "Liberation Sans"},
-    {932, "IPAGothic", 0, "IPAGothic"},            {932, IPA_GOTHIC_JA, 0, IPA_GOTHIC_JA},
-    {936, "SimSun", 0, WENQUANYI_ZH},              {936, "", FF_ROMAN, WENQUANYI_ZH},
-    {936, "VL Gothic", 0, "VL Gothic"},            {1251, "NoSuchFont", 0, "Liberation Sans"},
+    {932, "NoSuchFont", 0, IPA_GOTHIC_JA},
+    {932, "", 0, IPA_GOTHIC_JA},
+    {932, "Arial", 0, IPA_GOTHIC_JA},
+    {932, "MS Mincho", FF_ROMAN, IPA_GOTHIC_JA},
+    {932, "MS Gothic", FIXED_PITCH | FF_MODERN, IPA_GOTHIC_JA},
+    {932, "Liberation Sans", 0, "Liberation Sans"},
+    {932, "IPAGothic", 0, "IPAGothic"},
+    {932, IPA_GOTHIC_JA, 0, IPA_GOTHIC_JA},
+    {936, "SimSun", 0, WENQUANYI_ZH},
+    {936, "", FF_ROMAN, WENQUANYI_ZH},
+    {936, "VL Gothic", 0, "VL Gothic"},
+    {1251, "NoSuchFont", 0, "Liberation Sans"},
     {1251, "MS Gothic", 0, "Liberation Sans"},
 };
 
@@ -183,8 +190,8 @@ std::vector<Reported> EnumerateFamily(const char *face)
 
 struct ScriptCase {
     UINT codePage;
-    const char *face;        // asked for
-    const char *shown;       // lfFaceName reported
+    const char *face;            // asked for
+    const char *shown;           // lfFaceName reported
     const char *first, *second;  // the first two script names
 };
 

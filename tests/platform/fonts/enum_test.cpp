@@ -19,8 +19,12 @@ struct Report {
 int CALLBACK Collect(const LOGFONTA *lf, const TEXTMETRICA *tm, DWORD type, LPARAM param)
 {
     const auto *e = reinterpret_cast<const ENUMLOGFONTEXA *>(lf);
-    Report r{lf->lfFaceName, reinterpret_cast<const char *>(e->elfFullName),
-             reinterpret_cast<const char *>(e->elfStyle), reinterpret_cast<const char *>(e->elfScript), type, *lf,
+    Report r{lf->lfFaceName,
+             reinterpret_cast<const char *>(e->elfFullName),
+             reinterpret_cast<const char *>(e->elfStyle),
+             reinterpret_cast<const char *>(e->elfScript),
+             type,
+             *lf,
              *reinterpret_cast<const NEWTEXTMETRICEXA *>(tm)};
     reinterpret_cast<std::vector<Report> *>(param)->push_back(r);
     return 1;
@@ -47,8 +51,8 @@ std::vector<std::string> Distinct(const std::vector<Report> &reports, std::strin
     return out;
 }
 
-const std::vector<std::string> kWesternScripts = {"Western", "Central European", "Cyrillic", "Greek", "Turkish",
-                                                  "Hebrew", "Baltic", "Vietnamese"};
+const std::vector<std::string> kWesternScripts = {"Western", "Central European", "Cyrillic", "Greek",
+                                                  "Turkish", "Hebrew",           "Baltic",   "Vietnamese"};
 
 TEST(FontEnumeration, EveryFamilyOnceInWineOrderWithItsRegularFace)
 {
@@ -70,7 +74,8 @@ TEST(FontEnumeration, OneReportPerScriptOfTheCodePageRanges)
         std::vector<std::string> scripts;
         std::vector<int> charsets;
     } cases[] = {
-        {"DejaVu Sans", "Book",
+        {"DejaVu Sans",
+         "Book",
          {"Western", "Central European", "Cyrillic", "Greek", "Turkish", "Hebrew", "Arabic", "Baltic", "Vietnamese"},
          {0, 238, 204, 161, 162, 177, 178, 186, 163}},
         {"DejaVu Sans", "Oblique", kWesternScripts, {0, 238, 204, 161, 162, 177, 186, 163}},
@@ -93,8 +98,7 @@ TEST(FontEnumeration, OneReportPerScriptOfTheCodePageRanges)
 TEST(FontEnumeration, NamedFaceGivesEachStyleInOrderAnyLetterCase)
 {
     std::vector<Report> named = EnumEx("dejavu sans condensed", DEFAULT_CHARSET);
-    EXPECT_EQ(Distinct(named, &Report::style),
-              (std::vector<std::string>{"Book", "Bold", "Oblique", "Bold Oblique"}));
+    EXPECT_EQ(Distinct(named, &Report::style), (std::vector<std::string>{"Book", "Bold", "Oblique", "Bold Oblique"}));
     EXPECT_EQ(Distinct(named, &Report::fullName),
               (std::vector<std::string>{"DejaVu Sans Condensed", "DejaVu Sans Condensed Bold",
                                         "DejaVu Sans Condensed Oblique", "DejaVu Sans Condensed Bold Oblique"}));

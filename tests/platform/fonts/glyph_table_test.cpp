@@ -18,8 +18,8 @@ TEST(FifoTable, FindsWhatAModelHolds)
     const size_t hashes[] = {0, 1, 63, 64, 127, 5, 5 + 64, 5 + 128, ~size_t(0), ~size_t(0) - 64};
     std::mt19937 random(1512);
     znvgdi::FifoTable<int, int> table;
-    std::deque<int> order;     // the model: keys oldest first
-    std::map<int, int> values; // and their values
+    std::deque<int> order;      // the model: keys oldest first
+    std::map<int, int> values;  // and their values
     int next = 0;
     auto hashOf = [&](int key) { return hashes[size_t(key) % (sizeof hashes / sizeof hashes[0])]; };
     for (int step = 0; step < 20000; ++step) {
@@ -53,4 +53,4 @@ TEST(FifoTable, FindsWhatAModelHolds)
     EXPECT_EQ(table.Find(next - 1, hashOf(next - 1)), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -100,7 +100,7 @@ TEST(FontMetrics, WeightItalicAndWidth)
     } cases[] = {
         {"DejaVu Sans", 400, 0, 0, 400, 0, 8, 45},
         {"DejaVu Sans", 550, 0, 0, 400, 0, 8, 45},
-        {"DejaVu Sans", 551, 0, 0, 700, 0, 9, 49},   // the Bold face
+        {"DejaVu Sans", 551, 0, 0, 700, 0, 9, 49},  // the Bold face
         {"DejaVu Sans", 900, 0, 0, 700, 0, 9, 49},
         {"DejaVu Sans", 400, 1, 0, 400, 255, 8, 43},  // the Oblique face
         {"DejaVu Sans", 400, 0, 10, 400, 0, 10, 56},  // widened
@@ -124,10 +124,14 @@ TEST(FontMapping, ExactNameFullNameOrTheDefaultFace)
         const char *asked;
         const char *face;
     } cases[] = {
-        {"DejaVu Sans", "DejaVu Sans"},         {"dejavu SANS mono", "DejaVu Sans Mono"},
-        {"DejaVu Sans Bold", "DejaVu Sans"},    {"Liberation Serif Italic", "Liberation Serif"},
-        {"Arial", "Liberation Sans"},           {"No Such Face", "Liberation Sans"},
-        {"", "Liberation Sans"},                {"DejaVu Sans Book", "Liberation Sans"},
+        {"DejaVu Sans", "DejaVu Sans"},
+        {"dejavu SANS mono", "DejaVu Sans Mono"},
+        {"DejaVu Sans Bold", "DejaVu Sans"},
+        {"Liberation Serif Italic", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},
+        {"No Such Face", "Liberation Sans"},
+        {"", "Liberation Sans"},
+        {"DejaVu Sans Book", "Liberation Sans"},
     };
     for (const Case &c : cases) {
         SelectedFontDC f(c.asked, -16);

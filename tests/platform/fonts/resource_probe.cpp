@@ -60,8 +60,8 @@ int CALLBACK CollectStyle(const LOGFONTA *font, const TEXTMETRICA *, DWORD type,
     const ENUMLOGFONTEXA &e = *reinterpret_cast<const ENUMLOGFONTEXA *>(font);
     std::string &list = reinterpret_cast<Styles *>(user)->list;
     list += (list.empty() ? "" : ";") + std::string(font->lfFaceName) + "|" +
-            reinterpret_cast<const char *>(e.elfStyle) + "|" +
-            reinterpret_cast<const char *>(e.elfScript) + "|t" + std::to_string(type);
+            reinterpret_cast<const char *>(e.elfStyle) + "|" + reinterpret_cast<const char *>(e.elfScript) + "|t" +
+            std::to_string(type);
     return 1;
 }
 
@@ -104,8 +104,7 @@ void Look(HDC dc, const std::string &when, const char *face)
             position = index - 1;
         at = end + 1;
     }
-    Line("enum_fonts_face", key,
-         "fonts=" + std::to_string(fonts) + " position=" + std::to_string(position));
+    Line("enum_fonts_face", key, "fonts=" + std::to_string(fonts) + " position=" + std::to_string(position));
 
     // A new height each time: wine keeps recently deleted fonts for reuse,
     // and a font made before a file was added would be found again.
@@ -120,36 +119,35 @@ void Look(HDC dc, const std::string &when, const char *face)
     GetTextMetricsA(dc, &tm);
     Line("textmetrics", key,
          std::string("face=\"") + used + "\" tmHeight=" + std::to_string(tm.tmHeight) +
-             " tmAscent=" + std::to_string(tm.tmAscent) + " tmDescent=" +
-             std::to_string(tm.tmDescent) + " tmAveCharWidth=" + std::to_string(tm.tmAveCharWidth) +
-             " tmWeight=" + std::to_string(tm.tmWeight) + " tmPitchAndFamily=" +
-             std::to_string(tm.tmPitchAndFamily));
+             " tmAscent=" + std::to_string(tm.tmAscent) + " tmDescent=" + std::to_string(tm.tmDescent) +
+             " tmAveCharWidth=" + std::to_string(tm.tmAveCharWidth) + " tmWeight=" + std::to_string(tm.tmWeight) +
+             " tmPitchAndFamily=" + std::to_string(tm.tmPitchAndFamily));
     LOGFONTA lf;
     memset(&lf, 0, sizeof lf);
     GetObjectA(font, sizeof lf, &lf);
-    Line("getobject", key, "lfHeight=" + std::to_string(lf.lfHeight) + " lfFaceName=\"" +
-                               std::string(lf.lfFaceName) + "\"");
+    Line("getobject", key,
+         "lfHeight=" + std::to_string(lf.lfHeight) + " lfFaceName=\"" + std::string(lf.lfFaceName) + "\"");
     SIZE size = {0, 0};
     GetTextExtentPoint32A(dc, "Hamburgefonstiv", 15, &size);
     Line("extent", key, "cx=" + std::to_string(size.cx) + " cy=" + std::to_string(size.cy));
     INT widths[4] = {};
     GetCharWidth32A(dc, 'W', 'Z', widths);
-    Line("widths", key, "W=" + std::to_string(widths[0]) + " X=" + std::to_string(widths[1]) +
-                            " Y=" + std::to_string(widths[2]) + " Z=" + std::to_string(widths[3]));
+    Line("widths", key,
+         "W=" + std::to_string(widths[0]) + " X=" + std::to_string(widths[1]) + " Y=" + std::to_string(widths[2]) +
+             " Z=" + std::to_string(widths[3]));
     GLYPHMETRICS gm;
     memset(&gm, 0, sizeof gm);
     const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GetGlyphOutlineA(dc, 'g', GGO_METRICS, &gm, 0, nullptr, &identity);
     Line("glyph_metrics", key,
-         "gmBlackBoxX=" + std::to_string(gm.gmBlackBoxX) + " gmBlackBoxY=" +
-             std::to_string(gm.gmBlackBoxY) + " gmptGlyphOrigin=" +
-             std::to_string(gm.gmptGlyphOrigin.x) + "," + std::to_string(gm.gmptGlyphOrigin.y) +
+         "gmBlackBoxX=" + std::to_string(gm.gmBlackBoxX) + " gmBlackBoxY=" + std::to_string(gm.gmBlackBoxY) +
+             " gmptGlyphOrigin=" + std::to_string(gm.gmptGlyphOrigin.x) + "," + std::to_string(gm.gmptGlyphOrigin.y) +
              " gmCellIncX=" + std::to_string(gm.gmCellIncX));
     SelectObject(dc, old);
     DeleteObject(font);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -63,4 +63,4 @@ TEST(FontResources, AFileAddedBeforeAContextIsInItsCatalogAndEnumerations)
     EXPECT_EQ(RemoveFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), FALSE);
 }
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ struct StrikeCase {
 
 const StrikeCase kCases[] = {
     {-12, FW_NORMAL, 0, 11, 11, 0, 10, 12, 0},  // the strike (the outline is 12 by 12)
-    {-12, FW_BOLD, 0, 12, 11, 0, 10, 13, 0},
-    {-16, FW_NORMAL, 0, 15, 15, 0, 14, 16, 0},
+    {-12, FW_BOLD, 0, 12, 11, 0, 10, 13, 0},      {-16, FW_NORMAL, 0, 15, 15, 0, 14, 16, 0},
     {-16, FW_NORMAL, 30, 20, 20, -6, 19, 14, -8},  // turned: the outline
     {-24, FW_NORMAL, 0, 19, 20, 3, 19, 24, 0},     // no strike of 24 pixels
 };

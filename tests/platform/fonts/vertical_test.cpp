@@ -63,7 +63,10 @@ Glyph Fetch(HDC dc, UINT code, const MAT2 &m)
     return g;
 }
 
-bool InCodePage(UINT codePage) { return GetACP() == codePage; }
+bool InCodePage(UINT codePage)
+{
+    return GetACP() == codePage;
+}
 
 TEST(VerticalFamilies, OneForEveryFaceOfAnEastAsianCodePageAfterAllOthers)
 {
@@ -74,10 +77,14 @@ TEST(VerticalFamilies, OneForEveryFaceOfAnEastAsianCodePageAfterAllOthers)
         bool vertical;
     };
     // Liberation Sans covers no East Asian code page; every other face does.
-    const Case cases[] = {{"IPAGothic", true},      {"VL Gothic", true},
-                          {"NanumGothic", true},    {"WenQuanYi Micro Hei", true},
-                          {"WenQuanYi Micro Hei Mono", true}, {"AR PL UMing CN", true},
-                          {"AR PL UMing TW MBE", true},       {"Liberation Sans", false}};
+    const Case cases[] = {{"IPAGothic", true},
+                          {"VL Gothic", true},
+                          {"NanumGothic", true},
+                          {"WenQuanYi Micro Hei", true},
+                          {"WenQuanYi Micro Hei Mono", true},
+                          {"AR PL UMing CN", true},
+                          {"AR PL UMing TW MBE", true},
+                          {"Liberation Sans", false}};
     const std::vector<Report> all = Families("");
     size_t lastUpright = 0, firstVertical = all.size();
     for (size_t i = 0; i < all.size(); i++) {
@@ -117,9 +124,12 @@ TEST(VerticalFamilies, AtNamesMapToVerticalFaces)
     };
     // A name without a vertical family takes the first vertical family with
     // the code page's charset (AR PL UMing CN has ANSI).
-    const Case cases[] = {{"@IPAGothic", "@IPAGothic"},         {"@ipagothic", "@IPAGothic"},
-                          {"@NanumGothicBold", "@NanumGothic"}, {"@Liberation Sans", "@AR PL UMing CN"},
-                          {"@NoSuchFont", "@AR PL UMing CN"},   {"@", "@AR PL UMing CN"},
+    const Case cases[] = {{"@IPAGothic", "@IPAGothic"},
+                          {"@ipagothic", "@IPAGothic"},
+                          {"@NanumGothicBold", "@NanumGothic"},
+                          {"@Liberation Sans", "@AR PL UMing CN"},
+                          {"@NoSuchFont", "@AR PL UMing CN"},
+                          {"@", "@AR PL UMing CN"},
                           {"IPAGothic", "IPAGothic"}};
     for (const Case &c : cases)
         EXPECT_EQ(TextFace(c.asked), c.shown) << c.asked;
@@ -187,9 +197,8 @@ TEST(TurnedGlyphs, UprightCharactersAreTurnedAQuarterLeft)
     for (const Case &c : cases) {
         SelectedFontDC f(c.face, -16, c.weight, c.italic);
         Glyph g = Fetch(f.dc, c.code, RotationMatrix(c.degrees));
-        SCOPED_TRACE(std::string(c.face) + " code " + std::to_string(c.code) + " weight " +
-                     std::to_string(c.weight) + " italic " + std::to_string(c.italic) + " at " +
-                     std::to_string(c.degrees));
+        SCOPED_TRACE(std::string(c.face) + " code " + std::to_string(c.code) + " weight " + std::to_string(c.weight) +
+                     " italic " + std::to_string(c.italic) + " at " + std::to_string(c.degrees));
         ASSERT_NE(g.size, GDI_ERROR);
         EXPECT_EQ(g.gm.gmBlackBoxX, c.bbX);
         EXPECT_EQ(g.gm.gmBlackBoxY, c.bbY);
