@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests every build of znv:
+# Installs what is missing, checks the source layout (.clang-format), then
+# builds and tests every build of znv:
 # linux-x64, linux-i386, windows-i686 and windows-x64 (under wine) and
 # linux-x64-asan; the thread tests under ThreadSanitizer (linux-x64-tsan);
 # the Linux builds' scene comparisons with the Windows build, once both are
@@ -38,6 +39,18 @@ elif bash tools/setup-deps.sh; then
   row setup passed - $(($(date +%s) - start))
 else
   row setup failed - $(($(date +%s) - start))
+fi
+
+# The sources keep the layout of .clang-format (tools/format.sh applies it).
+echo "=== source layout ==="
+start=$(date +%s)
+if ! command -v "${CLANG_FORMAT:-clang-format}" >/dev/null; then
+  row layout skipped - 0
+elif off=$(bash tools/format.sh --check); then
+  row layout passed - $(($(date +%s) - start))
+else
+  printf 'not in the layout of .clang-format (run tools/format.sh):\n%s\n' "$off"
+  row layout failed "$(wc -l <<<"$off") files" $(($(date +%s) - start))
 fi
 
 for preset in "${presets[@]}"; do
