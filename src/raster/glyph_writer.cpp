@@ -287,6 +287,24 @@ void WriteClippedByFormat(const RasterState *state, const GlyphImage *glyph, con
     }
 }
 
+// A glyph wholly or partly past an edge: only the visible words of the
+// visible rows are read, and one wholly outside costs nothing. Kept out of
+// line so that the path of glyphs inside stays as compact as it was.
+__attribute__((noinline)) void WriteGlyphPastEdge(const RasterState *state, const GlyphImage *glyph)
+{
+    VisiblePart part;
+    if (!FindVisiblePart(state, glyph, &part)) {
+        WriteGlyphByRows(state, glyph);
+        return;
+    }
+    if (part.firstBit > part.lastBit || part.firstRow > part.lastRow)
+        return;
+    if (state->mirrored)
+        WriteClippedByFormat<-1>(state, glyph, part);
+    else
+        WriteClippedByFormat<1>(state, glyph, part);
+}
+
 }  // namespace
 
 void WriteGlyphByRows(const RasterState *state, const GlyphImage *glyph)
@@ -313,19 +331,7 @@ void WriteGlyph(const RasterState *state, const GlyphImage *glyph)
     if (!state->pixels || glyph->rows <= 0)
         return;
     if (!WhollyInside(state, glyph)) {
-        // Glyphs wholly or partly past an edge: only the visible words of
-        // the visible rows are read, and one wholly outside costs nothing.
-        VisiblePart part;
-        if (!FindVisiblePart(state, glyph, &part)) {
-            WriteGlyphByRows(state, glyph);
-            return;
-        }
-        if (part.firstBit > part.lastBit || part.firstRow > part.lastRow)
-            return;
-        if (state->mirrored)
-            WriteClippedByFormat<-1>(state, glyph, part);
-        else
-            WriteClippedByFormat<1>(state, glyph, part);
+        WriteGlyphPastEdge(state, glyph);
         return;
     }
     if (state->mirrored)
