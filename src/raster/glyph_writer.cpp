@@ -261,14 +261,13 @@ inline void RowBitsClipped(const uint8_t *source, const VisiblePart &part, int32
 
 // The visible part, bottom row first as the row-by-row path writes it.
 template <int Step, class Pixel>
-void WriteClipped(const RasterState *state, const GlyphImage *glyph, const VisiblePart &part, size_t unit,
-                  Pixel pixel)
+void WriteClipped(const RasterState *state, const GlyphImage *glyph, const VisiblePart &part, size_t unit, Pixel pixel)
 {
     const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1 - part.firstRow) * (size_t)glyph->rowBytes;
     int32_t row = glyph->bottomRow + glyph->rowStep * part.firstRow;
     for (int32_t k = part.firstRow; k <= part.lastRow; ++k, row += glyph->rowStep, source -= glyph->rowBytes)
-        RowBitsClipped<Step>(source, part, glyph->column, state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride),
-                             pixel);
+        RowBitsClipped<Step>(source, part, glyph->column,
+                             state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride), pixel);
 }
 
 template <int Step>
