@@ -196,6 +196,114 @@ bool WhollyInside(const RasterState *state, const GlyphImage *glyph)
     return low >= 0 && high <= state->lastRow;
 }
 
+// The glyph's bits that land in the target: bits firstBit..lastBit of
+// each row (0 is bit 7 of the first byte), rows firstRow..lastRow counted
+// from the bottom row up.
+struct VisiblePart {
+    int32_t firstBit, lastBit, firstRow, lastRow;
+};
+
+// Columns, rows and the target's width within which the clip arithmetic
+// cannot wrap the way the row writers' 32-bit columns and rows do.
+const int64_t CLIP_BOUND = int64_t(1) << 30;
+
+// Whether the visible part can be told here (false: leave the glyph to the
+// row-by-row path). An empty part has firstBit > lastBit or firstRow > lastRow.
+bool FindVisiblePart(const RasterState *state, const GlyphImage *glyph, VisiblePart *part)
+{
+    const int64_t column = glyph->column;
+    const int64_t bottom = glyph->bottomRow;
+    if (glyph->rowBytes <= 0 || glyph->rowBytes % 4 != 0 || glyph->rowBytes > (1 << 20) || glyph->rows > (1 << 20))
+        return false;
+    if (glyph->rowStep != 1 && glyph->rowStep != -1)
+        return false;
+    if (column <= -CLIP_BOUND || column >= CLIP_BOUND || bottom <= -CLIP_BOUND || bottom >= CLIP_BOUND ||
+        state->width >= CLIP_BOUND)
+        return false;
+    const int64_t bits = 8 * (int64_t)glyph->rowBytes;
+    const int64_t width = state->width;
+    // Bit i lands on column + i forward, column - i mirrored.
+    const int64_t firstBit = state->mirrored ? column - width : -column;
+    const int64_t lastBit = state->mirrored ? column : width - column;
+    part->firstBit = (int32_t)(firstBit > 0 ? firstBit : 0);
+    part->lastBit = (int32_t)(lastBit < bits - 1 ? lastBit : bits - 1);
+    // Row k from the bottom lands on bottom + rowStep * k.
+    const int64_t lastRow = state->lastRow;
+    const int64_t firstRow = glyph->rowStep > 0 ? -bottom : bottom - lastRow;
+    const int64_t topRow = glyph->rowStep > 0 ? lastRow - bottom : bottom;
+    part->firstRow = (int32_t)(firstRow > 0 ? firstRow : 0);
+    part->lastRow = (int32_t)(topRow < glyph->rows - 1 ? topRow : glyph->rows - 1);
+    return true;
+}
+
+// Bits firstBit..lastBit of one row: the words they touch, the first and
+// last masked to them.
+template <int Step, class Pixel>
+inline void RowBitsClipped(const uint8_t *source, const VisiblePart &part, int32_t column, uint8_t *line, Pixel pixel)
+{
+    const int32_t firstWord = part.firstBit >> 5;
+    const int32_t lastWord = part.lastBit >> 5;
+    const uint32_t firstMask = 0xFFFFFFFFu >> (part.firstBit & 31);
+    const uint32_t lastMask = 0xFFFFFFFFu << (31 - (part.lastBit & 31));
+    for (int32_t w = firstWord; w <= lastWord; ++w) {
+        uint32_t bits = LoadBits(source + 4 * w);
+        if (w == firstWord)
+            bits &= firstMask;
+        if (w == lastWord)
+            bits &= lastMask;
+        const uint32_t first = static_cast<uint32_t>(column + Step * (32 * w + 31));
+        while (bits) {
+            pixel(line, first - static_cast<uint32_t>(Step) * static_cast<uint32_t>(__builtin_ctz(bits)));
+            bits &= bits - 1;
+        }
+    }
+}
+
+// The visible part, bottom row first as the row-by-row path writes it.
+template <int Step, class Pixel>
+void WriteClipped(const RasterState *state, const GlyphImage *glyph, const VisiblePart &part, size_t unit, Pixel pixel)
+{
+    const uint8_t *source = glyph->bits + (size_t)(glyph->rows - 1 - part.firstRow) * (size_t)glyph->rowBytes;
+    int32_t row = glyph->bottomRow + glyph->rowStep * part.firstRow;
+    for (int32_t k = part.firstRow; k <= part.lastRow; ++k, row += glyph->rowStep, source -= glyph->rowBytes)
+        RowBitsClipped<Step>(source, part, glyph->column,
+                             state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride), pixel);
+}
+
+template <int Step>
+void WriteClippedByFormat(const RasterState *state, const GlyphImage *glyph, const VisiblePart &part)
+{
+    const uint32_t ink = state->ink;
+    switch (state->format) {
+    case 1: WriteClipped<Step>(state, glyph, part, 1, Pixel1Bit{}); break;
+    case 2: WriteClipped<Step>(state, glyph, part, 1, Pixel8Bit{static_cast<uint8_t>(ink)}); break;
+    case 4:
+        WriteClipped<Step>(
+            state, glyph, part, 1,
+            Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink >> 16)});
+        break;
+    default: WriteClipped<Step>(state, glyph, part, 4, Pixel32Bit{ink}); break;
+    }
+}
+
+// A glyph wholly or partly past an edge: only the visible words of the
+// visible rows are read, and one wholly outside costs nothing. Kept out of
+// line so that the path of glyphs inside stays as compact as it was.
+__attribute__((noinline)) void WriteGlyphPastEdge(const RasterState *state, const GlyphImage *glyph)
+{
+    VisiblePart part;
+    if (!FindVisiblePart(state, glyph, &part)) {
+        WriteGlyphByRows(state, glyph);
+        return;
+    }
+    if (part.firstBit > part.lastBit || part.firstRow > part.lastRow)
+        return;
+    if (state->mirrored)
+        WriteClippedByFormat<-1>(state, glyph, part);
+    else
+        WriteClippedByFormat<1>(state, glyph, part);
+}
+
 }  // namespace
 
 void WriteGlyphByRows(const RasterState *state, const GlyphImage *glyph)
@@ -222,7 +330,7 @@ void WriteGlyph(const RasterState *state, const GlyphImage *glyph)
     if (!state->pixels || glyph->rows <= 0)
         return;
     if (!WhollyInside(state, glyph)) {
-        WriteGlyphByRows(state, glyph);
+        WriteGlyphPastEdge(state, glyph);
         return;
     }
     if (state->mirrored)

@@ -1,8 +1,8 @@
 /*
  * glyph_writer.h - a whole glyph bitmap into a frame buffer. The clip is
  * decided once for the glyph: one wholly inside the target is written run by
- * run with no per-pixel test; any other goes row by row through the exact
- * row writers.
+ * run with no per-pixel test; one past an edge has only the words and rows
+ * that land inside read, and one wholly outside is not read at all.
  */
 #ifndef RASTER_GLYPH_WRITER_H
 #define RASTER_GLYPH_WRITER_H
