@@ -211,17 +211,13 @@ bool FramePart(const Walk *walk, const GLYPHMETRICS &metrics, RECT *part)
     const int32_t height = (int32_t)metrics.gmBlackBoxY;
     const bool flipped = walk->orientation >= 2;
     const bool mirrored = walk->orientation & 1;
-    const int32_t originX = metrics.gmptGlyphOrigin.x;
-    const int32_t originY = metrics.gmptGlyphOrigin.y;
-    // Bitmap row 0 (the top) lands on the start row moved by height - 1
-    // rows; each next bitmap row one row back.
-    int32_t start = flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
-                            : WrapSub(WrapAdd(walk->pen.y, height), originY);
-    int32_t topRow = WrapAdd(start, WrapMul(height - 1, flipped ? 1 : -1));
-    int32_t column = mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX);
+    const Landing at = LandAtPen(walk, height, metrics.gmptGlyphOrigin.x, metrics.gmptGlyphOrigin.y);
+    // Bitmap row 0 (the top) lands on the bottom row's row moved by
+    // height - 1 rows; each next bitmap row one row back.
+    const int32_t topRow = WrapAdd(at.row, WrapMul(height - 1, flipped ? 1 : -1));
     int64_t top, bottom, left, right;
     if (!VisibleSpan(topRow, flipped ? -1 : 1, (int64_t)target->height - 2, height, &top, &bottom) ||
-        !VisibleSpan(column, mirrored ? -1 : 1, target->width, width, &left, &right))
+        !VisibleSpan(at.column, mirrored ? -1 : 1, target->width, width, &left, &right))
         return false;
     part->left = (LONG)left;
     part->top = (LONG)top;

@@ -52,6 +52,12 @@ struct Pixel24Bit {
     }
 };
 
+// The 3-byte pixel of the ink in its per-format form: its bytes from the low one up.
+inline Pixel24Bit Pixel24Of(uint32_t ink)
+{
+    return Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink >> 16)};
+}
+
 struct Pixel32Bit {
     uint32_t value;
     void operator()(uint8_t *at, uint32_t column) const
@@ -61,20 +67,26 @@ struct Pixel32Bit {
     }
 };
 
-// The set bits of one row, lowest first: the order of stores within a row
-// is free, as no two bits share a pixel.
+// The set bits of word w of a row whose bit 31 of word 0 lands at
+// `column`, lowest first: the order of stores within a row is free, as no
+// two bits share a pixel.
+template <int Step, class Pixel>
+inline void WordBits(uint32_t bits, int32_t w, int32_t column, uint8_t *line, Pixel pixel)
+{
+    // Bit b (0 the last pixel of the word) lands at first - Step * b.
+    const uint32_t first = static_cast<uint32_t>(column + Step * (32 * w + 31));
+    while (bits) {
+        pixel(line, first - static_cast<uint32_t>(Step) * static_cast<uint32_t>(__builtin_ctz(bits)));
+        bits &= bits - 1;
+    }
+}
+
+// The set bits of one row.
 template <int Step, class Pixel>
 inline void RowBits(const uint8_t *source, int32_t words, int32_t column, uint8_t *line, Pixel pixel)
 {
-    for (int32_t w = 0; w < words; ++w) {
-        uint32_t bits = LoadBits(source + 4 * w);
-        // Bit b (0 the last pixel of the word) lands at first - Step * b.
-        const uint32_t first = static_cast<uint32_t>(column + Step * (32 * w + 31));
-        while (bits) {
-            pixel(line, first - static_cast<uint32_t>(Step) * static_cast<uint32_t>(__builtin_ctz(bits)));
-            bits &= bits - 1;
-        }
-    }
+    for (int32_t w = 0; w < words; ++w)
+        WordBits<Step>(LoadBits(source + 4 * w), w, column, line, pixel);
 }
 
 // A run of n pixels of 32 bits from p up. With SSE2, four a store, the
@@ -117,7 +129,6 @@ inline void RowRuns32(const uint8_t *source, int32_t words, int32_t column, uint
     }
 }
 
-// The glyph wholly inside: the rows in range, every column in 0..width.
 // The rows of a glyph wholly inside, bottom row first or, with topFirst,
 // top row first; `writeRow(source, line)` writes one.
 template <class WriteRow>
@@ -164,10 +175,7 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
     case 1: WriteInside<Step>(state, glyph, 1, Pixel1Bit{}, glyph->topFirst); break;
     case 2: WriteInside<Step>(state, glyph, 1, Pixel8Bit{static_cast<uint8_t>(ink)}, glyph->topFirst); break;
     case 4:  // always bottom first: rows overlapping in memory overlap part-pixels
-        WriteInside<Step>(
-            state, glyph, 1,
-            Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink >> 16)},
-            false);
+        WriteInside<Step>(state, glyph, 1, Pixel24Of(ink), false);
         break;
     default:  // 16 and 32
         if (glyph->rows >= RUN_ROWS)
@@ -251,11 +259,7 @@ inline void RowBitsClipped(const uint8_t *source, const VisiblePart &part, int32
             bits &= firstMask;
         if (w == lastWord)
             bits &= lastMask;
-        const uint32_t first = static_cast<uint32_t>(column + Step * (32 * w + 31));
-        while (bits) {
-            pixel(line, first - static_cast<uint32_t>(Step) * static_cast<uint32_t>(__builtin_ctz(bits)));
-            bits &= bits - 1;
-        }
+        WordBits<Step>(bits, w, column, line, pixel);
     }
 }
 
@@ -277,11 +281,7 @@ void WriteClippedByFormat(const RasterState *state, const GlyphImage *glyph, con
     switch (state->format) {
     case 1: WriteClipped<Step>(state, glyph, part, 1, Pixel1Bit{}); break;
     case 2: WriteClipped<Step>(state, glyph, part, 1, Pixel8Bit{static_cast<uint8_t>(ink)}); break;
-    case 4:
-        WriteClipped<Step>(
-            state, glyph, part, 1,
-            Pixel24Bit{static_cast<uint8_t>(ink), static_cast<uint8_t>(ink >> 8), static_cast<uint8_t>(ink >> 16)});
-        break;
+    case 4: WriteClipped<Step>(state, glyph, part, 1, Pixel24Of(ink)); break;
     default: WriteClipped<Step>(state, glyph, part, 4, Pixel32Bit{ink}); break;
     }
 }

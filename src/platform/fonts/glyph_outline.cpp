@@ -277,6 +277,12 @@ void KeepRecent(ThreadGlyphs &t, RecentGlyph &slot, const GlyphKey &key, uint32_
     t.owner[&slot - t.recent] = std::move(glyph);
 }
 
+// The code as the key holds it: glyph indices apart from character codes.
+inline uint32_t KeyCode(UINT code, UINT format)
+{
+    return code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
+}
+
 // The MAT2's four values as the key holds them (a FIXED is its 32 bits).
 void MatrixWords(const MAT2 &m, int32_t out[4])
 {
@@ -375,7 +381,7 @@ GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &mat
 {
     GlyphKey key;
     key.font = font.id;
-    key.code = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
+    key.code = KeyCode(code, format);
     MatrixWords(matrix, key.m);
     return key;
 }
@@ -508,9 +514,8 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
     if (!matrix)
         return GDI_ERROR;
     if ((format & ~UINT(GGO_GLYPH_INDEX)) == GGO_BITMAP) {
-        const uint32_t keyCode = code | (format & GGO_GLYPH_INDEX ? 0x80000000u : 0u);
         if (ThreadGlyphs *t = tGlyphs)
-            if (const RecentGlyph *r = RecentHit(*t, hdc, keyCode, *matrix))
+            if (const RecentGlyph *r = RecentHit(*t, hdc, KeyCode(code, format), *matrix))
                 if (Kept(*r) || !(buffer && size)) {
                     if (Lend && Lendable(r->result, Kept(*r)))
                         *lent = r->bits;
