@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/font_dc.h"
+#include "support/glyph_fetch.h"
 
 namespace {
 
@@ -20,25 +21,6 @@ unsigned Fnv1a(const std::vector<unsigned char> &bytes)
         h *= 16777619u;
     }
     return h;
-}
-
-struct Glyph {
-    DWORD size = 0;
-    GLYPHMETRICS gm{};
-    std::vector<unsigned char> bits;
-};
-
-Glyph Fetch(HDC dc, UINT code, const MAT2 &m)
-{
-    Glyph g;
-    g.size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &g.gm, 0, nullptr, &m);
-    if (g.size != GDI_ERROR && g.size > 0) {
-        g.bits.assign(g.size, 0xAA);
-        GLYPHMETRICS again;
-        EXPECT_EQ(GetGlyphOutlineA(dc, code, GGO_BITMAP, &again, g.size, g.bits.data(), &m), g.size);
-        EXPECT_EQ(std::memcmp(&again, &g.gm, sizeof again), 0);
-    }
-    return g;
 }
 
 MAT2 Mirrored()

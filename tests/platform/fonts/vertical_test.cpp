@@ -3,6 +3,7 @@
 // the same font files. Runs in a 1252 locale (LC_ALL=C.UTF-8) and under
 // ja_JP, where Shift-JIS codes reach the fonts' vertical forms.
 #include "support/font_dc.h"
+#include "support/glyph_fetch.h"
 
 #include <gtest/gtest.h>
 
@@ -44,23 +45,6 @@ std::string TextFace(const char *face)
     char name[LF_FACESIZE] = "";
     GetTextFaceA(f.dc, sizeof name, name);
     return name;
-}
-
-struct Glyph {
-    DWORD size = GDI_ERROR;
-    GLYPHMETRICS gm{};
-    std::vector<BYTE> bits;
-};
-
-Glyph Fetch(HDC dc, UINT code, const MAT2 &m)
-{
-    Glyph g;
-    g.size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &g.gm, 0, nullptr, &m);
-    if (g.size != GDI_ERROR && g.size) {
-        g.bits.resize(g.size);
-        GetGlyphOutlineA(dc, code, GGO_BITMAP, &g.gm, g.size, g.bits.data(), &m);
-    }
-    return g;
 }
 
 bool InCodePage(UINT codePage)
