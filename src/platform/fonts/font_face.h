@@ -6,6 +6,7 @@
 #include <znvgdi.h>
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -76,10 +77,12 @@ struct FontCatalog {
     std::unordered_map<std::string, const FontFace *> faceByFullName;  // lower-cased
     const FontFamily *FindFamily(const char *name) const;
     const FontFace *FindFullName(const char *name) const;
-    // fontconfig's families for "monospace" (0), "serif" (1) or "sans" (2).
+    // fontconfig's families for "monospace" (0), "serif" (1) or "sans" (2),
+    // asked once; empty, and asked again next time, while memory is short.
     const std::vector<std::string> &GenericFamilies(int which) const;
-    mutable std::once_flag genericOnce[3];
-    mutable std::vector<std::string> generic[3];
+    mutable std::mutex genericMutex;
+    mutable std::atomic<bool> genericRead[3] = {};
+    mutable std::vector<std::string> generic[3];  // fixed once read
 };
 
 // The process's catalog, loaded on first use (thread-safe). Fonts keep

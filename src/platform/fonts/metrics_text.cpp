@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "font_instance.h"
 #include "font_object.h"
+#include "memory_short.h"
 
 #include <vector>
 
@@ -46,16 +47,21 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    const MemoryWatch watch;
     std::vector<WCHAR> wide(size_t(count) + 1);
     int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide.data(), count + 1);
     LONG width = 0;
     for (int i = 0; i < n; i++) {
         int w = 0;
         if (!font->CharWidth(wide[size_t(i)], &w)) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         width += w;
+    }
+    if (watch.Short()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the conversion, say, came out short
+        return FALSE;
     }
     size->cx = width;
     size->cy = font->reported.height;
@@ -77,6 +83,7 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    const MemoryWatch watch;
     const CodePageTable *table = CodePageTableOf(codePage);
     for (UINT code = first; code <= last; code++) {
         char bytes[2];
@@ -94,8 +101,8 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
         if (length == 1 && table && table->lead[code])
             wide[0] = 0;
         int w = 0;
-        if (!font->CharWidth(wide[0], &w)) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
+        if (!font->CharWidth(wide[0], &w) || watch.Short()) {
+            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         widths[code - first] = w;
