@@ -6,6 +6,7 @@
 
 #include "znv.h"
 #include "platform/platform.h"
+#include "fonts/kept_font.h"
 
 struct FontEntry;
 struct SharedCatalog;
@@ -22,6 +23,7 @@ struct ZNV_Context {
     struct FontEntry *fontsTail;       /* its last entry, while it is built */
     int32_t fontsLost;                 /* entries left out for want of memory */
     struct SharedCatalog *sharedFonts; /* holds `fonts` when set, else the context does */
+    struct KeptFont kept;              /* what made `font`, while it can be kept */
 };
 
 /* memDC if set, else the device target's hdc, else null; never cached. */

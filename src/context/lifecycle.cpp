@@ -27,6 +27,8 @@ extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device,
 {
     if (!context)
         return 1;
+    // A new memory DC holds none of the context's font.
+    context->kept.valid = 0;
     if (bitmap) {
         context->bitmap = bitmap;
         if (context->memDC)

@@ -15,9 +15,7 @@
 #include <new>
 
 #include "fonts/catalog.h"
-#ifndef _WIN32
-#include <znvgdi_private.h>
-#endif
+#include "fonts/font_set.h"
 
 struct SharedCatalog {
     std::atomic<long> holders;  // contexts, and the slot of the last built
@@ -49,16 +47,6 @@ void Drop(SharedCatalog *shared)
         ReleaseCatalog(shared->fonts);
         free(shared);
     }
-}
-
-// The font set as a number, 0 when the platform cannot tell it.
-uint64_t FontSetGeneration()
-{
-#ifdef _WIN32
-    return 0;
-#else
-    return znvgdi_GetFontSetGeneration();
-#endif
 }
 
 }  // namespace
@@ -103,6 +91,7 @@ void BuildCatalog(ZNV_Context *context)
 
 void DropCatalog(ZNV_Context *context)
 {
+    context->kept.valid = 0;
     if (context->sharedFonts)
         Drop(context->sharedFonts);
     else
