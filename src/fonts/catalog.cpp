@@ -47,7 +47,7 @@ bool WesternOrSymbol(const BYTE *script)
 
 }  // namespace
 
-void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic)
+void AppendFontEntry(FontEntry **list, const char *faceName, int32_t bold, int32_t italic)
 {
     FontEntry *entry = static_cast<FontEntry *>(malloc(sizeof(FontEntry)));
     size_t size = strlen(faceName) + 1;
@@ -64,11 +64,11 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
     entry->italic = italic;
     entry->next = nullptr;
 
-    if (!context->fonts) {
-        context->fonts = entry;
+    if (!*list) {
+        *list = entry;
         return;
     }
-    FontEntry *last = context->fonts;
+    FontEntry *last = *list;
     while (last->next)
         last = last->next;
     last->next = entry;
@@ -76,8 +76,8 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
 
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
 {
-    ZNV_Context *context = reinterpret_cast<ZNV_Context *>(param);
-    if (!context || fontType != TRUETYPE_FONTTYPE)
+    FontEntry **list = reinterpret_cast<FontEntry **>(param);
+    if (!list || fontType != TRUETYPE_FONTTYPE)
         return 1;
     const ENUMLOGFONTEXA *described = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
 
@@ -100,28 +100,28 @@ int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fo
     // back into a LOGFONTA's 32-byte field.
     char face[LF_FACESIZE];
     CopyFaceText(face, described->elfLogFont.lfFaceName, LF_FACESIZE - 1);
-    AppendFontEntry(context, face, bold, italic);
+    AppendFontEntry(list, face, bold, italic);
     return 1;
 }
 
-void BuildCatalog(ZNV_Context *context)
+FontEntry *BuildCatalog(void)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTA request;
     memset(&request, 0, sizeof request);
     request.lfCharSet = DEFAULT_CHARSET;
 
-    EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
-
     // The first pass only names the faces; the second lists their fonts.
-    FontEntry *faces = context->fonts;
-    context->fonts = nullptr;
+    FontEntry *faces = nullptr;
+    EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(&faces), 0);
+    FontEntry *fonts = nullptr;
     for (const FontEntry *face = faces; face; face = face->next) {
         lstrcpyA(request.lfFaceName, face->faceName);
-        EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
+        EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(&fonts), 0);
     }
     ReleaseCatalog(faces);
     DeleteDC(dc);
+    return fonts;
 }
 
 void ReleaseCatalog(FontEntry *first)

@@ -5,7 +5,8 @@
 #ifndef FONTS_CATALOG_H
 #define FONTS_CATALOG_H
 
-#include "context/context.h"
+#include "znv.h"
+#include "platform/platform.h"
 
 struct FontEntry {
     char *faceName; /* owned; exactly strlen + 1 bytes */
@@ -15,17 +16,20 @@ struct FontEntry {
     struct FontEntry *next;
 };
 
-/* Fills context->fonts (null on entry) with two enumeration passes. */
-void BuildCatalog(ZNV_Context *context);
+/* The installed fonts, from two enumeration passes; null when there are
+ * none. */
+struct FontEntry *BuildCatalog(void);
 
 /* Frees the entry and every entry after it; null does nothing. */
 void ReleaseCatalog(struct FontEntry *first);
 
 /* EnumFontFamiliesExA callback; `font` is an ENUMLOGFONTEXA, `param` the
- * context. Always returns 1. */
+ * list's first-entry pointer (FontEntry **; null appends nothing). Always
+ * returns 1. */
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics, DWORD fontType, LPARAM param);
 
-/* Appends one entry; an entry that cannot be allocated is left out. */
-void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic);
+/* Appends one entry to the list at *list; an entry that cannot be
+ * allocated is left out. */
+void AppendFontEntry(struct FontEntry **list, const char *faceName, int32_t bold, int32_t italic);
 
 #endif /* FONTS_CATALOG_H */

@@ -70,7 +70,7 @@ int Feed(ZNV_Context *context, const char *face, const char *style, const char *
     SetField(font.elfStyle, style);
     SetField(font.elfScript, script);
     font.elfLogFont.lfCharSet = charSet;
-    return CatalogCallback(&font.elfLogFont, nullptr, type, reinterpret_cast<LPARAM>(context));
+    return CatalogCallback(&font.elfLogFont, nullptr, type, reinterpret_cast<LPARAM>(&context->fonts));
 }
 
 TEST(CatalogCallback, KeepsWesternAndSymbolTrueTypeWithStyleFlags)

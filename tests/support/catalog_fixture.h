@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "context/context.h"
 #include "fonts/catalog.h"
 #include "support/font_desc.h"
 #include "support/frame_buffer.h"
@@ -35,7 +36,7 @@ inline void UseCatalog(ZNV_Context *context, const std::vector<FixtureFont> &fon
     ReleaseCatalog(context->fonts);
     context->fonts = nullptr;
     for (const FixtureFont &font : fonts)
-        AppendFontEntry(context, font.face, font.bold, font.italic);
+        AppendFontEntry(&context->fonts, font.face, font.bold, font.italic);
 }
 
 #endif  // ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
