@@ -30,8 +30,7 @@ constexpr bool kPlatformFetchesGlyphParts = false;
 constexpr bool kPlatformWritesEveryGlyphByte = false;
 
 /* GetGlyphOutlineA's GGO_BITMAP size query; never lends a bitmap. */
-static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix,
-                                       const BYTE **lent)
+static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
 {
     *lent = nullptr;
     return GetGlyphOutlineA(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix);
@@ -54,8 +53,7 @@ constexpr bool kPlatformWritesEveryGlyphByte = true;
 
 /* The size query that lends the bitmap where the platform keeps the glyph
  * whole (znvgdi_GetGlyphBitmap). */
-static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix,
-                                       const BYTE **lent)
+static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
 {
     return znvgdi_GetGlyphBitmap(hdc, code, metrics, matrix, lent);
 }
