@@ -18,7 +18,7 @@ ZNV_Context *CreateContext(void)
         free(context);
         return nullptr;
     }
-    context->fonts = BuildCatalog();
+    context->fonts = BuildCatalog(&context->sharedFonts);
     return context;
 }
 
@@ -46,8 +46,7 @@ void DestroyContext(ZNV_Context *context)
         DeleteDC(context->memDC);
     if (context->font)
         DeleteObject(context->font);
-    if (context->fonts)
-        ReleaseCatalog(context->fonts);
+    DropCatalog(context->fonts, context->sharedFonts);
     free(context->logFont);
     free(context->glyphMetrics);
     free(context);

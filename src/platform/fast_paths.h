@@ -1,10 +1,11 @@
 /*
- * fast_paths.h - the platform's optional fast paths for a draw, in one
- * place for both systems.
+ * fast_paths.h - the platform's optional fast paths, in one place for both
+ * systems.
  *
  * Over our own platform library (Linux) a glyph's size query may lend the
- * bitmap, a large glyph may be fetched in parts, and a run of SetPixel calls
- * finds its DC once: calls of znvgdi outside the Windows API. Over the
+ * bitmap, a large glyph may be fetched in parts, a run of SetPixel calls
+ * finds its DC once, and the font set has a number that lets contexts
+ * share one catalog: calls of znvgdi outside the Windows API. Over the
  * system's gdi32 (Windows) each falls back to the plain Windows call or to
  * nothing, and the constants below turn off the walk's paths that the
  * fallbacks cannot serve. Every function is inline, so a draw calls the
@@ -12,6 +13,8 @@
  */
 #ifndef ZNV_PLATFORM_FAST_PATHS_H
 #define ZNV_PLATFORM_FAST_PATHS_H
+
+#include <stdint.h>
 
 #include "platform/platform.h"
 #ifndef _WIN32
@@ -42,6 +45,12 @@ static inline DWORD GetGlyphBitmapPart(HDC, UINT, GLYPHMETRICS *, const MAT2 *, 
     return GDI_ERROR;
 }
 
+/* The platform tells no font-set number. */
+static inline uint64_t FontSetGeneration(void)
+{
+    return 0;
+}
+
 /* A run of SetPixel calls needs no bracket. */
 static inline void BeginPixelRun(HDC) {}
 static inline void EndPixelRun(void) {}
@@ -63,6 +72,13 @@ static inline DWORD GetGlyphBitmapPart(HDC hdc, UINT code, GLYPHMETRICS *metrics
                                        DWORD size, void *buffer)
 {
     return znvgdi_GetGlyphBitmapPart(hdc, code, metrics, matrix, window, size, buffer);
+}
+
+/* Which font set the enumeration reports, 0 when it cannot be told
+ * (znvgdi_GetFontSetGeneration). */
+static inline uint64_t FontSetGeneration(void)
+{
+    return znvgdi_GetFontSetGeneration();
 }
 
 /* One glyph row's SetPixel calls on one DC (znvgdi_BeginPixelRun). */
