@@ -281,14 +281,29 @@ namespace {
 // The installed faces, in the font engine's state (font_engine_state.h).
 std::mutex &gCatalogMutex = gFontEngine.catalogMutex;
 std::shared_ptr<const FontCatalog> &gCatalog = gFontEngine.catalog;  // guarded by gCatalogMutex
+// Steps whenever the catalog is made, made again or dropped; never goes
+// back, not even when the engine is reset. Guarded by gCatalogMutex.
+uint64_t gCatalogGeneration = 0;
 }  // namespace
 
 std::shared_ptr<const FontCatalog> Catalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog)
+    if (!gCatalog) {
         gCatalog.reset(LoadCatalog());
+        ++gCatalogGeneration;
+    }
     return gCatalog;
+}
+
+uint64_t CatalogGeneration()
+{
+    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    if (!gCatalog) {
+        gCatalog.reset(LoadCatalog());
+        ++gCatalogGeneration;
+    }
+    return gCatalogGeneration;
 }
 
 void ReloadCatalog()
@@ -296,12 +311,14 @@ void ReloadCatalog()
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     FcInitReinitialize();
     gCatalog.reset(LoadCatalog());
+    ++gCatalogGeneration;
 }
 
 void ForgetCatalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     gCatalog.reset();
+    ++gCatalogGeneration;
 }
 
 namespace {

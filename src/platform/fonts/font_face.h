@@ -93,6 +93,9 @@ struct FontCatalog {
 // The process's catalog, loaded on first use (thread-safe). Fonts keep
 // the catalog they were made from, as their faces point into it.
 std::shared_ptr<const FontCatalog> Catalog();
+// Which catalog the next Catalog() gives: the number changes whenever the
+// catalog is made, made again or dropped. Makes it when there is none.
+uint64_t CatalogGeneration();
 // Reads fontconfig afresh; earlier catalogs live on while fonts use them.
 void ReloadCatalog();
 // Drops the catalog after a font file was added or removed: the next

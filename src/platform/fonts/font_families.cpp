@@ -202,3 +202,10 @@ try {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;
 }
+
+extern "C" ZNVGDI_API uint64_t WINAPI znvgdi_GetFontSetGeneration(void)
+try {
+    return CatalogGeneration();
+} catch (...) {
+    return 0;
+}
