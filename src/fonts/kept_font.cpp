@@ -1,7 +1,8 @@
 // The kept font's checks (kept_font.h).
 #include <string.h>
 
-#include "fonts/font_set.h"
+#include "fonts/lower_case_stamp.h"
+#include "platform/fast_paths.h"
 #include "fonts/kept_font.h"
 #include "fonts/saved_object.h"
 

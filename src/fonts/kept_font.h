@@ -48,8 +48,7 @@ int ReuseKeptFont(struct KeptFont *kept, HFONT current, HDC activeDC, HDC memDC,
 
 /* After a creation that selected `font` into `dc`, displacing `displaced`:
  * keeps it when it can be kept, else forgets any kept font. */
-void KeepFont(struct KeptFont *kept, struct KeptFontStamp stamp, const ZNV_FontDesc *asked,
-              const ZNV_FontDesc *given, HFONT font, HDC dc, HDC memDC, HGDIOBJ displaced,
-              const struct FontEntry *fonts);
+void KeepFont(struct KeptFont *kept, struct KeptFontStamp stamp, const ZNV_FontDesc *asked, const ZNV_FontDesc *given,
+              HFONT font, HDC dc, HDC memDC, HGDIOBJ displaced, const struct FontEntry *fonts);
 
 #endif /* FONTS_KEPT_FONT_H */

@@ -19,7 +19,7 @@ struct Outcome {
     std::string faceName;
     LONG height;
     std::string recordFace;
-    bool selected;    // the context's font is the memory DC's
+    bool selected;  // the context's font is the memory DC's
     HGDIOBJ saved;
 };
 
@@ -91,22 +91,21 @@ TEST(KeptFont, WhatTheCreationReadsMakesTheFontAgainWhenItChanges)
     const std::string matched = Fresh(asked).faceName;  // the context's catalog stays
     const Change changes[] = {
         {"nothing", false, [](FrameContext &) {}, [] {}},
-        {"another saved object", true,
-         [](FrameContext &) { StoreSavedObject(GetStockObject(ANSI_FIXED_FONT)); }, [] {}},
+        {"another saved object", true, [](FrameContext &) { StoreSavedObject(GetStockObject(ANSI_FIXED_FONT)); },
+         [] {}},
         {"the catalog", true,
-         [](FrameContext &frame) { UseCatalog(frame.context, {{"Sans Fixture", 0, 0}, {"DejaVu Sans", 0, 0}}); },
+         [](FrameContext &frame) {
+             UseCatalog(frame.context, {{"Sans Fixture", 0, 0}, {"DejaVu Sans", 0, 0}});
+         },
          [] {}},
         {"the locale's lower-casing", true, [](FrameContext &) { setlocale(LC_CTYPE, "C.UTF-8"); },
          [] { setlocale(LC_CTYPE, "C"); }},
         {"the font set", true,
          [](FrameContext &) {
-             ASSERT_EQ(AddFontResourceExA("/usr/share/fonts/truetype/croscore/Tinos-Regular.ttf", FR_PRIVATE,
-                                          nullptr),
+             ASSERT_EQ(AddFontResourceExA("/usr/share/fonts/truetype/croscore/Tinos-Regular.ttf", FR_PRIVATE, nullptr),
                        1);
          },
-         [] {
-             RemoveFontResourceExA("/usr/share/fonts/truetype/croscore/Tinos-Regular.ttf", FR_PRIVATE, nullptr);
-         }},
+         [] { RemoveFontResourceExA("/usr/share/fonts/truetype/croscore/Tinos-Regular.ttf", FR_PRIVATE, nullptr); }},
     };
     for (const Change &change : changes) {
         SCOPED_TRACE(change.name);

@@ -1,19 +1,7 @@
-// The font set's generation and the lower-casing stamp.
+// The lower-casing stamp.
 #include <ctype.h>
 
-#include "fonts/font_set.h"
-#ifndef _WIN32
-#include <znvgdi_private.h>
-#endif
-
-uint64_t FontSetGeneration(void)
-{
-#ifdef _WIN32
-    return 0;
-#else
-    return znvgdi_GetFontSetGeneration();
-#endif
-}
+#include "fonts/lower_case_stamp.h"
 
 const void *LowerCaseStamp(void)
 {
