@@ -33,12 +33,18 @@ set(ZNV_FONTSET_standard
   ${ZNV_LIBERATION_DIR}/LiberationMono-Italic.ttf
   ${ZNV_LIBERATION_DIR}/LiberationMono-BoldItalic.ttf)
 
-# East Asian faces (two of them collections) beside one Latin face.
+# East Asian faces (two of them collections) beside one Latin face: fixed
+# and proportional twins with localised names, a family whose two files
+# both claim the regular style (NanumSquare).
 set(ZNV_FONTSET_cjk
   /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+  /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
   /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
+  /usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf
   /usr/share/fonts/truetype/nanum/NanumGothic.ttf
   /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf
+  /usr/share/fonts/truetype/nanum/NanumSquareR.ttf
+  /usr/share/fonts/truetype/nanum/NanumSquareB.ttf
   /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
   /usr/share/fonts/truetype/arphic/uming.ttc
   ${ZNV_LIBERATION_DIR}/LiberationSans-Regular.ttf)
