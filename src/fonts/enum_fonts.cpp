@@ -1,5 +1,5 @@
-// ZNV_EnumFonts: the platform's per-face enumeration on the active DC,
-// TrueType fonts only, each reported as a font description.
+// Font reports: the platform's per-face enumeration on a DC, TrueType fonts
+// only, each reported as a font description.
 #include <stdlib.h>
 #include <string.h>
 
@@ -47,16 +47,14 @@ int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD f
     return 1;
 }
 
-extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face, ZNV_FontEnumProc callback, LPARAM userValue)
+int32_t ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue)
 {
-    if (!context)
-        return -1;
     FontEnumRecord *record = static_cast<FontEnumRecord *>(malloc(sizeof(FontEnumRecord)));
     if (!record) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
-    record->hdc = ActiveDC(context);
+    record->hdc = dc;
     record->callback = callback;
     record->userValue = userValue;
     record->exhausted = 0;

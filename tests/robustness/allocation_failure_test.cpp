@@ -381,8 +381,8 @@ const std::vector<Case> &Cases()
          }},
         {"Colours and modes", BindAndCreate,
          [](Host &host, bool *failed) {
-             int64_t v[6] = {ZNV_SetBkColor(host.context, 0x123456), ZNV_GetBkColor(host.context),
-                             ZNV_SetBkMode(host.context, ZNV_OPAQUE), ZNV_GetBkMode(host.context),
+             int64_t v[6] = {ZNV_SetBkColor(host.context, 0x123456),   ZNV_GetBkColor(host.context),
+                             ZNV_SetBkMode(host.context, ZNV_OPAQUE),  ZNV_GetBkMode(host.context),
                              ZNV_SetTextColor(host.context, 0x00ff00), ZNV_GetTextColor(host.context)};
              *failed = v[1] != 0x123456 || v[3] != ZNV_OPAQUE || v[5] != 0x00ff00;
              return Hash(0, v, sizeof v);
@@ -442,9 +442,9 @@ const std::vector<Case> &Cases()
 
 // What one child saw.
 struct Outcome {
-    int ready = 0;      // the steps before the call worked
-    long calls = 0;     // allocations the steered call made
-    int failed = 0;     // the steered call reported a failure
+    int ready = 0;       // the steps before the call worked
+    long calls = 0;      // allocations the steered call made
+    int failed = 0;      // the steered call reported a failure
     uint64_t first = 0;  // its result
     uint64_t again = 0;  // the same call afterwards, memory available
     uint64_t probe = 0;

@@ -16,6 +16,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -187,16 +188,9 @@ std::shared_ptr<const FontCatalog> LoadCatalog()
                 defaults[i] = FoldFaceName(generic[0].c_str());
         }
     }
-    std::vector<std::pair<std::pair<int, std::string>, size_t>> order;
-    for (const auto &entry : byName)
-        order.push_back({{FamilyPriority(entry.first, defaults), entry.first}, entry.second});
-    std::sort(order.begin(), order.end());
-    for (const auto &entry : order) {
-        catalog->familyByName[entry.first.second] = catalog->families.size();
-        catalog->families.push_back(std::move(families[entry.second]));
-    }
-    // After them the vertical families, by the names they show, compared
-    // as Unicode text.
+    // Families are listed by the names they show (localised ones where the
+    // locale has them), compared as Unicode text: under 932 "IPA Pゴシック"
+    // comes before "IPAゴシック", as in wine.
     auto unicodeKey = [](const std::string &name) {
         std::string folded = FoldFaceName(name.c_str());
         std::u16string wide(folded.size() + 1, u'\0');
@@ -205,6 +199,30 @@ std::shared_ptr<const FontCatalog> LoadCatalog()
         wide.resize(n > 0 ? size_t(n - 1) : 0);
         return wide;
     };
+    struct Placed {
+        int priority;
+        std::u16string shown;
+        std::string folded;
+        size_t family;
+        bool operator<(const Placed &o) const
+        {
+            if (priority != o.priority)
+                return priority < o.priority;
+            if (shown != o.shown)
+                return shown < o.shown;
+            return folded < o.folded;
+        }
+    };
+    std::vector<Placed> order;
+    for (const auto &entry : byName)
+        order.push_back({FamilyPriority(entry.first, defaults),
+                         unicodeKey(families[entry.second].faces.front()->shownFamily()), entry.first, entry.second});
+    std::sort(order.begin(), order.end());
+    for (const Placed &entry : order) {
+        catalog->familyByName[entry.folded] = catalog->families.size();
+        catalog->families.push_back(std::move(families[entry.family]));
+    }
+    // After them the vertical families, by the names they show.
     std::vector<std::pair<std::u16string, FontFamily>> vertical;
     for (const FontFamily &family : catalog->families) {
         FontFamily twin{"@" + family.name, {}, true};
@@ -222,14 +240,16 @@ std::shared_ptr<const FontCatalog> LoadCatalog()
     for (const FontFamily &family : catalog->families)
         for (const FontFace *face : family.faces) {
             const std::string prefix = family.vertical ? "@" : "";
+            // A full name counts only as the face shows it: under 949
+            // "NanumGothicBold" names no face, "나눔고딕 Bold" does (wine).
             if (!family.vertical)
-                catalog->faceByFullName.emplace(FoldFaceName(face->fullName.c_str()), face);
-            // Localised names find the same family and face.
+                catalog->faceByFullName.emplace(FoldFaceName(face->shownFullName().c_str()), face);
+            // Localised names find the same family.
             if (!face->localFamily.empty())
                 catalog->familyByName.emplace(FoldFaceName((prefix + face->localFamily).c_str()),
                                               catalog->familyByName[FoldFaceName(family.name.c_str())]);
-            if (!face->localFullName.empty() && !family.vertical)
-                catalog->faceByFullName.emplace(FoldFaceName(face->localFullName.c_str()), face);
+            if (!face->aliasFamily.empty() && !family.vertical)
+                catalog->facesByAlias[FoldFaceName(face->aliasFamily.c_str())].push_back(face);
         }
     if (watch.Short())
         throw std::bad_alloc();
@@ -262,18 +282,55 @@ const FontFace *FontCatalog::FindFullName(const char *name) const
     return it == faceByFullName.end() ? nullptr : it->second;
 }
 
+const std::vector<const FontFace *> *FontCatalog::FindAlias(const char *name) const
+{
+    if (facesByAlias.empty())
+        return nullptr;
+    auto it = facesByAlias.find(FoldFaceName(name));
+    return it == facesByAlias.end() ? nullptr : &it->second;
+}
+
 namespace {
 // The installed faces, in the font engine's state (font_engine_state.h).
 std::mutex &gCatalogMutex = gFontEngine.catalogMutex;
 std::shared_ptr<const FontCatalog> &gCatalog = gFontEngine.catalog;  // guarded by gCatalogMutex
+// Steps whenever the catalog is made, made again or dropped, and never goes
+// back, not even when the engine is reset: even (and not 0) while there is
+// a catalog, odd or 0 while there is none, so that a reader who finds an
+// even number needs no lock. Written with gCatalogMutex held.
+std::atomic<uint64_t> gCatalogGeneration{0};
+
+void StepGeneration(bool present)
+{
+    const uint64_t now = gCatalogGeneration.load(std::memory_order_relaxed);
+    uint64_t next = now + 1;
+    if ((next % 2 == 0) != present)
+        ++next;
+    gCatalogGeneration.store(next, std::memory_order_release);
+}
 }  // namespace
 
 std::shared_ptr<const FontCatalog> Catalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog)
+    if (!gCatalog) {
         gCatalog = LoadCatalog();
+        StepGeneration(true);
+    }
     return gCatalog;
+}
+
+uint64_t CatalogGeneration()
+{
+    const uint64_t known = gCatalogGeneration.load(std::memory_order_acquire);
+    if (known != 0 && known % 2 == 0)
+        return known;
+    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    if (!gCatalog) {
+        gCatalog = LoadCatalog();
+        StepGeneration(true);
+    }
+    return gCatalogGeneration.load(std::memory_order_relaxed);
 }
 
 void ReloadCatalog()
@@ -281,13 +338,16 @@ void ReloadCatalog()
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     FcInitReinitialize();
     gCatalog.reset();
+    StepGeneration(false);
     gCatalog = LoadCatalog();
+    StepGeneration(true);
 }
 
 void ForgetCatalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     gCatalog.reset();
+    StepGeneration(false);
 }
 
 namespace {

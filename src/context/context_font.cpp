@@ -1,8 +1,10 @@
-// ZNV_CreateFont: the context's current font from a loose description.
-
+// The context's current font from a loose description.
+#include "context/context_font.h"
+#include "fonts/catalog.h"
 #include "fonts/face_text.h"
 #include "fonts/font_choice.h"
 #include "fonts/font_request.h"
+#include "fonts/kept_font.h"
 #include "fonts/saved_object.h"
 
 namespace {
@@ -23,10 +25,14 @@ int32_t FailureCode(DWORD error)
 
 }  // namespace
 
-extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description)
+int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
 {
-    if (!context || !description)
-        return -1;
+    HDC dc = ActiveDC(context);
+    if (ReuseKeptFont(&context->kept, context->font, dc, context->memDC, context->fonts, description))
+        return 0;
+    const KeptFontStamp stamp = ReadKeptFontStamp();
+    const ZNV_FontDesc asked = *description;
+    context->kept.valid = 0;
 
     // The memory DC gets back what the last selection displaced before
     // its font is deleted.
@@ -39,7 +45,7 @@ extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *descriptio
     char face[FACE_BUFFER];
     // With an empty catalog the platform is asked for the host's own face
     // text, which may fill the whole field without a NUL.
-    if (ChooseFace(context, description->faceName, face, sizeof face) < 0)
+    if (ChooseFace(context->fonts, description->faceName, face, sizeof face) < 0)
         CopyFaceText(face, description->faceName, sizeof description->faceName - 1);
 
     context->font = CreateFontA(description->height, description->width, description->escapement,
@@ -50,8 +56,8 @@ extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *descriptio
     if (!context->font)
         return FailureCode(GetLastError());
 
-    HDC dc = ActiveDC(context);
     HGDIOBJ displaced = dc ? SelectObject(dc, context->font) : nullptr;
     StoreSavedObject(displaced);
+    KeepFont(&context->kept, stamp, &asked, description, context->font, dc, context->memDC, displaced, context->fonts);
     return displaced ? 0 : 1;
 }
