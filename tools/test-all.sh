@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the source layout (.clang-format), then
+# Installs what is missing, checks the source layout (.clang-format) and the
+# include layers of src/, then
 # builds and tests every build of znv:
 # linux-x64, linux-i386, windows-i686 and windows-x64 (under wine) and
 # linux-x64-asan; the thread tests under ThreadSanitizer (linux-x64-tsan);
@@ -58,6 +59,16 @@ else
   row layout failed "$(wc -l <<<"$off") files" $(($(date +%s) - start))
 fi
 
+# The folders of src/ include one another without a cycle, and the glyph
+# walk reads the same on every system (tools/check-layers.py).
+echo "=== source layers ==="
+start=$(date +%s)
+if /usr/bin/python3 tools/check-layers.py; then
+  row layers passed - $(($(date +%s) - start))
+else
+  row layers failed - $(($(date +%s) - start))
+fi
+
 for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   start=$(date +%s)
@@ -66,6 +77,7 @@ for preset in "${presets[@]}"; do
   # a test that a missing tool would leave out fails the configure instead.
   if ! cmake --preset "$preset" -B "$dir" -DZNV_WERROR=ON -DZNV_REQUIRE_ALL_TESTS=ON \
       -DZNV_SCENES_WINDOWS_EXE="$builds/windows-i686/tests/scenes/znv_scenes.exe" \
+      -DZNV_WINE_BASE_DIR="$builds/wine-base" \
       >"$logs/$preset-configure.log" 2>&1; then
     cat "$logs/$preset-configure.log"
     row "$preset" failed "configure" $(($(date +%s) - start))

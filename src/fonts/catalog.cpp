@@ -1,5 +1,7 @@
 // The installed-font catalog: two enumeration passes over the platform's
-// fonts, keeping TrueType fonts of a Western or Symbol script.
+// fonts, keeping TrueType fonts of a Western or Symbol script. Built in
+// one pass over the entries: each is appended at the known tail.
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -47,7 +49,7 @@ bool WesternOrSymbol(const BYTE *script)
 
 }  // namespace
 
-void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic)
+void AppendFontEntry(FontList *list, const char *faceName, int32_t bold, int32_t italic)
 {
     FontEntry *entry = static_cast<FontEntry *>(malloc(sizeof(FontEntry)));
     size_t size = strlen(faceName) + 1;
@@ -55,6 +57,8 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
     if (!entry || !name) {
         free(entry);
         free(name);
+        if (list->lost < INT32_MAX)
+            ++list->lost;
         return;
     }
     memcpy(name, faceName, size);
@@ -64,20 +68,24 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
     entry->italic = italic;
     entry->next = nullptr;
 
-    if (!context->fonts) {
-        context->fonts = entry;
+    if (!list->first) {
+        list->first = entry;
+        list->last = entry;
         return;
     }
-    FontEntry *last = context->fonts;
+    // The tail is known while the list is built here; a list put together
+    // otherwise is walked from the last place known.
+    FontEntry *last = list->last ? list->last : list->first;
     while (last->next)
         last = last->next;
     last->next = entry;
+    list->last = entry;
 }
 
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
 {
-    ZNV_Context *context = reinterpret_cast<ZNV_Context *>(param);
-    if (!context || fontType != TRUETYPE_FONTTYPE)
+    FontList *list = reinterpret_cast<FontList *>(param);
+    if (!list || fontType != TRUETYPE_FONTTYPE)
         return 1;
     const ENUMLOGFONTEXA *described = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
 
@@ -100,28 +108,30 @@ int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fo
     // back into a LOGFONTA's 32-byte field.
     char face[LF_FACESIZE];
     CopyFaceText(face, described->elfLogFont.lfFaceName, LF_FACESIZE - 1);
-    AppendFontEntry(context, face, bold, italic);
+    AppendFontEntry(list, face, bold, italic);
     return 1;
 }
 
-void BuildCatalog(ZNV_Context *context)
+bool EnumerateCatalog(FontList *list)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTA request;
     memset(&request, 0, sizeof request);
     request.lfCharSet = DEFAULT_CHARSET;
 
-    EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
-
     // The first pass only names the faces; the second lists their fonts.
-    FontEntry *faces = context->fonts;
-    context->fonts = nullptr;
-    for (const FontEntry *face = faces; face; face = face->next) {
+    FontList faces = {nullptr, nullptr, 0};
+    bool whole = EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(&faces), 0) != 0;
+    *list = FontList{nullptr, nullptr, faces.lost};
+    for (const FontEntry *face = faces.first; face; face = face->next) {
         lstrcpyA(request.lfFaceName, face->faceName);
-        EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
+        if (EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(list), 0) == 0)
+            whole = false;
     }
-    ReleaseCatalog(faces);
+    ReleaseCatalog(faces.first);
     DeleteDC(dc);
+    list->last = nullptr;
+    return whole && list->lost == 0;
 }
 
 void ReleaseCatalog(FontEntry *first)
