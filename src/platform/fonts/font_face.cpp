@@ -279,28 +279,35 @@ const std::vector<const FontFace *> *FontCatalog::FindAlias(const char *name) co
 
 namespace {
 // The installed faces, in the font engine's state (font_engine_state.h).
-std::mutex &gCatalogMutex = gFontEngine.catalogMutex;
-std::shared_ptr<const FontCatalog> &gCatalog = gFontEngine.catalog;  // guarded by gCatalogMutex
+std::mutex &CatalogMutex()
+{
+    return Engine().catalogMutex;
+}
+std::shared_ptr<const FontCatalog> &CurrentCatalog()
+{
+    // guarded by CatalogMutex()
+    return Engine().catalog;
+}
 // Steps whenever the catalog is made, made again or dropped; never goes
-// back, not even when the engine is reset. Guarded by gCatalogMutex.
+// back, not even when the engine is reset. Guarded by CatalogMutex().
 uint64_t gCatalogGeneration = 0;
 }  // namespace
 
 std::shared_ptr<const FontCatalog> Catalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog) {
-        gCatalog.reset(LoadCatalog());
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    if (!CurrentCatalog()) {
+        CurrentCatalog().reset(LoadCatalog());
         ++gCatalogGeneration;
     }
-    return gCatalog;
+    return CurrentCatalog();
 }
 
 uint64_t CatalogGeneration()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog) {
-        gCatalog.reset(LoadCatalog());
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    if (!CurrentCatalog()) {
+        CurrentCatalog().reset(LoadCatalog());
         ++gCatalogGeneration;
     }
     return gCatalogGeneration;
@@ -308,16 +315,16 @@ uint64_t CatalogGeneration()
 
 void ReloadCatalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    std::lock_guard<std::mutex> lock(CatalogMutex());
     FcInitReinitialize();
-    gCatalog.reset(LoadCatalog());
+    CurrentCatalog().reset(LoadCatalog());
     ++gCatalogGeneration;
 }
 
 void ForgetCatalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    gCatalog.reset();
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    CurrentCatalog().reset();
     ++gCatalogGeneration;
 }
 
