@@ -15,6 +15,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -288,9 +289,20 @@ std::shared_ptr<const FontCatalog> &CurrentCatalog()
     // guarded by CatalogMutex()
     return Engine().catalog;
 }
-// Steps whenever the catalog is made, made again or dropped; never goes
-// back, not even when the engine is reset. Guarded by CatalogMutex().
-uint64_t gCatalogGeneration = 0;
+// Steps whenever the catalog is made, made again or dropped, and never goes
+// back, not even when the engine is reset: even (and not 0) while there is
+// a catalog, odd or 0 while there is none, so that a reader who finds an
+// even number needs no lock. Written with CatalogMutex() held.
+std::atomic<uint64_t> gCatalogGeneration{0};
+
+void StepGeneration(bool present)
+{
+    const uint64_t now = gCatalogGeneration.load(std::memory_order_relaxed);
+    uint64_t next = now + 1;
+    if ((next % 2 == 0) != present)
+        ++next;
+    gCatalogGeneration.store(next, std::memory_order_release);
+}
 }  // namespace
 
 std::shared_ptr<const FontCatalog> Catalog()
@@ -298,19 +310,22 @@ std::shared_ptr<const FontCatalog> Catalog()
     std::lock_guard<std::mutex> lock(CatalogMutex());
     if (!CurrentCatalog()) {
         CurrentCatalog().reset(LoadCatalog());
-        ++gCatalogGeneration;
+        StepGeneration(true);
     }
     return CurrentCatalog();
 }
 
 uint64_t CatalogGeneration()
 {
+    const uint64_t known = gCatalogGeneration.load(std::memory_order_acquire);
+    if (known != 0 && known % 2 == 0)
+        return known;
     std::lock_guard<std::mutex> lock(CatalogMutex());
     if (!CurrentCatalog()) {
         CurrentCatalog().reset(LoadCatalog());
-        ++gCatalogGeneration;
+        StepGeneration(true);
     }
-    return gCatalogGeneration;
+    return gCatalogGeneration.load(std::memory_order_relaxed);
 }
 
 void ReloadCatalog()
@@ -318,14 +333,14 @@ void ReloadCatalog()
     std::lock_guard<std::mutex> lock(CatalogMutex());
     FcInitReinitialize();
     CurrentCatalog().reset(LoadCatalog());
-    ++gCatalogGeneration;
+    StepGeneration(true);
 }
 
 void ForgetCatalog()
 {
     std::lock_guard<std::mutex> lock(CatalogMutex());
     CurrentCatalog().reset();
-    ++gCatalogGeneration;
+    StepGeneration(false);
 }
 
 namespace {
