@@ -31,7 +31,7 @@ constexpr size_t kReserveLargest = kReserveBytes / 4;
 constexpr size_t kReserveHeader = 16;  // the block's size, keeping 16-byte alignment
 
 struct Reserve {
-    alignas(16) unsigned char bytes[kReserveBytes];
+    alignas(16) unsigned char bytes[kReserveBytes] = {};  // zero pages: made at load, no start-up code
     std::mutex mutex;
     size_t used = 0;  // bytes handed out since it was last empty
     size_t live = 0;  // blocks not freed yet
@@ -153,13 +153,13 @@ FT_Library MakeLibrary()
 
 std::mutex &LibraryMutex()
 {
-    return gFontEngine.library.mutex;
+    return Engine().library.mutex;
 }
 
 FT_Library FontLibrary()
 {
     // Left alive for the process: faces may be in use at exit.
-    FontLibraryState &state = gFontEngine.library;
+    FontLibraryState &state = Engine().library;
     if (state.ready.load(std::memory_order_acquire))
         return state.library;  // every glyph rasterised asks
     std::lock_guard<std::mutex> lock(state.makeMutex);
@@ -251,8 +251,8 @@ ScanImage::~ScanImage()
 // and its untouched pages take no memory.
 std::shared_ptr<ScanImage> ReadScanImage(const std::string &path)
 {
-    std::mutex &mutex = gFontEngine.library.scannedMutex;
-    std::map<std::string, std::weak_ptr<ScanImage>> &files = gFontEngine.library.scanned;
+    std::mutex &mutex = Engine().library.scannedMutex;
+    std::map<std::string, std::weak_ptr<ScanImage>> &files = Engine().library.scanned;
     std::lock_guard<std::mutex> lock(mutex);
     auto known = files.find(path);
     if (known != files.end())
@@ -305,8 +305,8 @@ FontFileData::~FontFileData()
 
 std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
 {
-    std::mutex &mutex = gFontEngine.library.readMutex;
-    std::map<std::string, std::weak_ptr<const FontFileData>> &files = gFontEngine.library.read;
+    std::mutex &mutex = Engine().library.readMutex;
+    std::map<std::string, std::weak_ptr<const FontFileData>> &files = Engine().library.read;
     std::lock_guard<std::mutex> lock(mutex);
     auto known = files.find(path);
     if (known != files.end())

@@ -232,7 +232,7 @@ ThreadGlyphs *MakeThreadGlyphs()
 {
     if (tGlyphs)
         return tGlyphs;
-    const ThreadGlyphsKey &key = gFontEngine.glyphCache.threadGlyphs;
+    const ThreadGlyphsKey &key = Engine().glyphCache.threadGlyphs;
     if (!key.made)
         return nullptr;
     ThreadGlyphs *made = new (std::nothrow) ThreadGlyphs;
