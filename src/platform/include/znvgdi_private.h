@@ -42,6 +42,13 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMET
 ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                              const MAT2 *matrix, const BYTE **bits);
 
+/* The two calls above for a UTF-16 unit, as GetGlyphOutlineW reads it. */
+ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPartW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                  const MAT2 *matrix, RECT *window, DWORD size,
+                                                  LPVOID buffer);
+ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                              const MAT2 *matrix, const BYTE **bits);
+
 /* Brackets a run of SetPixel calls on one DC by the calling thread (one
  * glyph row): between the two, SetPixel on that DC finds its bitmap
  * without a handle lookup or a lock per pixel. The DC stays locked for
