@@ -60,6 +60,7 @@ for preset in "${presets[@]}"; do
   # The Linux scene comparisons draw with the Windows build of this folder.
   if ! cmake --preset "$preset" -B "$dir" -DZNV_WERROR=ON \
       -DZNV_SCENES_WINDOWS_EXE="$builds/windows-i686/tests/scenes/znv_scenes.exe" \
+      -DZNV_WINE_BASE_DIR="$builds/wine-base" \
       >"$logs/$preset-configure.log" 2>&1; then
     cat "$logs/$preset-configure.log"
     row "$preset" failed "configure" $(($(date +%s) - start))

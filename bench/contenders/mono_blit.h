@@ -17,20 +17,21 @@
 namespace job {
 
 // bits: row 0 is the top row; pitch: bytes from one row to the next (may be
-// larger than (width + 7) / 8). (x, y): the frame position of the top left
-// pixel.
-inline void BlitMono(Frame &frame, const uint8_t *bits, int pitch, int width, int height, int x, int y, uint32_t colour)
+// larger than (width + 7) / 8). (x, y): the position of the top left pixel
+// in a buffer of `side_w` x `side_h` pixels, rows `stride` pixels apart.
+inline void BlitMonoInto(uint32_t *pixels, int side_w, int side_h, int stride, const uint8_t *bits, int pitch,
+                         int width, int height, int x, int y, uint32_t colour)
 {
     if (width <= 0 || height <= 0)
         return;
     const int bytes = (width + 7) >> 3;
-    if (x >= 0 && y >= 0 && x + bytes * 8 <= kSide && y + height <= kSide) {
+    if (x >= 0 && y >= 0 && x + bytes * 8 <= side_w && y + height <= side_h) {
         const __m128i ink = _mm_set1_epi32(int(colour));
         const __m128i left = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
         const __m128i right = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
         for (int r = 0; r < height; ++r) {
             const uint8_t *src = bits + r * pitch;
-            uint32_t *dst = frame.Row(y + r) + x;
+            uint32_t *dst = pixels + size_t(y + r) * size_t(stride) + x;
             for (int b = 0; b < bytes; ++b, dst += 8) {
                 const __m128i v = _mm_set1_epi32(src[b]);
                 const __m128i m0 = _mm_cmpeq_epi32(_mm_and_si128(v, left), left);
@@ -45,16 +46,22 @@ inline void BlitMono(Frame &frame, const uint8_t *bits, int pitch, int width, in
     }
     for (int r = 0; r < height; ++r) {
         const int row = y + r;
-        if (row < 0 || row >= kSide)
+        if (row < 0 || row >= side_h)
             continue;
         const uint8_t *src = bits + r * pitch;
-        uint32_t *dst = frame.Row(row);
+        uint32_t *dst = pixels + size_t(row) * size_t(stride);
         for (int c = 0; c < width; ++c) {
             const int col = x + c;
-            if (col >= 0 && col < kSide && (src[c >> 3] & (0x80 >> (c & 7))))
+            if (col >= 0 && col < side_w && (src[c >> 3] & (0x80 >> (c & 7))))
                 dst[col] = colour;
         }
     }
+}
+
+// The same into the job's 1024 x 1024 frame.
+inline void BlitMono(Frame &frame, const uint8_t *bits, int pitch, int width, int height, int x, int y, uint32_t colour)
+{
+    BlitMonoInto(frame.pixels.data(), kSide, kSide, kSide, bits, pitch, width, height, x, y, colour);
 }
 
 // An 8-bit coverage bitmap thresholded to one bit: coverage of 128 or more

@@ -49,7 +49,13 @@ BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return GetCharWidthA(dc, code, code, width);
+    // Windows under wine writes two widths for a code whose high byte leads
+    // no character of the font's code page: never past the host's one.
+    INT widths[2] = {0, 0};
+    if (!GetCharWidthA(dc, code, code, widths))
+        return FALSE;
+    *width = widths[0];
+    return TRUE;
 }
 
 BOOL QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics)

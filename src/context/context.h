@@ -8,16 +8,20 @@
 #include "platform/platform.h"
 
 struct FontEntry;
+struct SharedCatalog;
 
 /* Library-owned; the host holds only a pointer. */
 struct ZNV_Context {
-    HFONT font;                 /* current font, or null */
-    LOGFONTA *logFont;          /* scratch: the font's LOGFONTA, filled per draw */
-    GLYPHMETRICS *glyphMetrics; /* scratch: filled by every glyph query */
-    ZNV_DeviceTarget *device;   /* borrowed, or null */
-    ZNV_BitmapTarget *bitmap;   /* borrowed, or null */
-    HDC memDC;                  /* made when a frame buffer is bound */
-    struct FontEntry *fonts;    /* installed-font catalog */
+    HFONT font;                        /* current font, or null */
+    LOGFONTA *logFont;                 /* scratch: the font's LOGFONTA, filled per draw */
+    GLYPHMETRICS *glyphMetrics;        /* scratch: filled by every glyph query */
+    ZNV_DeviceTarget *device;          /* borrowed, or null */
+    ZNV_BitmapTarget *bitmap;          /* borrowed, or null */
+    HDC memDC;                         /* made when a frame buffer is bound */
+    struct FontEntry *fonts;           /* installed-font catalog */
+    struct FontEntry *fontsTail;       /* its last entry, while it is built */
+    int32_t fontsLost;                 /* entries left out for want of memory */
+    struct SharedCatalog *sharedFonts; /* holds `fonts` when set, else the context does */
 };
 
 /* memDC if set, else the device target's hdc, else null; never cached. */

@@ -51,8 +51,7 @@ extern "C" uint8_t ZNV_Release(ZNV_Context *context)
         DeleteDC(context->memDC);
     if (context->font)
         DeleteObject(context->font);
-    if (context->fonts)
-        ReleaseCatalog(context->fonts);
+    DropCatalog(context);
     free(context->logFont);
     free(context->glyphMetrics);
     free(context);

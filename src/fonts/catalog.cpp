@@ -1,5 +1,7 @@
 // The installed-font catalog: two enumeration passes over the platform's
-// fonts, keeping TrueType fonts of a Western or Symbol script.
+// fonts, keeping TrueType fonts of a Western or Symbol script. Built in
+// one pass over the entries: each is appended at the known tail.
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -55,6 +57,8 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
     if (!entry || !name) {
         free(entry);
         free(name);
+        if (context->fontsLost < INT32_MAX)
+            ++context->fontsLost;
         return;
     }
     memcpy(name, faceName, size);
@@ -66,12 +70,16 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
 
     if (!context->fonts) {
         context->fonts = entry;
+        context->fontsTail = entry;
         return;
     }
-    FontEntry *last = context->fonts;
+    // The tail is known while the list is built here; a list put together
+    // otherwise is walked from the last place known.
+    FontEntry *last = context->fontsTail ? context->fontsTail : context->fonts;
     while (last->next)
         last = last->next;
     last->next = entry;
+    context->fontsTail = entry;
 }
 
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
@@ -104,24 +112,31 @@ int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fo
     return 1;
 }
 
-void BuildCatalog(ZNV_Context *context)
+bool EnumerateCatalog(ZNV_Context *context)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTA request;
     memset(&request, 0, sizeof request);
     request.lfCharSet = DEFAULT_CHARSET;
 
-    EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
+    context->fonts = nullptr;
+    context->fontsTail = nullptr;
+    context->fontsLost = 0;
+    bool whole = EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0) != 0;
 
     // The first pass only names the faces; the second lists their fonts.
     FontEntry *faces = context->fonts;
     context->fonts = nullptr;
+    context->fontsTail = nullptr;
     for (const FontEntry *face = faces; face; face = face->next) {
         lstrcpyA(request.lfFaceName, face->faceName);
-        EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0);
+        if (EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0) == 0)
+            whole = false;
     }
     ReleaseCatalog(faces);
     DeleteDC(dc);
+    context->fontsTail = nullptr;
+    return whole && context->fontsLost == 0;
 }
 
 void ReleaseCatalog(FontEntry *first)

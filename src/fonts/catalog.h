@@ -1,6 +1,8 @@
 /*
- * catalog.h - each context's list of installed Western and Symbol
- * TrueType fonts, in the platform's enumeration order.
+ * catalog.h - the list of installed Western and Symbol TrueType fonts, in
+ * the platform's enumeration order. A context built while the font set
+ * stays the same shares the list of the context before it; the list never
+ * changes once built.
  */
 #ifndef FONTS_CATALOG_H
 #define FONTS_CATALOG_H
@@ -15,8 +17,16 @@ struct FontEntry {
     struct FontEntry *next;
 };
 
-/* Fills context->fonts (null on entry) with two enumeration passes. */
+/* Fills context->fonts (null on entry): the list shared by the contexts of
+ * the same font set, or one of its own made with two enumeration passes. */
 void BuildCatalog(ZNV_Context *context);
+
+/* Fills context->fonts with a list of its own, made with two enumeration
+ * passes: true when it is whole (every entry allocated, every pass done). */
+bool EnumerateCatalog(ZNV_Context *context);
+
+/* Gives up the context's list: its share, or the list it owns. */
+void DropCatalog(ZNV_Context *context);
 
 /* Frees the entry and every entry after it; null does nothing. */
 void ReleaseCatalog(struct FontEntry *first);
@@ -25,7 +35,8 @@ void ReleaseCatalog(struct FontEntry *first);
  * context. Always returns 1. */
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics, DWORD fontType, LPARAM param);
 
-/* Appends one entry; an entry that cannot be allocated is left out. */
+/* Appends one entry to a list the context owns; an entry that cannot be
+ * allocated is left out. */
 void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic);
 
 #endif /* FONTS_CATALOG_H */

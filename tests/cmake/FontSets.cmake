@@ -33,15 +33,32 @@ set(ZNV_FONTSET_standard
   ${ZNV_LIBERATION_DIR}/LiberationMono-Italic.ttf
   ${ZNV_LIBERATION_DIR}/LiberationMono-BoldItalic.ttf)
 
-# East Asian faces (two of them collections) beside one Latin face.
+# East Asian faces (two of them collections) beside one Latin face: fixed
+# and proportional twins with localised names, a family whose two files
+# both claim the regular style (NanumSquare).
 set(ZNV_FONTSET_cjk
   /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+  /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
   /usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf
+  /usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf
   /usr/share/fonts/truetype/nanum/NanumGothic.ttf
   /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf
+  /usr/share/fonts/truetype/nanum/NanumSquareR.ttf
+  /usr/share/fonts/truetype/nanum/NanumSquareB.ttf
   /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
   /usr/share/fonts/truetype/arphic/uming.ttc
   ${ZNV_LIBERATION_DIR}/LiberationSans-Regular.ttf)
+
+# The wine prefixes of the tests are copies of one base prefix per
+# architecture and locale (tests/scripts/make-wine-prefix.sh); the builds
+# under build/ share theirs.
+cmake_path(GET CMAKE_BINARY_DIR PARENT_PATH znv_builds)
+if(znv_builds STREQUAL "${CMAKE_SOURCE_DIR}/build")
+  set(znv_wine_base ${znv_builds}/wine-base)
+else()
+  set(znv_wine_base ${CMAKE_BINARY_DIR}/wine-base)
+endif()
+set(ZNV_WINE_BASE_DIR ${znv_wine_base} CACHE PATH "Folder of the base wine prefixes the tests copy")
 
 # A set with no font at all.
 set(ZNV_FONTSET_empty)
@@ -87,13 +104,14 @@ function(znv_use_font_set test name)
       endif()
       add_test(NAME wineprefix_${name}
                COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/fontsets/${name}/wine WINEARCH=${arch}
+                       ZNV_WINE_BASE=${ZNV_WINE_BASE_DIR}
                        FONTCONFIG_FILE=${CMAKE_BINARY_DIR}/fontsets/${name}/fonts.conf
                        sh ${CMAKE_SOURCE_DIR}/tests/scripts/make-wine-prefix.sh)
       set_tests_properties(wineprefix_${name} PROPERTIES FIXTURES_SETUP wine_${name} TIMEOUT 300)
     endif()
   endif()
   set(root ${CMAKE_BINARY_DIR}/fontsets/${name})
-  set(env FONTCONFIG_FILE=${root}/fonts.conf ZNV_TEST_FONTSET=${name})
+  set(env FONTCONFIG_FILE=${root}/fonts.conf ZNV_TEST_FONTSET=${name} ZNV_WINE_BASE=${ZNV_WINE_BASE_DIR})
   if(WIN32)
     list(APPEND env WINEPREFIX=${root}/wine WINEDEBUG=-all)
     set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_${name})

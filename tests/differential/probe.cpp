@@ -130,6 +130,7 @@ struct EnumRun {
     const char *category;
     std::map<std::string, int> seen;
     std::string order;
+    std::vector<std::string> faces;  // each face name once, in order
 };
 
 std::string UniqueKey(EnumRun &run, const std::string &base)
@@ -149,6 +150,8 @@ int CALLBACK FamilyProc(const LOGFONTA *logFont, const TEXTMETRICA *metrics, DWO
     const ENUMLOGFONTEXA &elf = *reinterpret_cast<const ENUMLOGFONTEXA *>(logFont);
     const NEWTEXTMETRICEXA &ntm = *reinterpret_cast<const NEWTEXTMETRICEXA *>(metrics);
     std::string face = Bounded(reinterpret_cast<const BYTE *>(elf.elfLogFont.lfFaceName), LF_FACESIZE);
+    if (std::find(run.faces.begin(), run.faces.end(), face) == run.faces.end())
+        run.faces.push_back(face);
     std::string key = UniqueKey(run, face + "|" + Bounded(elf.elfStyle, LF_FACESIZE) + "|" +
                                          Bounded(elf.elfScript, LF_FACESIZE));
     Fields f;
@@ -187,18 +190,25 @@ int CALLBACK FontsProc(const LOGFONTA *logFont, const TEXTMETRICA *metrics, DWOR
     return 1;
 }
 
-void ProbeEnumeration(HDC dc, const std::vector<const char *> &faces)
+// `everyFamily`: each family that the whole list names is asked for by
+// name too, after `faces`.
+void ProbeEnumeration(HDC dc, const std::vector<const char *> &faces, bool everyFamily = false)
 {
+    std::vector<std::string> asked(faces.begin(), faces.end());
     {
-        EnumRun run{"enum_families_all", {}, {}};
+        EnumRun run{"enum_families_all", {}, {}, {}};
         LOGFONTA lf;
         memset(&lf, 0, sizeof lf);
         lf.lfCharSet = DEFAULT_CHARSET;
         int result = EnumFontFamiliesExA(dc, &lf, FamilyProc, reinterpret_cast<LPARAM>(&run), 0);
         Line("enum_order", "families_all", Fields().add("result", result).addStr("keys", run.order.c_str()));
+        for (const std::string &face : run.faces)
+            if (everyFamily && std::find(asked.begin(), asked.end(), face) == asked.end())
+                asked.push_back(face);
     }
-    for (const char *face : faces) {
-        EnumRun run{"enum_families_face", {}, {}};
+    for (const std::string &name : asked) {
+        const char *face = name.c_str();
+        EnumRun run{"enum_families_face", {}, {}, {}};
         LOGFONTA lf;
         memset(&lf, 0, sizeof lf);
         lf.lfCharSet = DEFAULT_CHARSET;
@@ -208,12 +218,13 @@ void ProbeEnumeration(HDC dc, const std::vector<const char *> &faces)
              Fields().add("result", result).addStr("keys", run.order.c_str()));
     }
     {
-        EnumRun run{"enum_fonts_all", {}, {}};
+        EnumRun run{"enum_fonts_all", {}, {}, {}};
         int result = EnumFontsA(dc, nullptr, FontsProc, reinterpret_cast<LPARAM>(&run));
         Line("enum_order", "fonts_all", Fields().add("result", result).addStr("keys", run.order.c_str()));
     }
-    for (const char *face : faces) {
-        EnumRun run{"enum_fonts_face", {}, {}};
+    for (const std::string &name : asked) {
+        const char *face = name.c_str();
+        EnumRun run{"enum_fonts_face", {}, {}, {}};
         int result = EnumFontsA(dc, face, FontsProc, reinterpret_cast<LPARAM>(&run));
         Line("enum_order", std::string("fonts_face|") + face,
              Fields().add("result", result).addStr("keys", run.order.c_str()));
@@ -227,6 +238,7 @@ struct Style {
     int width = 0;
     int underline = 0;
     int strikeOut = 0;
+    int charSet = DEFAULT_CHARSET;
 };
 
 std::string FontKey(const char *face, int height, const Style &s)
@@ -239,13 +251,15 @@ std::string FontKey(const char *face, int height, const Style &s)
         key += "|x" + std::to_string(s.width);
     if (s.underline || s.strikeOut)
         key += "|u" + std::to_string(s.underline) + "s" + std::to_string(s.strikeOut);
+    if (s.charSet != DEFAULT_CHARSET)
+        key += "|cs" + std::to_string(s.charSet);
     return key;
 }
 
 HFONT MakeFont(const char *face, int height, const Style &s)
 {
     return CreateFontA(height, s.width, s.escapement, s.escapement, s.weight, s.italic, s.underline, s.strikeOut,
-                       DEFAULT_CHARSET, 0, 0, 0, 0, face);
+                       BYTE(s.charSet), 0, 0, 0, 0, face);
 }
 
 FIXED ToFixed(double v)
@@ -391,9 +405,66 @@ std::string HexOf(const std::string &bytes)
 // Strings in the ANSI code page, measured in --cjk runs.
 std::vector<std::string> ansiExtents;
 
-// `measure` false leaves out the extents and widths.
+struct CodeRange {
+    unsigned first, last;
+};
+
+// GetCharWidthA and GetCharWidth32A over ranges: within one lead byte,
+// across two, from single bytes into two, past 0xFFFF, backwards. Each
+// case says what was written (the slots that lost their fill) and the last
+// error, which a refusal may leave as it was.
+void ProbeWidthRanges(HDC dc, const std::string &key)
+{
+    static const CodeRange ranges[] = {{0x20, 0x7E},       {0x7F, 0x81},     {0xFF, 0x100},    {0x100, 0x100},
+                                       {0x4141, 0x4143},   {0x8100, 0x8103}, {0x813E, 0x8142}, {0x81FC, 0x81FF},
+                                       {0x81FE, 0x8241},   {0x82A0, 0x82A0}, {0x82A0, 0x82A3}, {0xA1A1, 0xA1A3},
+                                       {0xB0A1, 0xB0A3},   {0xFEFE, 0xFEFF}, {0xFFFF, 0xFFFF}, {0xFFFF, 0x10000},
+                                       {0x10000, 0x10000}, {0x42, 0x41},     {0x8241, 0x8141}};
+    static INT widths[1024];
+    for (int wide32 = 0; wide32 < 2; ++wide32)
+        for (const CodeRange &r : ranges) {
+            for (INT &w : widths)
+                w = -12345;
+            SetLastError(0xDEAD);
+            BOOL ok = wide32 ? GetCharWidth32A(dc, r.first, r.last, widths)
+                             : GetCharWidthA(dc, r.first, r.last, widths);
+            DWORD error = GetLastError();
+            int written = 0;
+            for (int i = 0; i < 1024; ++i)
+                if (widths[i] != -12345)
+                    written = i + 1;
+            std::string list;
+            for (int i = 0; i < written; ++i)
+                list += (i ? "," : "") + std::to_string(widths[i]);
+            char tail[48];
+            snprintf(tail, sizeof tail, "|%s|%x-%x", wide32 ? "32A" : "A", r.first, r.last);
+            Line("width_ranges", key + tail,
+                 Fields().add("ok", ok ? 1 : 0).add("error", error).add("written", written).addStr("w", list.c_str()));
+        }
+}
+
+// Codes above one byte: each lead byte of the double-byte code pages with
+// trail bytes that some of them take and others refuse, and high bytes
+// that lead in none of them.
+std::vector<unsigned> HighCodes()
+{
+    std::vector<unsigned> codes;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+        for (unsigned trail : {0x40u, 0xA1u, 0xFEu})
+            codes.push_back(lead << 8 | trail);
+    for (unsigned high : {0x01u, 0x20u, 0x41u, 0x7Fu, 0x80u, 0xFFu})
+        for (unsigned low : {0x41u, 0xA0u, 0xE9u})
+            codes.push_back(high << 8 | low);
+    // Past 0xFFFF: bits above the high byte.
+    codes.push_back(0x10041);
+    codes.push_back(0x182A0);
+    return codes;
+}
+
+// `measure` false leaves out the extents and widths; `ranges` adds the
+// width ranges.
 void ProbeFont(HDC dc, const char *face, int height, const Style &style, const std::vector<unsigned> &codes,
-               const std::vector<Matrix> &matrices, bool measure = true)
+               const std::vector<Matrix> &matrices, bool measure = true, bool ranges = false)
 {
     std::string key = FontKey(face, height, style);
     HFONT font = MakeFont(face, height, style);
@@ -458,6 +529,8 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style, const s
         BOOL ok = GetTextExtentPoint32A(dc, s.c_str(), static_cast<int>(s.size()), &sz);
         Line("extent", key + "|a" + HexOf(s), Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
     }
+    if (ranges)
+        ProbeWidthRanges(dc, key);
     for (const Matrix &m : matrices)
         for (unsigned code : codes)
             ProbeGlyph(dc, key, code, m);
@@ -475,11 +548,15 @@ void ProbeFaceMapping(HDC dc)
                                              "Tahoma", "MS Sans Serif",   "@Arial"};
     // The second name is IPA Gothic's Japanese one in Shift-JIS.
     const std::vector<const char *> eastAsian = {
-        "Arial",           "NoSuchFont",       "",
-        "MS Gothic",       "SimSun",           "Batang",
-        "PMingLiU",        "@IPAGothic",       "IPA\x83\x53\x83\x56\x83\x62\x83\x4e",
-        "Liberation Sans", "@Liberation Sans", "@NoSuchFont",
-        "@ipagothic",      "@NanumGothicBold", "@"};
+        "Arial", "NoSuchFont", "", "MS Gothic", "SimSun", "Batang", "PMingLiU", "@IPAGothic",
+        "IPA\x83\x53\x83\x56\x83\x62\x83\x4e", "Liberation Sans", "@Liberation Sans", "@NoSuchFont", "@ipagothic",
+        "@NanumGothicBold", "@",
+        // Known names in other letter case, English and localised (VL
+        // Gothic's Japanese name in Shift-JIS), full names.
+        "iPaGoThIc", "wenquanyi micro hei", "VL GOTHIC",
+        "vl \x83S\x83V\x83"
+        "b\x83N",
+        "nanumgothicbold", "NANUMSQUARE BOLD", "ipapgothic", "Vl PGothic Regular"};
     for (const char *face : cjk ? eastAsian : latin) {
         HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face);
         Fields f;
@@ -742,8 +819,9 @@ void ProbeCjk(HDC dc)
     const std::vector<const char *> verticalFaces = {"@IPAGothic", "@VL Gothic", "@WenQuanYi Micro Hei", "@NanumGothic",
                                                      "@AR PL UMing CN"};
     std::vector<const char *> enumerated = faces;
-    enumerated.insert(enumerated.end(), {"@IPAGothic", "@NanumGothic"});
-    ProbeEnumeration(dc, enumerated);
+    // Full names of a face of their own, and a family's other file.
+    enumerated.insert(enumerated.end(), {"@IPAGothic", "@NanumGothic", "NanumGothicBold", "NanumSquare Bold"});
+    ProbeEnumeration(dc, enumerated, true);
     ProbeFaceMapping(dc);
     std::vector<unsigned> codes = {' ', 'A', 'g', 'W', '.', 0xA1, 0xC4, 0xE9};
     CjkSamples(codes);
@@ -757,6 +835,21 @@ void ProbeCjk(HDC dc)
                 ProbeFont(dc, face, h, s, codes, h == -16 && s.weight == 400 ? matrices : identity);
     // Width and slant go before the turn of a vertical glyph, escapement
     // after it.
+    // Codes above one byte in fonts of every charset of the set, in a
+    // Latin face, a Japanese one and one that has every script.
+    const std::vector<unsigned> high = HighCodes();
+    for (const char *face : {"Liberation Sans", "IPAGothic", "WenQuanYi Micro Hei"})
+        for (int charSet : {ANSI_CHARSET, SHIFTJIS_CHARSET, HANGUL_CHARSET, GB2312_CHARSET, CHINESEBIG5_CHARSET}) {
+            Style s{400, 0, 0};
+            s.charSet = charSet;
+            ProbeFont(dc, face, -12, s, high, identity, true, true);
+        }
+    // A face of one style only asked for by its full name, a family whose
+    // two files both claim the regular style, and the proportional twins.
+    for (const char *face : {"NanumGothicBold", "NanumSquare", "NanumSquare Bold", "IPAPGothic", "VL PGothic"})
+        for (int h : {-12, 16})
+            for (const Style &s : styles)
+                ProbeFont(dc, face, h, s, {'A', 'g', 0x82A0, 0xB0A1}, identity);
     const Style verticalStyles[] = {{400, 0, 0}, {700, 0, 0}, {400, 1, 0}, {400, 0, 2700}, {400, 0, 0, 12}};
     for (const char *face : verticalFaces)
         for (int h : heights)
@@ -848,6 +941,7 @@ int main(int argc, char **argv)
         for (const Style &s : extraStyles)
             ProbeFont(dc, face, -16, s, codes, s.escapement ? matrices : identity);
     }
+    ProbeFont(dc, "DejaVu Sans", -16, Style{400, 0, 0}, {0x141, 0x82A0}, identity, true, true);
     // Every other height from -100 to 100 (0 is the default size), for the
     // metrics and a few glyphs: rounding faults hide between sampled sizes.
     const std::vector<unsigned> fewCodes = {'A', 'g', 'W', '.'};

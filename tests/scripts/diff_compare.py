@@ -14,7 +14,7 @@ import re
 import sys
 from collections import OrderedDict
 
-METRIC_CATEGORIES = ["codepage", "textmetrics", "getobject", "extent", "widths", "glyph_metrics"]
+METRIC_CATEGORIES = ["codepage", "textmetrics", "getobject", "extent", "widths", "width_ranges", "glyph_metrics"]
 BITMAP_CATEGORY = "glyph_bitmap"
 ENUM_CATEGORIES = ["enum_families_all", "enum_families_face", "enum_fonts_all",
                    "enum_fonts_face", "enum_order"]
@@ -91,6 +91,26 @@ def quirk(cat, key, a, b, linux, wine):
         if fb.get("spill") != "-12345" and {k: v for k, v in fa.items() if k != "spill"} == \
                 {k: v for k, v in fb.items() if k != "spill"}:
             return "two widths for one two-byte code"
+    if cat == "textmetrics":
+        # Wine keeps fonts it made and hands one out again for a request
+        # that differs in the letter case of the face name only, with the
+        # first request's name: a font's face name then depends on what was
+        # made before it.
+        fa, fb = fields(a), fields(b)
+        if fa.get("face", "").lower() == fb.get("face", "").lower() and \
+                {k: v for k, v in fa.items() if k != "face"} == {k: v for k, v in fb.items() if k != "face"}:
+            return "face name of an earlier font in other letter case"
+    if cat == "width_ranges":
+        # A range whose codes make more characters than codes (a high byte
+        # that leads nothing is a character of its own): wine writes a width
+        # for each character, past the end of the caller's array; znvgdi
+        # writes the first ones only, one per code.
+        fa, fb = fields(a), fields(b)
+        wa, wb = fa.get("w", '""').strip('"'), fb.get("w", '""').strip('"')
+        if fa.get("ok") == fb.get("ok") == "1" and fa.get("error") == fb.get("error") and \
+                int(fb.get("written", 0)) > int(fa.get("written", 0)) and \
+                wb.split(",")[:len(wa.split(","))] == wa.split(","):
+            return "widths written past the end of the range"
     if cat == "glyph_bitmap":
         # A glyph of an embedded strike: only the strike's bytes of each row
         # written, the rest of the row's fill left as the buffer held it.
@@ -99,15 +119,6 @@ def quirk(cat, key, a, b, linux, wine):
                 {k: v for k, v in fa.items() if k != "keptPadding"} == \
                 {k: v for k, v in fb.items() if k != "keptPadding"}:
             return "strike rows' fill bytes left unwritten"
-    if cat in ("glyph_metrics", "glyph_bitmap"):
-        m = re.search(r"\|c(\d+)\|", key)
-        if m and int(m.group(1)) > 0xFF:
-            # A code whose high byte is no lead byte of the font's code page
-            # drawn as its low byte.
-            wm = fields(wine.get(("glyph_metrics", key), ""))
-            lm = fields(linux.get(("glyph_metrics", key), ""))
-            if wm.get("lowSame") == "1" and lm.get("lowSame") != "1":
-                return "two-byte code without lead byte drawn as its low byte"
     return None
 
 
@@ -199,7 +210,7 @@ def main():
         if not ok:
             failed.append(cat)
     for cat in METRIC_CATEGORIES:
-        if cat not in stats and (cat in gate if gate else cat != "codepage"):
+        if cat not in stats and (cat in gate if gate else cat not in ("codepage", "width_ranges")):
             print("%-20s missing from both outputs  MISSED" % cat)
             failed.append(cat)
 

@@ -29,11 +29,10 @@ inline EntryList ListEntries(const FontEntry *first)
     return list;
 }
 
-// Replaces the context's catalog with the given entries.
+// Replaces the context's catalog with the given entries, a list of its own.
 inline void UseCatalog(ZNV_Context *context, const std::vector<FixtureFont> &fonts)
 {
-    ReleaseCatalog(context->fonts);
-    context->fonts = nullptr;
+    DropCatalog(context);
     for (const FixtureFont &font : fonts)
         AppendFontEntry(context, font.face, font.bold, font.italic);
 }

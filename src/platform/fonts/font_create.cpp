@@ -53,15 +53,15 @@ BYTE ReportedCharset(const FontFace *face, BYTE asked)
     return mask && (face->signature.fsCsb[0] & mask) ? charSet : BYTE(ANSI_CHARSET);
 }
 
-// The face of a family closest in bold and italic; ties go to the later face.
-const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mask)
+// The face of a list closest in bold and italic; ties go to the later face.
+const FontFace *BestFace(const std::vector<const FontFace *> *faces, const LOGFONTA &lf, DWORD mask)
 {
-    if (!family)
+    if (!faces)
         return nullptr;
     const FontFace *best = nullptr;
     int bestScore = 4;
     int italic = lf.lfItalic ? 1 : 0, bold = lf.lfWeight > 550 ? 1 : 0;
-    for (const FontFace *face : family->faces) {
+    for (const FontFace *face : *faces) {
         if (!CanSelect(face, mask))
             continue;
         int score = (int(face->italic()) ^ italic) + (int(face->bold()) ^ bold);
@@ -73,6 +73,11 @@ const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mas
             break;
     }
     return best;
+}
+
+const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mask)
+{
+    return family ? BestFace(&family->faces, lf, mask) : nullptr;
 }
 
 const FontFace *FallbackFace(const FontCatalog &catalog, const LOGFONTA &lf, DWORD mask)
@@ -139,6 +144,8 @@ const FontFace *ChooseFace(const FontCatalog &catalog, const LOGFONTA &lf, bool 
         const FontFace *face = catalog.FindFullName(name);
         if (face && CanSelect(face, mask))
             return face;
+        if (const FontFace *aliased = BestFace(catalog.FindAlias(name), lf, mask))
+            return aliased;
     }
     // DEFAULT_CHARSET under a double-byte code page falls back to a face of
     // that script first (the generic family of its language), as wine does.
@@ -219,12 +226,16 @@ try {
         key.charSet = ReportedCharset(face, logFont->lfCharSet);
         key.vertical = vertical;
         font->instance = RealiseFont(key, catalog);
-        // Named by its English family name, the font keeps that name;
-        // otherwise it shows the name of the locale's language.
+        // Named by its English family name, the font keeps that name, as
+        // typed where the face shows a localised one ("iPaGoThIc" under
+        // 932); named by a second family name that some face answers to,
+        // too. Otherwise it shows the name of the locale's language.
         const char *asked = font->logFont.lfFaceName + (vertical ? 1 : 0);
-        font->familyName = std::string(vertical ? "@" : "") + (FoldFaceName(asked) == FoldFaceName(face->family.c_str())
-                                                                   ? face->family
-                                                                   : face->shownFamily());
+        const bool english = FoldFaceName(asked) == FoldFaceName(face->family.c_str());
+        const bool asTyped = !vertical &&
+                             ((english && face->shownFamily() != face->family) || catalog->FindAlias(asked));
+        font->familyName = asTyped ? std::string(asked)
+                                   : std::string(vertical ? "@" : "") + (english ? face->family : face->shownFamily());
     }
     return static_cast<HFONT>(AddObject(std::move(font)));
 } catch (...) {

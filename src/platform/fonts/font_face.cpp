@@ -177,16 +177,9 @@ FontCatalog *LoadCatalog()
                 defaults[i] = FoldFaceName(generic[0].c_str());
         }
     }
-    std::vector<std::pair<std::pair<int, std::string>, size_t>> order;
-    for (const auto &entry : byName)
-        order.push_back({{FamilyPriority(entry.first, defaults), entry.first}, entry.second});
-    std::sort(order.begin(), order.end());
-    for (const auto &entry : order) {
-        catalog->familyByName[entry.first.second] = catalog->families.size();
-        catalog->families.push_back(std::move(families[entry.second]));
-    }
-    // After them the vertical families, by the names they show, compared
-    // as Unicode text.
+    // Families are listed by the names they show (localised ones where the
+    // locale has them), compared as Unicode text: under 932 "IPA Pゴシック"
+    // comes before "IPAゴシック", as in wine.
     auto unicodeKey = [](const std::string &name) {
         std::string folded = FoldFaceName(name.c_str());
         std::u16string wide(folded.size() + 1, u'\0');
@@ -195,6 +188,30 @@ FontCatalog *LoadCatalog()
         wide.resize(n > 0 ? size_t(n - 1) : 0);
         return wide;
     };
+    struct Placed {
+        int priority;
+        std::u16string shown;
+        std::string folded;
+        size_t family;
+        bool operator<(const Placed &o) const
+        {
+            if (priority != o.priority)
+                return priority < o.priority;
+            if (shown != o.shown)
+                return shown < o.shown;
+            return folded < o.folded;
+        }
+    };
+    std::vector<Placed> order;
+    for (const auto &entry : byName)
+        order.push_back({FamilyPriority(entry.first, defaults),
+                         unicodeKey(families[entry.second].faces.front()->shownFamily()), entry.first, entry.second});
+    std::sort(order.begin(), order.end());
+    for (const Placed &entry : order) {
+        catalog->familyByName[entry.folded] = catalog->families.size();
+        catalog->families.push_back(std::move(families[entry.family]));
+    }
+    // After them the vertical families, by the names they show.
     std::vector<std::pair<std::u16string, FontFamily>> vertical;
     for (const FontFamily &family : catalog->families) {
         FontFamily twin{"@" + family.name, {}, true};
@@ -212,14 +229,16 @@ FontCatalog *LoadCatalog()
     for (const FontFamily &family : catalog->families)
         for (const FontFace *face : family.faces) {
             const std::string prefix = family.vertical ? "@" : "";
+            // A full name counts only as the face shows it: under 949
+            // "NanumGothicBold" names no face, "나눔고딕 Bold" does (wine).
             if (!family.vertical)
-                catalog->faceByFullName.emplace(FoldFaceName(face->fullName.c_str()), face);
-            // Localised names find the same family and face.
+                catalog->faceByFullName.emplace(FoldFaceName(face->shownFullName().c_str()), face);
+            // Localised names find the same family.
             if (!face->localFamily.empty())
                 catalog->familyByName.emplace(FoldFaceName((prefix + face->localFamily).c_str()),
                                               catalog->familyByName[FoldFaceName(family.name.c_str())]);
-            if (!face->localFullName.empty() && !family.vertical)
-                catalog->faceByFullName.emplace(FoldFaceName(face->localFullName.c_str()), face);
+            if (!face->aliasFamily.empty() && !family.vertical)
+                catalog->facesByAlias[FoldFaceName(face->aliasFamily.c_str())].push_back(face);
         }
     return catalog;
 }
@@ -250,18 +269,41 @@ const FontFace *FontCatalog::FindFullName(const char *name) const
     return it == faceByFullName.end() ? nullptr : it->second;
 }
 
+const std::vector<const FontFace *> *FontCatalog::FindAlias(const char *name) const
+{
+    if (facesByAlias.empty())
+        return nullptr;
+    auto it = facesByAlias.find(FoldFaceName(name));
+    return it == facesByAlias.end() ? nullptr : &it->second;
+}
+
 namespace {
 // The installed faces, in the font engine's state (font_engine_state.h).
 std::mutex &gCatalogMutex = gFontEngine.catalogMutex;
 std::shared_ptr<const FontCatalog> &gCatalog = gFontEngine.catalog;  // guarded by gCatalogMutex
+// Steps whenever the catalog is made, made again or dropped; never goes
+// back, not even when the engine is reset. Guarded by gCatalogMutex.
+uint64_t gCatalogGeneration = 0;
 }  // namespace
 
 std::shared_ptr<const FontCatalog> Catalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog)
+    if (!gCatalog) {
         gCatalog.reset(LoadCatalog());
+        ++gCatalogGeneration;
+    }
     return gCatalog;
+}
+
+uint64_t CatalogGeneration()
+{
+    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    if (!gCatalog) {
+        gCatalog.reset(LoadCatalog());
+        ++gCatalogGeneration;
+    }
+    return gCatalogGeneration;
 }
 
 void ReloadCatalog()
@@ -269,12 +311,14 @@ void ReloadCatalog()
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     FcInitReinitialize();
     gCatalog.reset(LoadCatalog());
+    ++gCatalogGeneration;
 }
 
 void ForgetCatalog()
 {
     std::lock_guard<std::mutex> lock(gCatalogMutex);
     gCatalog.reset();
+    ++gCatalogGeneration;
 }
 
 namespace {

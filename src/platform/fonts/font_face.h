@@ -49,6 +49,10 @@ struct FontFace {
     // font has them (empty otherwise): what Windows shows on such a system.
     std::string localFamily, localStyle, localFullName;
     const std::string &shownFamily() const { return localFamily.empty() ? family : localFamily; }
+    const std::string &shownFullName() const { return localFullName.empty() ? fullName : localFullName; }
+    // A second family name, that enumeration by name and the face name of a
+    // font made by it answer to (empty: none).
+    std::string aliasFamily;
     DWORD ntmFlags = 0;  // NTM_ITALIC, NTM_BOLD, NTM_REGULAR, NTM_PS_OPENTYPE
     FONTSIGNATURE signature{};
     FaceTables tables;
@@ -72,10 +76,14 @@ struct FontFamily {
 struct FontCatalog {
     std::vector<FontFace> faces;
     std::vector<FontFamily> families;
-    std::unordered_map<std::string, size_t> familyByName;              // lower-cased name -> family
-    std::unordered_map<std::string, const FontFace *> faceByFullName;  // lower-cased
+    std::unordered_map<std::string, size_t> familyByName;  // lower-cased name -> family
+    // Full names as the faces show them (localised where they are).
+    std::unordered_map<std::string, const FontFace *> faceByFullName;             // lower-cased
+    std::unordered_map<std::string, std::vector<const FontFace *>> facesByAlias;  // lower-cased
     const FontFamily *FindFamily(const char *name) const;
     const FontFace *FindFullName(const char *name) const;
+    // The faces known by `name` as their second family name (null: none).
+    const std::vector<const FontFace *> *FindAlias(const char *name) const;
     // fontconfig's families for "monospace" (0), "serif" (1) or "sans" (2).
     const std::vector<std::string> &GenericFamilies(int which) const;
     mutable std::once_flag genericOnce[3];
@@ -85,6 +93,9 @@ struct FontCatalog {
 // The process's catalog, loaded on first use (thread-safe). Fonts keep
 // the catalog they were made from, as their faces point into it.
 std::shared_ptr<const FontCatalog> Catalog();
+// Which catalog the next Catalog() gives: the number changes whenever the
+// catalog is made, made again or dropped. Makes it when there is none.
+uint64_t CatalogGeneration();
 // Reads fontconfig afresh; earlier catalogs live on while fonts use them.
 void ReloadCatalog();
 // Drops the catalog after a font file was added or removed: the next

@@ -5,6 +5,7 @@
 #include "process_locale.h"
 #include "font_face.h"
 #include "font_object.h"
+#include "font_vertical.h"
 
 #include <algorithm>
 #include <array>
@@ -129,6 +130,16 @@ int Enumerate(const char *faceName, BYTE charset, FONTENUMPROCA proc, LPARAM lPa
     int result = 1;
     if (faceName && faceName[0]) {
         std::string wanted = FoldFaceName(faceName);
+        // A second family name comes before a family of that name (wine):
+        // its faces are reported under the name as asked.
+        const bool vertical = faceName[0] == '@';
+        if (const std::vector<const FontFace *> *faces = catalog.FindAlias(faceName + (vertical ? 1 : 0))) {
+            for (const FontFace *face : *faces)
+                if ((!vertical || HasVerticalFamily(*face)) &&
+                    !ReportFace(*face, scripts, proc, lParam, &result, vertical, faceName + (vertical ? 1 : 0)))
+                    return result;
+            return result;
+        }
         // A family by its name, or single faces by their full names.
         if (const FontFamily *family = catalog.FindFamily(faceName)) {
             // Asked for by its English name, a family is reported by it;
@@ -189,5 +200,12 @@ try {
     return Enumerate(face, DEFAULT_CHARSET, proc, lParam);
 } catch (...) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+}
+
+extern "C" ZNVGDI_API uint64_t WINAPI znvgdi_GetFontSetGeneration(void)
+try {
+    return CatalogGeneration();
+} catch (...) {
     return 0;
 }

@@ -193,6 +193,13 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
         if (!out.localFamily.empty()) {
             out.localStyle = ReadName(name, 2, language);
             out.localFullName = ReadName(name, 4, language);
+        } else {
+            // Without a name of the locale's language, a face whose
+            // typographic family differs from its family (NanumSquare Bold,
+            // of the typographic family NanumSquare) is also known by that.
+            std::string typographic = ReadName(name, 16);
+            if (!typographic.empty() && FoldFaceName(typographic.c_str()) != FoldFaceName(out.family.c_str()))
+                out.aliasFamily = std::move(typographic);
         }
     }
 

@@ -44,20 +44,22 @@ bool IsIdentity(const MAT2 &m)
     return FixedOf(m.eM11) == 0x10000 && FixedOf(m.eM12) == 0 && FixedOf(m.eM21) == 0 && FixedOf(m.eM22) == 0x10000;
 }
 
-// The Unicode character of an ANSI code (one byte, or lead and trail
-// byte) in the code page of the font's charset.
+// The Unicode character of an ANSI code in the code page of the font's
+// charset: a code whose high byte leads a two-byte character there is that
+// character; of any other code only the low byte counts, as in wine (so
+// 0x82A0 in a font read as code page 1252 is U+00A0).
 uint32_t CharacterOf(const FontInstance &font, UINT code)
 {
+    const UINT codePage = CodePageOfCharset(font.key.charSet);
+    const CodePageTable *table = CodePageTableOf(codePage);
+    const BYTE high = BYTE(code >> 8);
     char bytes[2];
-    int length = 1;
-    if (code > 0xff) {
-        bytes[0] = char((code >> 8) & 0xff);
-        bytes[1] = char(code & 0xff);
-        length = 2;
-    } else
-        bytes[0] = char(code);
+    int length = 0;
+    if (code > 0xff && table && table->lead[high])
+        bytes[length++] = char(high);
+    bytes[length++] = char(code & 0xff);
     WCHAR wide[2] = {0, 0};
-    if (MultiByteToWideChar(CodePageOfCharset(font.key.charSet), 0, bytes, length, wide, 2) <= 0)
+    if (MultiByteToWideChar(codePage, 0, bytes, length, wide, 2) <= 0)
         return 0;
     return wide[0];
 }

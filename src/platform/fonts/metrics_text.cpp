@@ -148,43 +148,58 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
     return TRUE;
 }
 
+// The widths of the codes first..last, as wine makes them: the codes
+// become one string in the font's code page (a code above 0xFF its high
+// byte and its low one, a lead byte alone 0x1F), and the widths are those
+// of that string's characters. A code whose high byte leads nothing thus
+// gives two characters, and the characters outrun the codes; only as
+// many widths as codes are written (wine writes them all, past the end of
+// the caller's array). A range that the code page cannot hold fails and
+// leaves the last error as it was: in a single-byte code page one past
+// 0xFF, in a double-byte one one past 0xFFFF or over two high bytes.
 BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
 {
-    std::shared_ptr<FontObject> object = FontOf(hdc);
-    if (!object)
+    std::shared_ptr<FontObject> object = SelectedFont(hdc);
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    // The "System" font of a system without fonts has no widths; it fails
+    // with the last error as it was, as in wine.
     FontInstance *font = object->instance.get();
-    // Codes beyond one byte name double-byte characters; a single-byte code
-    // page has none, and Windows then fails the call. The code page is the
-    // font's, as for strings.
-    UINT codePage = font ? CodePageOfCharset(font->key.charSet) : GetACP();
-    bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-    if (!widths || first > last || last > 0xffff || (last > 0xff && !doubleByte)) {
+    if (!font)
+        return FALSE;
+    // The code page is the font's, as for strings.
+    const UINT codePage = CodePageOfCharset(font->key.charSet);
+    const bool doubleByte = codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    if (!widths) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (first > last || (doubleByte ? last > 0xffff || (first ^ last) > 0xff : last > 0xff))
+        return FALSE;
     const CodePageTable *table = CodePageTableOf(codePage);
+    // At most 256 codes (one high byte), two bytes each.
+    const size_t count = size_t(last - first) + 1;
+    char bytes[512];
+    size_t length = 0;
     for (UINT code = first; code <= last; code++) {
-        char bytes[2];
-        int length = 1;
-        if (code > 0xff) {
-            bytes[0] = char(code >> 8);
-            bytes[1] = char(code);
-            length = 2;
-        } else
-            bytes[0] = char(code);
-        WCHAR wide[2] = {0, 0};
-        MultiByteToWideChar(codePage, 0, bytes, length, wide, 2);
-        // A lead byte alone is no character: Windows (wine) measures it as
-        // U+0000.
-        if (length == 1 && table && table->lead[code])
-            wide[0] = 0;
+        if (code > 0xff)
+            bytes[length++] = char(code >> 8);
+        const bool loneLead = code <= 0xff && doubleByte && table && table->lead[code];
+        bytes[length++] = char(loneLead ? 0x1f : code & 0xff);
+    }
+    WCHAR wide[512];
+    const int n = MultiByteToWideChar(codePage, 0, bytes, int(length), wide, int(length));
+    for (size_t i = 0; i < count; i++) {
         int w = 0;
-        if (!font->CharWidth(wide[0], &w)) {
+        // Each code gives at least one character; should the conversion
+        // have failed (no memory for its table), the rest are U+0000.
+        if (!font->CharWidth(i < size_t(n > 0 ? n : 0) ? wide[i] : 0, &w)) {
             SetLastError(ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
-        widths[code - first] = w;
+        widths[i] = w;
     }
     return TRUE;
 }

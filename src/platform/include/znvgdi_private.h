@@ -6,6 +6,7 @@
 #ifndef ZNVGDI_PRIVATE_H
 #define ZNVGDI_PRIVATE_H
 
+#include <stdint.h>
 #include <znvgdi.h>
 
 #ifdef __cplusplus
@@ -48,6 +49,12 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPartW(HDC hdc, UINT code, LPGLYPHME
                                                   LPVOID buffer);
 ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                               const MAT2 *matrix, const BYTE **bits);
+
+/* Which font set the enumeration calls report: the number changes whenever
+ * the platform's list of fonts is made again (a font file added or removed,
+ * fontconfig read afresh), and is the same while the list stays. 0 when it
+ * cannot be told (the list could not be made). */
+ZNVGDI_API uint64_t WINAPI znvgdi_GetFontSetGeneration(void);
 
 /* Brackets a run of SetPixel calls on one DC by the calling thread (one
  * glyph row): between the two, SetPixel on that DC finds its bitmap

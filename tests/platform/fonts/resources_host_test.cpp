@@ -10,9 +10,12 @@
 
 #include <string.h>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 #include <znv.h>
 
+#include "context/context.h"
 #include "support/font_desc.h"
 #include "support/frame_buffer.h"
 
@@ -61,6 +64,38 @@ TEST(FontResources, AFileAddedBeforeAContextIsInItsCatalogAndEnumerations)
     EXPECT_EQ(removed.Matched("tinos"), "tinos");
     EXPECT_EQ(removed.Fonts("Tinos"), 0);
     EXPECT_EQ(RemoveFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), FALSE);
+}
+
+// Contexts of one font set share its catalog; a change of the set gives
+// the next context a list of its own, and each context keeps the list it
+// was made with, whatever the order in which they go.
+TEST(FontResources, EachContextKeepsTheCatalogOfTheFontSetItWasMadeIn)
+{
+    auto first = std::make_unique<Host>();
+    Host same;
+#ifndef _WIN32
+    // Over our own platform the set is known to be unchanged: no new list.
+    EXPECT_EQ(first->context->fonts, same.context->fonts);
+#endif
+    ASSERT_EQ(AddFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), 1);
+    auto added = std::make_unique<Host>();
+    EXPECT_NE(added->context->fonts, same.context->fonts);
+    first.reset();  // an older context goes first: the others keep theirs
+    EXPECT_EQ(same.Matched("tinos"), "tinos");
+    EXPECT_EQ(same.Matched("dejavu sans"), "DejaVu Sans");
+    EXPECT_EQ(added->Matched("tinos"), "Tinos");
+
+    EXPECT_EQ(RemoveFontResourceExA(ZNV_TINOS, FR_PRIVATE, nullptr), TRUE);
+    Host removed;
+    EXPECT_EQ(removed.Matched("tinos"), "tinos");
+    EXPECT_EQ(added->Matched("tinos"), "Tinos");  // made while the file was there
+    added.reset();
+    EXPECT_EQ(removed.Matched("dejavu sans"), "DejaVu Sans");
+    Host again;
+#ifndef _WIN32
+    EXPECT_EQ(again.context->fonts, removed.context->fonts);
+#endif
+    EXPECT_EQ(again.Matched("tinos"), "tinos");
 }
 
 }  // namespace
