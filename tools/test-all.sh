@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the source layout (.clang-format), then
+# Installs what is missing, checks the source layout (.clang-format) and the
+# include layers of src/, then
 # builds and tests every build of znv:
 # linux-x64, linux-i386, windows-i686 and windows-x64 (under wine) and
 # linux-x64-asan; the thread tests under ThreadSanitizer (linux-x64-tsan);
@@ -51,6 +52,16 @@ elif off=$(bash tools/format.sh --check); then
 else
   printf 'not in the layout of .clang-format (run tools/format.sh):\n%s\n' "$off"
   row layout failed "$(wc -l <<<"$off") files" $(($(date +%s) - start))
+fi
+
+# The folders of src/ include one another without a cycle, and the glyph
+# walk reads the same on every system (tools/check-layers.py).
+echo "=== source layers ==="
+start=$(date +%s)
+if /usr/bin/python3 tools/check-layers.py; then
+  row layers passed - $(($(date +%s) - start))
+else
+  row layers failed - $(($(date +%s) - start))
 fi
 
 for preset in "${presets[@]}"; do

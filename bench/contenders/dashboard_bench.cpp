@@ -59,7 +59,7 @@ struct Canvas {
 
 // One label of the panel.
 struct Label {
-    int font;  // 0: 16 px regular, 1: 24 px bold
+    int font;   // 0: 16 px regular, 1: 24 px bold
     int angle;  // 0, 1: 90 degrees, 2: 30 degrees
     int x, y;
 };
@@ -294,9 +294,8 @@ struct FreeTypeHost {
         if (FT_Load_Char(turnFace, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO))
             return nullptr;
         const FT_GlyphSlot g = turnFace->glyph;
-        TurnedGlyph glyph = {g->bitmap_left,          g->bitmap_top,           int(g->bitmap.width),
-                             int(g->bitmap.rows),     g->bitmap.pitch,         g->advance.x / 64.0,
-                             g->advance.y / 64.0,     {}};
+        TurnedGlyph glyph = {g->bitmap_left,  g->bitmap_top,       int(g->bitmap.width), int(g->bitmap.rows),
+                             g->bitmap.pitch, g->advance.x / 64.0, g->advance.y / 64.0,  {}};
         glyph.bits.assign(g->bitmap.buffer, g->bitmap.buffer + size_t(g->bitmap.pitch) * g->bitmap.rows);
         return &turned.emplace(std::make_pair(angle, code), std::move(glyph)).first->second;
     }
@@ -330,9 +329,9 @@ struct FreeTypeHost {
             const TurnedGlyph *g = Turned(angle, (unsigned char)text[i]);
             if (!g)
                 continue;
-            job::BlitMonoInto(canvas.pixels.data(), canvas.width, canvas.height, canvas.width, g->bits.data(),
-                              g->pitch, g->width, g->rows, int(std::lround(x)) + g->left,
-                              int(std::lround(y)) - g->top, job::kInk);
+            job::BlitMonoInto(canvas.pixels.data(), canvas.width, canvas.height, canvas.width, g->bits.data(), g->pitch,
+                              g->width, g->rows, int(std::lround(x)) + g->left, int(std::lround(y)) - g->top,
+                              job::kInk);
             x += g->advanceX;
             y -= g->advanceY;
         }

@@ -19,8 +19,6 @@ struct ZNV_Context {
     ZNV_BitmapTarget *bitmap;          /* borrowed, or null */
     HDC memDC;                         /* made when a frame buffer is bound */
     struct FontEntry *fonts;           /* installed-font catalog */
-    struct FontEntry *fontsTail;       /* its last entry, while it is built */
-    int32_t fontsLost;                 /* entries left out for want of memory */
     struct SharedCatalog *sharedFonts; /* holds `fonts` when set, else the context does */
 };
 

@@ -1,10 +1,10 @@
-// ZNV_Initialize, ZNV_SetDevice and ZNV_Release.
+// A context's making, target binding and release.
 #include <stdlib.h>
 
-#include "context/context.h"
+#include "context/lifecycle.h"
 #include "fonts/catalog.h"
 
-extern "C" ZNV_Context *ZNV_Initialize(void)
+ZNV_Context *CreateContext(void)
 {
     ZNV_Context *context = static_cast<ZNV_Context *>(calloc(1, sizeof(ZNV_Context)));
     if (!context)
@@ -18,15 +18,12 @@ extern "C" ZNV_Context *ZNV_Initialize(void)
         free(context);
         return nullptr;
     }
-    BuildCatalog(context);
+    context->fonts = BuildCatalog(&context->sharedFonts);
     return context;
 }
 
-extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device, uint32_t, ZNV_BitmapTarget *bitmap,
-                                 uint32_t)
+uint8_t BindTarget(ZNV_Context *context, ZNV_DeviceTarget *device, ZNV_BitmapTarget *bitmap)
 {
-    if (!context)
-        return 1;
     if (bitmap) {
         context->bitmap = bitmap;
         if (context->memDC)
@@ -43,17 +40,14 @@ extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device,
     return 0;
 }
 
-extern "C" uint8_t ZNV_Release(ZNV_Context *context)
+void DestroyContext(ZNV_Context *context)
 {
-    if (!context)
-        return 1;
     if (context->memDC)
         DeleteDC(context->memDC);
     if (context->font)
         DeleteObject(context->font);
-    DropCatalog(context);
+    DropCatalog(context->fonts, context->sharedFonts);
     free(context->logFont);
     free(context->glyphMetrics);
     free(context);
-    return 0;
 }

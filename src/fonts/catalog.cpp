@@ -49,7 +49,7 @@ bool WesternOrSymbol(const BYTE *script)
 
 }  // namespace
 
-void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic)
+void AppendFontEntry(FontList *list, const char *faceName, int32_t bold, int32_t italic)
 {
     FontEntry *entry = static_cast<FontEntry *>(malloc(sizeof(FontEntry)));
     size_t size = strlen(faceName) + 1;
@@ -57,8 +57,8 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
     if (!entry || !name) {
         free(entry);
         free(name);
-        if (context->fontsLost < INT32_MAX)
-            ++context->fontsLost;
+        if (list->lost < INT32_MAX)
+            ++list->lost;
         return;
     }
     memcpy(name, faceName, size);
@@ -68,24 +68,24 @@ void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, i
     entry->italic = italic;
     entry->next = nullptr;
 
-    if (!context->fonts) {
-        context->fonts = entry;
-        context->fontsTail = entry;
+    if (!list->first) {
+        list->first = entry;
+        list->last = entry;
         return;
     }
     // The tail is known while the list is built here; a list put together
     // otherwise is walked from the last place known.
-    FontEntry *last = context->fontsTail ? context->fontsTail : context->fonts;
+    FontEntry *last = list->last ? list->last : list->first;
     while (last->next)
         last = last->next;
     last->next = entry;
-    context->fontsTail = entry;
+    list->last = entry;
 }
 
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
 {
-    ZNV_Context *context = reinterpret_cast<ZNV_Context *>(param);
-    if (!context || fontType != TRUETYPE_FONTTYPE)
+    FontList *list = reinterpret_cast<FontList *>(param);
+    if (!list || fontType != TRUETYPE_FONTTYPE)
         return 1;
     const ENUMLOGFONTEXA *described = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
 
@@ -108,35 +108,30 @@ int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fo
     // back into a LOGFONTA's 32-byte field.
     char face[LF_FACESIZE];
     CopyFaceText(face, described->elfLogFont.lfFaceName, LF_FACESIZE - 1);
-    AppendFontEntry(context, face, bold, italic);
+    AppendFontEntry(list, face, bold, italic);
     return 1;
 }
 
-bool EnumerateCatalog(ZNV_Context *context)
+bool EnumerateCatalog(FontList *list)
 {
     HDC dc = CreateCompatibleDC(nullptr);
     LOGFONTA request;
     memset(&request, 0, sizeof request);
     request.lfCharSet = DEFAULT_CHARSET;
 
-    context->fonts = nullptr;
-    context->fontsTail = nullptr;
-    context->fontsLost = 0;
-    bool whole = EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0) != 0;
-
     // The first pass only names the faces; the second lists their fonts.
-    FontEntry *faces = context->fonts;
-    context->fonts = nullptr;
-    context->fontsTail = nullptr;
-    for (const FontEntry *face = faces; face; face = face->next) {
+    FontList faces = {nullptr, nullptr, 0};
+    bool whole = EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(&faces), 0) != 0;
+    *list = FontList{nullptr, nullptr, faces.lost};
+    for (const FontEntry *face = faces.first; face; face = face->next) {
         lstrcpyA(request.lfFaceName, face->faceName);
-        if (EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(context), 0) == 0)
+        if (EnumFontFamiliesExA(dc, &request, CatalogCallback, reinterpret_cast<LPARAM>(list), 0) == 0)
             whole = false;
     }
-    ReleaseCatalog(faces);
+    ReleaseCatalog(faces.first);
     DeleteDC(dc);
-    context->fontsTail = nullptr;
-    return whole && context->fontsLost == 0;
+    list->last = nullptr;
+    return whole && list->lost == 0;
 }
 
 void ReleaseCatalog(FontEntry *first)

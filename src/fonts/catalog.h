@@ -7,7 +7,8 @@
 #ifndef FONTS_CATALOG_H
 #define FONTS_CATALOG_H
 
-#include "context/context.h"
+#include "znv.h"
+#include "platform/platform.h"
 
 struct FontEntry {
     char *faceName; /* owned; exactly strlen + 1 bytes */
@@ -17,26 +18,39 @@ struct FontEntry {
     struct FontEntry *next;
 };
 
-/* Fills context->fonts (null on entry): the list shared by the contexts of
- * the same font set, or one of its own made with two enumeration passes. */
-void BuildCatalog(ZNV_Context *context);
+/* The share that holds a list for the contexts of one font set. */
+struct SharedCatalog;
 
-/* Fills context->fonts with a list of its own, made with two enumeration
- * passes: true when it is whole (every entry allocated, every pass done). */
-bool EnumerateCatalog(ZNV_Context *context);
+/* A list as it is built, each entry appended at its tail. */
+struct FontList {
+    struct FontEntry *first;
+    struct FontEntry *last; /* null when not known: found by walking */
+    int32_t lost;           /* entries left out for want of memory */
+};
 
-/* Gives up the context's list: its share, or the list it owns. */
-void DropCatalog(ZNV_Context *context);
+/* A context's list: the one shared by the contexts of the same font set
+ * (*shared set to its share), or one of its own made with two enumeration
+ * passes (*shared null). */
+struct FontEntry *BuildCatalog(struct SharedCatalog **shared);
+
+/* Fills `list` (ignored on entry) with a list of its own, made with two
+ * enumeration passes: true when it is whole (every entry allocated, every
+ * pass done). */
+bool EnumerateCatalog(struct FontList *list);
+
+/* Gives up a context's list: its share when `shared` is set, else the
+ * list `fonts` it owns. */
+void DropCatalog(struct FontEntry *fonts, struct SharedCatalog *shared);
 
 /* Frees the entry and every entry after it; null does nothing. */
 void ReleaseCatalog(struct FontEntry *first);
 
 /* EnumFontFamiliesExA callback; `font` is an ENUMLOGFONTEXA, `param` the
- * context. Always returns 1. */
+ * FontList (null appends nothing). Always returns 1. */
 int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics, DWORD fontType, LPARAM param);
 
-/* Appends one entry to a list the context owns; an entry that cannot be
- * allocated is left out. */
-void AppendFontEntry(ZNV_Context *context, const char *faceName, int32_t bold, int32_t italic);
+/* Appends one entry to the list; an entry that cannot be allocated is left
+ * out and counted. */
+void AppendFontEntry(struct FontList *list, const char *faceName, int32_t bold, int32_t italic);
 
 #endif /* FONTS_CATALOG_H */

@@ -1,5 +1,5 @@
-// ZNV_EnumFonts: the platform's per-face enumeration on the active DC,
-// TrueType fonts only, each reported as a font description.
+// Font reports: the platform's per-face enumeration on a DC, TrueType fonts
+// only, each reported as a font description.
 #include <stdlib.h>
 #include <string.h>
 
@@ -47,14 +47,12 @@ int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD f
     return 1;
 }
 
-extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face, ZNV_FontEnumProc callback, LPARAM userValue)
+void ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue)
 {
-    if (!context)
-        return -1;
     FontEnumRecord *record = static_cast<FontEnumRecord *>(malloc(sizeof(FontEnumRecord)));
     if (!record)
-        return 0;
-    record->hdc = ActiveDC(context);
+        return;
+    record->hdc = dc;
     record->callback = callback;
     record->userValue = userValue;
     record->exhausted = 0;
@@ -68,5 +66,4 @@ extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face, ZNV_Fon
             EnumFontsA(record->hdc, nullptr, EnumFaceCallback, param);
     }
     free(record);
-    return 0;
 }

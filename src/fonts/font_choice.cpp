@@ -4,9 +4,8 @@
 #include "fonts/face_text.h"
 #include "fonts/font_choice.h"
 
-int ChooseFace(const ZNV_Context *context, const char *faceText, char *buffer, int bufferSize)
+int ChooseFace(const FontEntry *first, const char *faceText, char *buffer, int bufferSize)
 {
-    const FontEntry *first = context->fonts;
     if (!first)
         return -1;
 

@@ -7,7 +7,7 @@
 #include "fonts/catalog.h"
 
 /* Exact face (1), else "Arial" or the first entry (0); -1 with an empty
- * catalog, when the buffer is not written. */
-int ChooseFace(const ZNV_Context *context, const char *faceText, char *buffer, int bufferSize);
+ * catalog (`first` null), when the buffer is not written. */
+int ChooseFace(const struct FontEntry *first, const char *faceText, char *buffer, int bufferSize);
 
 #endif /* FONTS_FONT_CHOICE_H */

@@ -4,7 +4,8 @@
 #ifndef FONTS_FONT_ENUM_H
 #define FONTS_FONT_ENUM_H
 
-#include "context/context.h"
+#include "znv.h"
+#include "platform/platform.h"
 
 /* The state of one ZNV_EnumFonts call, the LPARAM of its enumerations. */
 struct FontEnumRecord {
@@ -14,6 +15,10 @@ struct FontEnumRecord {
     int32_t exhausted;         /* a description could not be allocated:
                                   nothing more is reported */
 };
+
+/* Reports every TrueType font of `face` (null: of every face) on `dc` to
+ * `callback`; nothing without a DC or a callback. */
+void ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue);
 
 /* EnumFontsA callback of the all-faces route: enumerates the fonts of each
  * TrueType face. `param` is the FontEnumRecord. Always returns 1. */

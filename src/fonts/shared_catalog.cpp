@@ -15,9 +15,7 @@
 #include <new>
 
 #include "fonts/catalog.h"
-#ifndef _WIN32
-#include <znvgdi_private.h>
-#endif
+#include "platform/fast_paths.h"
 
 struct SharedCatalog {
     std::atomic<long> holders;  // contexts, and the slot of the last built
@@ -51,21 +49,11 @@ void Drop(SharedCatalog *shared)
     }
 }
 
-// The font set as a number, 0 when the platform cannot tell it.
-uint64_t FontSetGeneration()
-{
-#ifdef _WIN32
-    return 0;
-#else
-    return znvgdi_GetFontSetGeneration();
-#endif
-}
-
 }  // namespace
 
-void BuildCatalog(ZNV_Context *context)
+FontEntry *BuildCatalog(SharedCatalog **sharedOut)
 {
-    context->sharedFonts = nullptr;
+    *sharedOut = nullptr;
     // Read before the enumeration: a font set changed during it leaves a
     // number that the next context finds stale.
     const uint64_t generation = FontSetGeneration();
@@ -76,38 +64,36 @@ void BuildCatalog(ZNV_Context *context)
         if (last && last->generation == generation && last->codePage == codePage) {
             last->holders.fetch_add(1, std::memory_order_relaxed);
             Unlock();
-            context->sharedFonts = last;
-            context->fonts = last->fonts;
-            return;
+            *sharedOut = last;
+            return last->fonts;
         }
         Unlock();
     }
-    const bool whole = EnumerateCatalog(context);
+    FontList list;
+    const bool whole = EnumerateCatalog(&list);
     // A list cut short by a failure stays the context's own.
     if (generation == 0 || !whole)
-        return;
+        return list.first;
     SharedCatalog *shared = static_cast<SharedCatalog *>(malloc(sizeof(SharedCatalog)));
     if (!shared)
-        return;
+        return list.first;
     new (&shared->holders) std::atomic<long>(2);  // this context and the slot
     shared->generation = generation;
     shared->codePage = codePage;
-    shared->fonts = context->fonts;
-    context->sharedFonts = shared;
+    shared->fonts = list.first;
+    *sharedOut = shared;
     Lock();
     SharedCatalog *replaced = gLast;
     gLast = shared;
     Unlock();
     Drop(replaced);
+    return list.first;
 }
 
-void DropCatalog(ZNV_Context *context)
+void DropCatalog(FontEntry *fonts, SharedCatalog *shared)
 {
-    if (context->sharedFonts)
-        Drop(context->sharedFonts);
+    if (shared)
+        Drop(shared);
     else
-        ReleaseCatalog(context->fonts);
-    context->sharedFonts = nullptr;
-    context->fonts = nullptr;
-    context->fontsTail = nullptr;
+        ReleaseCatalog(fonts);
 }

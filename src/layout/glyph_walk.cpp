@@ -1,5 +1,5 @@
-// ZNV_ExtTextOut: prepares the string for its direction, sets up the
-// rotation, then walks the string: a line break moves the pen to the next
+// The draw: prepares the string for its direction, sets up the rotation,
+// then walks the string: a line break moves the pen to the next
 // line, any other character is fetched as a one-bit glyph, handed row by row
 // to a writer, and the pen advances by its cell increment.
 #include <stdlib.h>
@@ -8,16 +8,15 @@
 #include "context/attributes.h"
 #include "context/context.h"
 #include "layout/glyph_buffer.h"
+#include "layout/glyph_walk.h"
 #include "layout/layout_prep.h"
 #include "layout/line_break.h"
 #include "layout/pen.h"
 #include "layout/rotation.h"
 #include "layout/text_extent.h"
+#include "platform/fast_paths.h"
 #include "raster/device_writer.h"
 #include "raster/glyph_writer.h"
-#ifndef _WIN32
-#include <znvgdi_private.h>
-#endif
 
 namespace {
 
@@ -176,7 +175,6 @@ void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int
     }
 }
 
-#ifndef _WIN32
 // Of `count` positions, the first at `first` and each next one `step`
 // (+1 or -1) further in wrapping 32-bit arithmetic, those in 0..limit:
 // [*lo, *hi], or false when there are none. In 0..2^32 the positions in
@@ -236,8 +234,8 @@ const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
 int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *part, uint8_t **bits)
 {
     *part = asked;
-    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part,
-                                           0, nullptr);
+    DWORD size = GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part, 0,
+                                    nullptr);
     if (size == GDI_ERROR)
         return -1;
     if (size == 0)
@@ -246,8 +244,8 @@ int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *
     if (!*bits)
         return -1;
     *part = asked;
-    if (znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part, size,
-                                  *bits) != size)
+    if (GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part, size, *bits) !=
+        size)
         return -1;
     // Rows the platform claims beyond the bytes it returned are not read.
     const int64_t partBytes = (part->right - part->left) / 8;
@@ -309,7 +307,7 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
         return false;
     // The first row's part shows the grid: its rows are one tile row.
     RECT part = {0, 0, width, 1};
-    DWORD size = znvgdi_GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0, nullptr);
+    DWORD size = GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0, nullptr);
     if (size == GDI_ERROR || size == 0 || part.top != 0 || part.bottom <= 0 || part.right <= part.left)
         return true;
     const int64_t tileRows = part.bottom;
@@ -331,7 +329,6 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
     }
     return true;
 }
-#endif
 
 // A whole glyph bitmap of `size` bytes, placed by its metrics.
 void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHMETRICS &metrics)
@@ -364,42 +361,34 @@ void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHM
 void DrawGlyph(Walk *walk, const Character &c, int32_t size, Step *step)
 {
     const GLYPHMETRICS *metrics = walk->context->glyphMetrics;
-#ifndef _WIN32
-    if (DrawGlyphPart(walk, c, size, step) || DrawGlyphBands(walk, c, size, step))
+    if (kPlatformFetchesGlyphParts && (DrawGlyphPart(walk, c, size, step) || DrawGlyphBands(walk, c, size, step)))
         return;
-#endif
     uint8_t *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!bits)
         return;
-#ifdef _WIN32
-    // Wine leaves the fill bytes of a strike glyph's rows unwritten; cleared
-    // here, they never draw what the buffer held before. Our own platform
-    // writes every byte it returns, so the Linux walk need not clear them.
-    memset(bits, 0, (size_t)size);
-#endif
+    // Cleared where the platform may leave bytes unwritten, so that they
+    // never draw what the buffer held before.
+    if (!kPlatformWritesEveryGlyphByte)
+        memset(bits, 0, (size_t)size);
     if (FetchGlyph(walk, c, (DWORD)size, bits) < 0)
         return;
     *step = CellIncrement(*metrics, walk->family9x);
     WriteWholeGlyph(walk, bits, size, *metrics);
 }
 
-// The size query of a character. Over our own platform it also lends the
-// bitmap where the platform keeps the glyph whole, and then stands for the
-// fetch as well: the record holds what the fetch would have written.
+// The size query of a character. Where the platform lends the bitmap of a
+// glyph it keeps whole, the query stands for the fetch as well: the record
+// holds what the fetch would have written.
 int32_t QueryGlyph(const Walk *walk, const Character &c, const uint8_t **lent)
 {
     *lent = nullptr;
-#ifdef _WIN32
-    return FetchGlyph(walk, c, 0, nullptr);
-#else
     if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
-    const int32_t size = (int32_t)znvgdi_GetGlyphBitmap(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
-                                                        walk->matrix, lent);
+    const int32_t size = (int32_t)GetGlyphBitmapLent(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
+                                                     walk->matrix, lent);
     if (size <= 0 || size > GLYPH_PART_MIN_SIZE)
         *lent = nullptr;  // drawn, if at all, by the paths for large glyphs
     return size;
-#endif
 }
 
 // One character: a line break moves the pen to the next line; any other
@@ -498,12 +487,8 @@ void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t dir
 
 }  // namespace
 
-extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextRequest *request,
-                                  const ZNV_FontDesc *)
+void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextRequest *request)
 {
-    if (!context)
-        return -1;
-
     Walk walk;
     walk.context = context;
     walk.dc = ActiveDC(context);
@@ -536,7 +521,7 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y, co
         // Nothing can be drawn, but the angle keeps its step per draw.
         MAT2 matrix;
         SetupRotation(context, &matrix);
-        return 0;
+        return;
     }
     char *layout = textCopy + length + 1;
     if (length > 0)
@@ -572,5 +557,4 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y, co
         SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
     free(textCopy);
-    return 0;
 }

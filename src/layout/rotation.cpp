@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "layout/rotation.h"
-#include "raster/raster_state.h"
+#include "raster/pixel_format.h"
 
 // Eleven decimals, not the double nearest pi: exact angles such as
 // PI / 2 -> 90.0 depend on this value.

@@ -1,4 +1,4 @@
-// ZNV_GetTextExtent: the widest line and the height of all lines, with the
+// Text measurement: the widest line and the height of all lines, with the
 // font's external leading between them.
 #include <stdint.h>
 #include <string.h>
@@ -63,13 +63,4 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
     extent->cx = widest;
     extent->cy = static_cast<LONG>(height);
     return TRUE;
-}
-
-extern "C" int32_t ZNV_GetTextExtent(ZNV_Context *context, const char *string, SIZE *extent)
-{
-    if (!context)
-        return -1;
-    if (MeasureTextExtent(context, string, extent))
-        return 0;
-    return static_cast<int32_t>(GetLastError());
 }

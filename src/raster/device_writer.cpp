@@ -1,10 +1,7 @@
 // One glyph row onto the host's device context: a SetPixel for every set
 // bit, no clip of our own (the device context clips).
+#include "platform/fast_paths.h"
 #include "raster/device_writer.h"
-#include "platform/platform.h"
-#ifndef _WIN32
-#include <znvgdi_private.h>
-#endif
 
 namespace {
 
@@ -18,10 +15,8 @@ void PlotRow(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor
     // Unsigned so that the cursor wraps rather than overflows.
     uint32_t x = static_cast<uint32_t>(*cursor);
     const uint32_t step = static_cast<uint32_t>(Step);
-#ifndef _WIN32
-    // Our platform library finds the DC's bitmap once for the whole row.
-    znvgdi_BeginPixelRun(hdc);
-#endif
+    // Where the platform can, it finds the DC's bitmap once for the row.
+    BeginPixelRun(hdc);
     for (const uint8_t *p = row, *end = row + rowBytes; p != end; ++p) {
         const unsigned bits = *p;
         if (bits == 0) {
@@ -34,9 +29,7 @@ void PlotRow(const ZNV_DeviceTarget *target, const uint8_t *row, int32_t *cursor
             x += step;
         }
     }
-#ifndef _WIN32
-    znvgdi_EndPixelRun();
-#endif
+    EndPixelRun();
     *cursor = static_cast<int32_t>(x);
 }
 

@@ -5,6 +5,7 @@
 #ifndef RASTER_RASTER_STATE_H
 #define RASTER_RASTER_STATE_H
 
+#include "raster/pixel_format.h"
 #include "znv.h"
 
 struct RasterState {
@@ -17,13 +18,6 @@ struct RasterState {
                          in bits 0-7, 8-15, 16-23; 16 and 32: the colour */
     bool mirrored;   /* orientations 1 and 3: the cursor steps -1 a bit */
 };
-
-/* The formats a frame buffer can have: 1, 2, 4, 16 and 32. Any other
- * draws nothing. */
-static inline bool IsPixelFormat(int32_t format)
-{
-    return format == 1 || format == 2 || format == 4 || format == 16 || format == 32;
-}
 
 /* The state for drawing `color` into `target` (null: nothing is drawn) in
  * `orientation`. */

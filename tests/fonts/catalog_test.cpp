@@ -62,7 +62,7 @@ void SetField(BYTE *field, const char *text)
     memcpy(field, text, strnlen(text, LF_FACESIZE));
 }
 
-int Feed(ZNV_Context *context, const char *face, const char *style, const char *script, BYTE charSet, DWORD type)
+int Feed(FontList *list, const char *face, const char *style, const char *script, BYTE charSet, DWORD type)
 {
     ENUMLOGFONTEXA font;
     memset(&font, 0, sizeof font);
@@ -70,21 +70,21 @@ int Feed(ZNV_Context *context, const char *face, const char *style, const char *
     SetField(font.elfStyle, style);
     SetField(font.elfScript, script);
     font.elfLogFont.lfCharSet = charSet;
-    return CatalogCallback(&font.elfLogFont, nullptr, type, reinterpret_cast<LPARAM>(context));
+    return CatalogCallback(&font.elfLogFont, nullptr, type, reinterpret_cast<LPARAM>(list));
 }
 
 TEST(CatalogCallback, KeepsWesternAndSymbolTrueTypeWithStyleFlags)
 {
-    ZNV_Context context{};
+    FontList list{};
     EntryList expected;
     for (const CallbackCase &c : kCallbackCases) {
         SCOPED_TRACE(std::string(c.face) + " / " + c.style + " / " + c.script);
-        EXPECT_EQ(Feed(&context, c.face, c.style, c.script, c.charSet, c.type), 1);
+        EXPECT_EQ(Feed(&list, c.face, c.style, c.script, c.charSet, c.type), 1);
         if (c.kept)
             expected.emplace_back(c.face, c.bold, c.italic);
     }
-    EXPECT_EQ(ListEntries(context.fonts), expected);
-    ReleaseCatalog(context.fonts);
+    EXPECT_EQ(ListEntries(list.first), expected);
+    ReleaseCatalog(list.first);
 }
 
 TEST(CatalogCallback, NullContextAppendsNothingAndContinues)
@@ -97,21 +97,20 @@ TEST(CatalogCallback, NullContextAppendsNothingAndContinues)
 
 TEST(CatalogCallback, FullFieldsAreReadWholeAndNamesStayShortOfTheField)
 {
-    ZNV_Context context{};
+    FontList list{};
     // 32 characters each: no NUL inside the fields. A charset of another
     // script, so that the script text alone decides.
     const char *face = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
-    EXPECT_EQ(Feed(&context, face, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxbold", "xxxxxxxxxxxxxxxxxxxxxxxxxwestern",
-                   RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
+    EXPECT_EQ(Feed(&list, face, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxbold", "xxxxxxxxxxxxxxxxxxxxxxxxxwestern", RUSSIAN_CHARSET,
+                   TRUETYPE_FONTTYPE),
               1);
     // A word cut off by the end of a full field is not in it.
-    EXPECT_EQ(Feed(&context, "Cut", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxwest", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
+    EXPECT_EQ(Feed(&list, "Cut", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxwest", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE), 1);
+    EXPECT_EQ(Feed(&list, "Whole", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxsymbol", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE),
               1);
-    EXPECT_EQ(
-        Feed(&context, "Whole", "Regular", "xxxxxxxxxxxxxxxxxxxxxxxxxxsymbol", RUSSIAN_CHARSET, TRUETYPE_FONTTYPE), 1);
     // The name must fit back into a LOGFONTA face field with its NUL.
-    EXPECT_EQ(ListEntries(context.fonts), (EntryList{{std::string(face, LF_FACESIZE - 1), 1, 0}, {"Whole", 0, 0}}));
-    ReleaseCatalog(context.fonts);
+    EXPECT_EQ(ListEntries(list.first), (EntryList{{std::string(face, LF_FACESIZE - 1), 1, 0}, {"Whole", 0, 0}}));
+    ReleaseCatalog(list.first);
 }
 
 TEST(CatalogRelease, NullDoesNothingAndAListIsFreed)

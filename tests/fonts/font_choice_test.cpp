@@ -32,7 +32,7 @@ TEST(ChooseFace, ExactThenArialThenFirst)
         UseCatalog(&context, c.catalog);
         char buffer[128];
         memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(ChooseFace(&context, c.faceText, buffer, sizeof buffer), c.result);
+        EXPECT_EQ(ChooseFace(context.fonts, c.faceText, buffer, sizeof buffer), c.result);
         EXPECT_STREQ(buffer, c.chosen);
         ReleaseCatalog(context.fonts);
     }
@@ -43,7 +43,7 @@ TEST(ChooseFace, EmptyCatalogWritesNothing)
     ZNV_Context context{};
     char buffer[128];
     memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(ChooseFace(&context, "Arial", buffer, sizeof buffer), -1);
+    EXPECT_EQ(ChooseFace(context.fonts, "Arial", buffer, sizeof buffer), -1);
     EXPECT_EQ(buffer[0], '#');
     EXPECT_EQ(buffer[127], '#');
 }

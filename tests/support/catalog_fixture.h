@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "context/context.h"
 #include "fonts/catalog.h"
 #include "support/font_desc.h"
 #include "support/frame_buffer.h"
@@ -32,9 +33,12 @@ inline EntryList ListEntries(const FontEntry *first)
 // Replaces the context's catalog with the given entries, a list of its own.
 inline void UseCatalog(ZNV_Context *context, const std::vector<FixtureFont> &fonts)
 {
-    DropCatalog(context);
+    DropCatalog(context->fonts, context->sharedFonts);
+    context->sharedFonts = nullptr;
+    FontList list = {nullptr, nullptr, 0};
     for (const FixtureFont &font : fonts)
-        AppendFontEntry(context, font.face, font.bold, font.italic);
+        AppendFontEntry(&list, font.face, font.bold, font.italic);
+    context->fonts = list.first;
 }
 
 #endif  // ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H

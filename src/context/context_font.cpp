@@ -1,5 +1,6 @@
-// ZNV_CreateFont: the context's current font from a loose description.
-
+// The context's current font from a loose description.
+#include "context/context_font.h"
+#include "fonts/catalog.h"
 #include "fonts/face_text.h"
 #include "fonts/font_choice.h"
 #include "fonts/font_request.h"
@@ -23,11 +24,8 @@ int32_t FailureCode(DWORD error)
 
 }  // namespace
 
-extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description)
+int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
 {
-    if (!context || !description)
-        return -1;
-
     // The memory DC gets back what the last selection displaced before
     // its font is deleted.
     if (context->font) {
@@ -39,7 +37,7 @@ extern "C" int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *descriptio
     char face[FACE_BUFFER];
     // With an empty catalog the platform is asked for the host's own face
     // text, which may fill the whole field without a NUL.
-    if (ChooseFace(context, description->faceName, face, sizeof face) < 0)
+    if (ChooseFace(context->fonts, description->faceName, face, sizeof face) < 0)
         CopyFaceText(face, description->faceName, sizeof description->faceName - 1);
 
     context->font = CreateFontA(description->height, description->width, description->escapement,

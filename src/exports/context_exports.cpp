@@ -1,0 +1,23 @@
+// ZNV_Initialize, ZNV_SetDevice and ZNV_Release.
+#include "context/lifecycle.h"
+
+extern "C" ZNV_Context *ZNV_Initialize(void)
+{
+    return CreateContext();
+}
+
+extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device, uint32_t, ZNV_BitmapTarget *bitmap,
+                                 uint32_t)
+{
+    if (!context)
+        return 1;
+    return BindTarget(context, device, bitmap);
+}
+
+extern "C" uint8_t ZNV_Release(ZNV_Context *context)
+{
+    if (!context)
+        return 1;
+    DestroyContext(context);
+    return 0;
+}

@@ -1,0 +1,14 @@
+/*
+ * glyph_walk.h - drawing a text request at a point on the context's bound
+ * target.
+ */
+#ifndef LAYOUT_GLYPH_WALK_H
+#define LAYOUT_GLYPH_WALK_H
+
+#include "context/context.h"
+
+/* Draws the request's text (a null request draws nothing) with the active
+ * DC's font and the text colour, and steps the target's angle once. */
+void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextRequest *request);
+
+#endif /* LAYOUT_GLYPH_WALK_H */

@@ -1,0 +1,97 @@
+/*
+ * fast_paths.h - the platform's optional fast paths, in one place for both
+ * systems.
+ *
+ * Over our own platform library (Linux) a glyph's size query may lend the
+ * bitmap, a large glyph may be fetched in parts, a run of SetPixel calls
+ * finds its DC once, and the font set has a number that lets contexts
+ * share one catalog: calls of znvgdi outside the Windows API. Over the
+ * system's gdi32 (Windows) each falls back to the plain Windows call or to
+ * nothing, and the constants below turn off the walk's paths that the
+ * fallbacks cannot serve. Every function is inline, so a draw calls the
+ * platform directly either way.
+ */
+#ifndef ZNV_PLATFORM_FAST_PATHS_H
+#define ZNV_PLATFORM_FAST_PATHS_H
+
+#include <stdint.h>
+
+#include "platform/platform.h"
+#ifndef _WIN32
+#include <znvgdi_private.h>
+#endif
+
+#ifdef _WIN32
+
+/* Whether GetGlyphBitmapPart can be asked: the walk's part and band paths
+ * for large glyphs use it. */
+constexpr bool kPlatformFetchesGlyphParts = false;
+
+/* Whether a fetched bitmap has every byte written. Wine leaves the fill
+ * bytes of a strike glyph's rows unwritten, so the walk clears its buffer
+ * first; our own platform writes every byte it returns. */
+constexpr bool kPlatformWritesEveryGlyphByte = false;
+
+/* GetGlyphOutlineA's GGO_BITMAP size query; never lends a bitmap. */
+static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
+{
+    *lent = nullptr;
+    return GetGlyphOutlineA(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix);
+}
+
+/* Not available: fails as a glyph query does. */
+static inline DWORD GetGlyphBitmapPart(HDC, UINT, GLYPHMETRICS *, const MAT2 *, RECT *, DWORD, void *)
+{
+    return GDI_ERROR;
+}
+
+/* The platform tells no font-set number. */
+static inline uint64_t FontSetGeneration(void)
+{
+    return 0;
+}
+
+/* A run of SetPixel calls needs no bracket. */
+static inline void BeginPixelRun(HDC) {}
+static inline void EndPixelRun(void) {}
+
+#else
+
+constexpr bool kPlatformFetchesGlyphParts = true;
+constexpr bool kPlatformWritesEveryGlyphByte = true;
+
+/* The size query that lends the bitmap where the platform keeps the glyph
+ * whole (znvgdi_GetGlyphBitmap). */
+static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
+{
+    return znvgdi_GetGlyphBitmap(hdc, code, metrics, matrix, lent);
+}
+
+/* The part of a glyph's bitmap that can land (znvgdi_GetGlyphBitmapPart). */
+static inline DWORD GetGlyphBitmapPart(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, RECT *window,
+                                       DWORD size, void *buffer)
+{
+    return znvgdi_GetGlyphBitmapPart(hdc, code, metrics, matrix, window, size, buffer);
+}
+
+/* Which font set the enumeration reports, 0 when it cannot be told
+ * (znvgdi_GetFontSetGeneration). */
+static inline uint64_t FontSetGeneration(void)
+{
+    return znvgdi_GetFontSetGeneration();
+}
+
+/* One glyph row's SetPixel calls on one DC (znvgdi_BeginPixelRun). */
+static inline void BeginPixelRun(HDC hdc)
+{
+    znvgdi_BeginPixelRun(hdc);
+}
+
+static inline void EndPixelRun(void)
+{
+    znvgdi_EndPixelRun();
+}
+
+#endif
+
+#endif /* ZNV_PLATFORM_FAST_PATHS_H */
