@@ -18,13 +18,10 @@ namespace {
 // the two apart.
 constexpr UINT kWideCode = 0x40000000;
 
-// An ANSI code as the conversion reads it: the low 16 bits, and of a code
-// above them a low byte alone reads as the NUL it begins with.
+// An ANSI code as CharacterOf reads it: its low 16 bits.
 inline UINT AnsiCode(UINT code, UINT format)
 {
-    if (code <= 0xFFFF || (format & GGO_GLYPH_INDEX))
-        return code;
-    return (code & 0xFFFF) > 0xFF ? code & 0xFFFF : 0;
+    return code <= 0xFFFF || (format & GGO_GLYPH_INDEX) ? code : code & 0xFFFF;
 }
 
 // A wide call's code: wine reads only its low 16 bits, so a character

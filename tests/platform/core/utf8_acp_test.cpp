@@ -32,8 +32,9 @@ TEST(Utf8CodePage, IsTheAnsiCodePageWithoutLeadBytes)
 TEST(Utf8CodePage, WalksStepOneByte)
 {
     // "ża" and the first byte of U+65E5.
-    const unsigned char text[] = "\xC5\xBC"
-                                 "a\xE6\x97\xA5";
+    const unsigned char text[] =
+        "\xC5\xBC"
+        "a\xE6\x97\xA5";
     for (size_t i = 0; i < sizeof text - 1; ++i) {
         EXPECT_EQ(_mbsinc(text + i), text + i + 1) << i;
         const char *p = reinterpret_cast<const char *>(text + i);
@@ -76,16 +77,16 @@ TEST(Utf8CodePage, ConvertsFromTheAnsiCodePageAsUtf8)
          "0061 FFFD 0062", true},
         {"a\xED\xA0\x80"
          "b",
-         "0061 FFFD FFFD 0062", true},                 // a surrogate: known at the second byte
-        {"\x80\x80\x80", "FFFD FFFD FFFD", true},      // stray continuation bytes, one each
-        {"\xE6\x97\x0A", "FFFD 000A", true},           // cut short before a line feed
+         "0061 FFFD FFFD 0062", true},             // a surrogate: known at the second byte
+        {"\x80\x80\x80", "FFFD FFFD FFFD", true},  // stray continuation bytes, one each
+        {"\xE6\x97\x0A", "FFFD 000A", true},       // cut short before a line feed
         {"\xE6\x97"
          "b",
          "FFFD 0062", true},
         {"\xF0\x9F\x98"
          "a",
          "FFFD 0061", true},
-        {"\xC0\x80", "FFFD FFFD", true},               // C0 and C1 begin nothing
+        {"\xC0\x80", "FFFD FFFD", true},  // C0 and C1 begin nothing
         {"\xC1\xBF"
          "a",
          "FFFD FFFD 0061", true},
@@ -95,7 +96,7 @@ TEST(Utf8CodePage, ConvertsFromTheAnsiCodePageAsUtf8)
         {"\xFF\xFE"
          "a",
          "FFFD FFFD 0061", true},
-        {"a\xE6\x97", "0061 FFFD", true},              // cut short by the end
+        {"a\xE6\x97", "0061 FFFD", true},  // cut short by the end
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Decode(c.bytes), c.loose) << c.loose;
@@ -130,8 +131,9 @@ TEST(Utf8CodePage, StrictFailureLeavesTheWholeConversion)
     for (WCHAR &w : wide)
         w = 0x1111;
     SetLastError(0);
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, "a\x80"
-                                                               "b",
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS,
+                                  "a\x80"
+                                  "b",
                                   3, wide, 6),
               0);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
