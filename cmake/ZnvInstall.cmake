@@ -27,6 +27,30 @@ else()
   set(ZNV_PC_LIBS "-lznv -lznvgdi")
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/include/znv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# The Python module (bindings/python/znv, pure Python over ctypes) goes into
+# the prefix's Python folder, from where it finds the library.
+# Debian's own python3 first: its python3-pytest and python3-pil go with it.
+if(EXISTS /usr/bin/python3)
+  set(ZNV_PYTHON /usr/bin/python3)
+else()
+  find_package(Python3 COMPONENTS Interpreter)
+  set(ZNV_PYTHON ${Python3_EXECUTABLE})
+endif()
+if(WIN32)
+  set(znv_python_dir lib/site-packages)
+elseif(ZNV_PYTHON)
+  execute_process(
+    COMMAND ${ZNV_PYTHON} -c
+            "import sysconfig; print(sysconfig.get_path('purelib', 'posix_prefix', {'base': '.', 'platbase': '.'}))"
+    OUTPUT_VARIABLE znv_python_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX REPLACE "^\\./" "" znv_python_dir "${znv_python_dir}")
+else()
+  set(znv_python_dir ${CMAKE_INSTALL_LIBDIR}/python3/site-packages)
+endif()
+set(ZNV_INSTALL_PYTHONDIR ${znv_python_dir} CACHE PATH "Folder of the Python module under the prefix")
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/bindings/python/znv DESTINATION ${ZNV_INSTALL_PYTHONDIR} PATTERN __pycache__ EXCLUDE)
+
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/CHANGELOG.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

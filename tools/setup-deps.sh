@@ -25,7 +25,7 @@ fuzz=(clang libclang-rt-14-dev python3-fonttools)
 format=(clang-format)  # tools/format.sh
 bench=(libbenchmark-dev libcairo2-dev libsdl2-ttf-dev libstb-dev)
 tests=(
-  libgtest-dev googletest valgrind python3-fonttools
+  libgtest-dev googletest valgrind python3-fonttools python3-pytest python3-pil
   g++-multilib libfreetype-dev:i386 libfontconfig-dev:i386 libgtest-dev:i386 libpng-dev:i386
   mingw-w64 libz-mingw-w64-dev wine wine32 wine64 llvm lld
   fonts-freefont-ttf fonts-croscore
