@@ -13,6 +13,10 @@
 namespace znvgdi {
 namespace {
 
+// The stock objects znvgdi.h does not name, by their Windows indices.
+constexpr int kLtGrayBrush = 1;
+constexpr int kGrayBrush = 2;
+constexpr int kDkGrayBrush = 3;
 constexpr int kDcBrush = 18;
 constexpr int kDcPen = 19;
 constexpr int kNullPen = 8;
@@ -34,7 +38,7 @@ __attribute__((noinline)) const StockObjects &MakeStock()
 {
     StockObjects &stock = Core().stock;
     std::call_once(stock.made, [&s = stock] {
-        for (int i : {WHITE_BRUSH, 1, 2, 3, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
+        for (int i : {WHITE_BRUSH, kLtGrayBrush, kGrayBrush, kDkGrayBrush, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Brush));
         for (int i : {WHITE_PEN, BLACK_PEN, kNullPen, kDcPen})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Pen));
