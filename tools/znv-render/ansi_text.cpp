@@ -74,6 +74,10 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
         error = "is not valid UTF-8 (byte " + std::to_string(FirstBadByte(utf8)) + ")";
         return false;
     }
+    if (AnsiCodePage() == CP_UTF8) {
+        ansi = utf8;  // UTF-8 is the code page: valid text goes as it is
+        return true;
+    }
     std::vector<WCHAR> wide(static_cast<size_t>(wideCount));
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), count, wide.data(), wideCount);
 
