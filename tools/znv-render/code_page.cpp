@@ -70,9 +70,12 @@ bool ParseCharacter(const std::string &text, uint32_t &scalar)
     // page is decided).
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text.c_str());
     const size_t n = text.size();
-    const size_t length = n == 0 ? 0 : p[0] < 0x80 ? 1 : p[0] >= 0xC2 && p[0] <= 0xDF ? 2 : p[0] >= 0xE0 && p[0] <= 0xEF ? 3
-                                                     : p[0] >= 0xF0 && p[0] <= 0xF4 ? 4
-                                                                                    : 0;
+    const size_t length = n == 0                         ? 0
+                          : p[0] < 0x80                  ? 1
+                          : p[0] >= 0xC2 && p[0] <= 0xDF ? 2
+                          : p[0] >= 0xE0 && p[0] <= 0xEF ? 3
+                          : p[0] >= 0xF0 && p[0] <= 0xF4 ? 4
+                                                         : 0;
     if (length == 0 || length != n)
         return false;
     uint32_t c = length == 1 ? p[0] : p[0] & (0x7F >> length);
