@@ -238,9 +238,11 @@ typedef struct ZNV_FontDesc {
 } ZNV_FontDesc;
 
 /* One text to draw. `length` is the byte count of `text` before its NUL.
- * The text is in the process's ANSI code page (GetACP(): 1252 in Western
- * and UTF-8 locales), not UTF-8: convert UTF-8 first, as docs/api.md shows
- * (MultiByteToWideChar with CP_UTF8, then WideCharToMultiByte with CP_ACP). */
+ * The text is in the process's ANSI code page (GetACP(): on Linux the
+ * locale's, as wine picks it, so 1252 for en_US.UTF-8, 1250 for
+ * pl_PL.UTF-8 and 932 for ja_JP.UTF-8), not UTF-8: convert UTF-8 first, as
+ * docs/api.md shows (MultiByteToWideChar with CP_UTF8, then
+ * WideCharToMultiByte with CP_ACP). */
 typedef struct ZNV_TextRequest {
     const char *text;        /* 0: ANSI code page text; CR and LF break lines */
     int32_t length;          /* 4 (8 on 64-bit) */
