@@ -175,47 +175,49 @@ std::vector<Scene> MakeScenes()
 
 // Text and faces in one ANSI code page: valid pairs, trail bytes 0x40 and
 // 0x7E, a lead byte before a line feed and one at the very end; faces by
-// their names, loosely, by a localised name and missing.
+// their names, loosely, by a localised name and missing. Every face draws
+// the double-byte text: under 932 an ANSI-charset font (Liberation Sans,
+// and the faces that the library's catalogue, which holds the names of
+// the locale's language, maps to one) reads a two-byte code whose first
+// byte leads nothing in code page 1252 as its second byte.
 struct CodePageScenes {
     int codePage;
     const char *texts[5];
-    const char *faces[5];
-    // Faces from `singleByteFaces` on take `singleByteText`: under 932 an
-    // ANSI-charset font reads single bytes only (no associated charset),
-    // and wine draws a two-byte code whose first byte is no lead byte there
-    // as its second byte, a quirk znvgdi does not copy. The library's
-    // catalog holds the names of the locale's language, so an English
-    // name of an East Asian face falls back to such a font there, and so
-    // does a Shift-JIS name with a style word (on both sides alike).
-    int singleByteFaces;
-    const char *singleByteText;
+    const char *faces[8];
+    int faceCount;
 };
 
 const CodePageScenes kCodePageScenes[] = {
     {932,
      {"\x93\xfa\x96\x7b\x8c\xea A1", "\x83\x40\x83\x7e\x81\x40x", "ab\x82\ncd\r\n\x82\xa0", "end\x82",
       "\xb1\xb2 \x82\xa0\x82\xa2\r\x8a\xbf"},
+     // IPA Gothic, VL Gothic (loosely), Liberation Sans, IPA Gothic by its
+     // English name, VL Gothic with a style word, then the localised names
+     // of the fixed and proportional twins.
      {"IPA\x83S\x83V\x83"
       "b\x83N",
       "vl_\x83S\x83V\x83"
       "b\x83N",
       "Liberation Sans", "IPAGothic",
       "VL \x83S\x83V\x83"
-      "b\x83N bold"},
-     2,
-     "Latin \xb1\xb2\r\nA1"},
+      "b\x83N bold",
+      "VL \x83S\x83V\x83"
+      "b\x83N",
+      "IPA P\x83S\x83V\x83"
+      "b\x83N",
+      "VL P\x83S\x83V\x83"
+      "b\x83N"},
+     8},
     {936,
      {"\xd6\xd0\xce\xc4 A1", "\x81\x40\x81\x7e\xa1\xa1x", "ab\xd6\ncd\r\n\xb0\xcd", "end\xd6",
       "\xce\xc4\xd7\xd6\n\xc6\xab"},
      {"WenQuanYi Micro Hei", "ar-pl-uming-cn", "\xce\xc4\xc8\xaa\xe6\xe4\xce\xa2\xc3\xd7\xba\xda", "Liberation Sans",
       "SimSun"},
-     5,
-     nullptr},
+     5},
     {1251,
      {"\xd0\xf3\xf1\xf1\xea\xe8\xe9 A1", "\xc0\xe1\xe2\r\n\xe3\xe4", "ab\x82\ncd", "end\xff", "\xa8\xb8 \x80\x81"},
      {"VL Gothic", "liberation-sans bold", "IPAGothic", "WenQuanYi Micro Hei", "No Such Face"},
-     5,
-     nullptr},
+     5},
 };
 
 // Vertical faces, by the names the library's catalogue holds in that
@@ -247,19 +249,16 @@ std::vector<Scene> MakeCodePageScenes(int codePage)
     const double angles[] = {0.0, PI / 2, 0.5, PI};
     const int32_t formats[] = {32, 1, 4};
     // Every direction with every orientation, for each text and face.
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 16 * set->faceCount; ++i) {
         Scene s;
         s.name = "cp" + std::to_string(codePage) + "_" + std::to_string(i);
         s.kind = i % 9 == 4 ? DEVICE : FRAME;
         s.call = i % 5 == 2 ? EXT_TEXT_OUT : DRW_TEXT;
-        s.face = set->faces[i % 5];
-        bool singleByte = i % 5 >= set->singleByteFaces;
+        s.face = set->faces[i % set->faceCount];
         s.height = heights[(i / 5) % 4];
         s.weight = i % 7 == 0 ? 700 : 400;
         s.escapement = 0;
         s.text = set->texts[(i / 2) % 5];
-        if (singleByte)
-            s.text = set->singleByteText;
         s.direction = i % 4;
         s.orientation = (i / 4) % 4;
         s.format = formats[(i / 3) % 3];

@@ -102,6 +102,88 @@ TEST_F(CacheTest, StaysWithinItsBoundDroppingTheOldestFirst)
     EXPECT_EQ(Rasterised(), before + 1);
 }
 
+// The bound is split into sixteen equal shares; a glyph larger than one
+// share is drawn but never kept, so it neither stays nor pushes out the
+// glyphs that are there.
+TEST_F(CacheTest, AGlyphLargerThanAShareIsNeverKept)
+{
+    const MAT2 m = RotationMatrix(0);
+    DWORD largeSize = 0;
+    OnOtherThread([&] {
+        SelectedFontDC big("DejaVu Sans", -300);
+        GLYPHMETRICS gm;
+        largeSize = GetGlyphOutlineA(big.dc, 'W', GGO_BITMAP, &gm, 0, nullptr, &m);
+    });
+    ASSERT_NE(largeSize, GDI_ERROR);
+    ASSERT_GT(largeSize, 4096u);
+    // A share of three quarters of the glyph's bitmap alone.
+    znvgdi_SetGlyphCacheCapacity(size_t(largeSize) * 16 * 3 / 4);
+    SelectedFontDC small("DejaVu Sans", -16);
+    for (UINT c = 'a'; c <= 'e'; c++)
+        Draw(small.dc, c, m);
+    ZNVGDI_GlyphCacheStats before;
+    znvgdi_GetGlyphCacheStats(&before);
+    ASSERT_EQ(before.glyphs, 5u);
+    for (int draw = 0; draw < 2; ++draw)
+        OnOtherThread([&] {
+            SelectedFontDC big("DejaVu Sans", -300);
+            EXPECT_EQ(Draw(big.dc, 'W', m), largeSize);
+        });
+    ZNVGDI_GlyphCacheStats after;
+    znvgdi_GetGlyphCacheStats(&after);
+    EXPECT_EQ(after.rasterised, before.rasterised + 2);  // made at each draw
+    EXPECT_EQ(after.glyphs, before.glyphs);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.evicted, before.evicted);
+    OnOtherThread([&] {
+        SelectedFontDC again("DejaVu Sans", -16);
+        for (UINT c = 'a'; c <= 'e'; c++)
+            Draw(again.dc, c, m);
+    });
+    ZNVGDI_GlyphCacheStats last;
+    znvgdi_GetGlyphCacheStats(&last);
+    EXPECT_EQ(last.rasterised, after.rasterised);  // the small glyphs are still there
+}
+
+// A host's own matrices may differ in any one of their four values: each
+// is a glyph of its own, whatever was asked for before it. The glyph asked
+// for after the identity must be the one a fresh cache makes.
+TEST_F(CacheTest, MatricesDifferingInOneValueAreDifferentGlyphs)
+{
+    auto fetch = [](const MAT2 &m, std::vector<unsigned char> *bits, GLYPHMETRICS *gm) {
+        SelectedFontDC f("DejaVu Sans", -24);
+        memset(gm, 0, sizeof *gm);
+        DWORD size = GetGlyphOutlineA(f.dc, 'R', GGO_BITMAP, gm, 0, nullptr, &m);
+        bits->assign(size == GDI_ERROR ? 0 : size, 0);
+        if (!bits->empty())
+            GetGlyphOutlineA(f.dc, 'R', GGO_BITMAP, gm, size, bits->data(), &m);
+        return size;
+    };
+    const MAT2 identity = RotationMatrix(0);
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        MAT2 sheared = identity;
+        FIXED *entries[4] = {&sheared.eM11, &sheared.eM12, &sheared.eM21, &sheared.eM22};
+        *entries[value] = Fixed(value == 0 || value == 3 ? 0.75 : 0.25);
+        std::vector<unsigned char> fresh, after, plain;
+        GLYPHMETRICS freshMetrics, afterMetrics, plainMetrics;
+        DWORD freshSize = 0, afterSize = 0;
+        znvgdi_SetGlyphCacheCapacity(0);
+        OnOtherThread([&] { freshSize = fetch(sheared, &fresh, &freshMetrics); });
+        znvgdi_SetGlyphCacheCapacity(0);
+        OnOtherThread([&] {
+            fetch(identity, &plain, &plainMetrics);
+            afterSize = fetch(sheared, &after, &afterMetrics);
+        });
+        ASSERT_NE(freshSize, GDI_ERROR);
+        EXPECT_TRUE(fresh != plain || memcmp(&freshMetrics, &plainMetrics, sizeof plainMetrics) != 0)
+            << "the matrix changes nothing: no case";
+        EXPECT_EQ(afterSize, freshSize);
+        EXPECT_EQ(memcmp(&afterMetrics, &freshMetrics, sizeof freshMetrics), 0);
+        EXPECT_TRUE(after == fresh);
+    }
+}
+
 TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
 {
     MAT2 m = RotationMatrix(33);
