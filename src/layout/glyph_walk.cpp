@@ -436,6 +436,9 @@ int32_t UsableLength(const ZNV_TextRequest *request)
     return request->length;
 }
 
+// Texts of up to 63 bytes have their copies on the stack.
+const size_t SHORT_TEXT_BYTES = 256;
+
 // An error code that no system call sets (bit 29 marks the codes of
 // applications): still there after the walk, it shows that no call in the
 // walk set one.
@@ -507,16 +510,23 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     walk.topFirst = false;
 
     // The line pitch is the font's height; with no font to read there is
-    // no pitch.
-    if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
-        context->logFont->lfHeight = 0;
+    // no pitch. A font that no host can reach keeps its record: read once.
+    if (!context->known.fontRecordKnown) {
+        if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
+            context->logFont->lfHeight = 0;
+        else if (context->known.fontPrivate)
+            context->known.fontRecordKnown = 1;
+    }
 
     int32_t length = UsableLength(request);
     if ((size_t)length > (SIZE_MAX - 2) / 4)
         length = 0;
     const int32_t direction = request ? request->direction : 0;
-    // Text copy and layout buffer in one block: length + 1 and 3 * length + 1.
-    char *textCopy = static_cast<char *>(malloc((size_t)length * 4 + 2));
+    // Text copy and layout buffer in one block: length + 1 and 3 * length + 1;
+    // on the stack for short texts.
+    char shortText[SHORT_TEXT_BYTES];
+    const size_t bytes = (size_t)length * 4 + 2;
+    char *textCopy = bytes <= sizeof shortText ? shortText : static_cast<char *>(malloc(bytes));
     if (!textCopy) {
         // Nothing can be drawn, but the angle keeps its step per draw.
         MAT2 matrix;
@@ -556,5 +566,6 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     if (!measured)
         SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
-    free(textCopy);
+    if (textCopy != shortText)
+        free(textCopy);
 }

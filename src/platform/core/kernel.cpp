@@ -8,8 +8,11 @@
 
 namespace {
 
-// Thread-local, as Windows keeps it; listed with the core's state.
-thread_local DWORD tLastError = ERROR_SUCCESS;
+// Thread-local, as Windows keeps it; listed with the core's state. In the
+// initial-exec model a read is one load from the thread pointer instead of
+// a call to find the library's block (four bytes of the static TLS room
+// that glibc keeps even for a library loaded later).
+__attribute__((tls_model("initial-exec"))) thread_local DWORD tLastError = ERROR_SUCCESS;
 
 // The NT-family version that wine reports for its default Windows
 // version: 6.1 (Windows 7), build 7601; major in the low byte, minor in
