@@ -1,5 +1,5 @@
-// The attribute and metric queries: the platform's result unchanged, 0 with
-// no active DC.
+// The attribute and metric calls: queries, and setters that return what
+// they replaced; the platform's result unchanged, 0 with no active DC.
 #include "context/attributes.h"
 
 namespace {
@@ -55,7 +55,7 @@ COLORREF QueryBkColor(ZNV_Context *context)
     return dc ? ReadKnown(&context->known.bkColor, OwnDC(context, dc), [dc] { return GetBkColor(dc); }) : 0;
 }
 
-COLORREF QuerySetBkColor(ZNV_Context *context, COLORREF color)
+COLORREF ReplaceBkColor(ZNV_Context *context, COLORREF color)
 {
     HDC dc = ActiveDC(context);
     return dc ? WriteKnown(&context->known.bkColor, OwnDC(context, dc), color, CLR_INVALID,
@@ -70,7 +70,7 @@ int QueryBkMode(ZNV_Context *context)
               : 0;
 }
 
-int QuerySetBkMode(ZNV_Context *context, int mode)
+int ReplaceBkMode(ZNV_Context *context, int mode)
 {
     HDC dc = ActiveDC(context);
     return dc ? (int)WriteKnown(&context->known.bkMode, OwnDC(context, dc), (uint32_t)mode, 0u,
@@ -84,7 +84,7 @@ COLORREF QueryTextColor(ZNV_Context *context)
     return dc ? ReadKnown(&context->known.textColor, OwnDC(context, dc), [dc] { return GetTextColor(dc); }) : 0;
 }
 
-COLORREF QuerySetTextColor(ZNV_Context *context, COLORREF color)
+COLORREF ReplaceTextColor(ZNV_Context *context, COLORREF color)
 {
     HDC dc = ActiveDC(context);
     return dc ? WriteKnown(&context->known.textColor, OwnDC(context, dc), color, CLR_INVALID,

@@ -280,12 +280,19 @@ const std::vector<const FontFace *> *FontCatalog::FindAlias(const char *name) co
 
 namespace {
 // The installed faces, in the font engine's state (font_engine_state.h).
-std::mutex &gCatalogMutex = gFontEngine.catalogMutex;
-std::shared_ptr<const FontCatalog> &gCatalog = gFontEngine.catalog;  // guarded by gCatalogMutex
+std::mutex &CatalogMutex()
+{
+    return Engine().catalogMutex;
+}
+std::shared_ptr<const FontCatalog> &CurrentCatalog()
+{
+    // guarded by CatalogMutex()
+    return Engine().catalog;
+}
 // Steps whenever the catalog is made, made again or dropped, and never goes
 // back, not even when the engine is reset: even (and not 0) while there is
 // a catalog, odd or 0 while there is none, so that a reader who finds an
-// even number needs no lock. Written with gCatalogMutex held.
+// even number needs no lock. Written with CatalogMutex() held.
 std::atomic<uint64_t> gCatalogGeneration{0};
 
 void StepGeneration(bool present)
@@ -300,12 +307,12 @@ void StepGeneration(bool present)
 
 std::shared_ptr<const FontCatalog> Catalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog) {
-        gCatalog.reset(LoadCatalog());
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    if (!CurrentCatalog()) {
+        CurrentCatalog().reset(LoadCatalog());
         StepGeneration(true);
     }
-    return gCatalog;
+    return CurrentCatalog();
 }
 
 uint64_t CatalogGeneration()
@@ -313,9 +320,9 @@ uint64_t CatalogGeneration()
     const uint64_t known = gCatalogGeneration.load(std::memory_order_acquire);
     if (known != 0 && known % 2 == 0)
         return known;
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog) {
-        gCatalog.reset(LoadCatalog());
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    if (!CurrentCatalog()) {
+        CurrentCatalog().reset(LoadCatalog());
         StepGeneration(true);
     }
     return gCatalogGeneration.load(std::memory_order_relaxed);
@@ -323,16 +330,16 @@ uint64_t CatalogGeneration()
 
 void ReloadCatalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    std::lock_guard<std::mutex> lock(CatalogMutex());
     FcInitReinitialize();
-    gCatalog.reset(LoadCatalog());
+    CurrentCatalog().reset(LoadCatalog());
     StepGeneration(true);
 }
 
 void ForgetCatalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    gCatalog.reset();
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    CurrentCatalog().reset();
     StepGeneration(false);
 }
 
