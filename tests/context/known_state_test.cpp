@@ -100,8 +100,11 @@ TEST(KnownState, DrawsFollowTheAngleTheFontAndTheColour)
         int32_t height;
         COLORREF colour;
     };
-    const Draw draws[] = {{0.0, -16, 0x0000FF}, {0.0, -16, 0x0000FF}, {1.5707963267949, -16, 0x0000FF},
-                          {1.5707963267949, -24, 0x0000FF}, {0.5235987755983, -24, 0x00FF00},
+    const Draw draws[] = {{0.0, -16, 0x0000FF},
+                          {0.0, -16, 0x0000FF},
+                          {1.5707963267949, -16, 0x0000FF},
+                          {1.5707963267949, -24, 0x0000FF},
+                          {0.5235987755983, -24, 0x00FF00},
                           {0.0, -16, 0x00FF00}};
     auto render = [](ZNV_Context *context, FrameBuffer &frame, const Draw &d) {
         frame.target.angle = d.angle;
