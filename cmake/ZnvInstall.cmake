@@ -23,7 +23,9 @@ else()
           INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(FILES ${CMAKE_SOURCE_DIR}/src/platform/include/znvgdi.h
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  # znv.h includes znvgdi.h, and hosts call its Windows-named functions.
+  # Hosts that call the platform themselves (device contexts, DIB sections)
+  # include znvgdi.h beside znv.h, which declares only the few types its
+  # exports take.
   set(ZNV_PC_LIBS "-lznv -lznvgdi")
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/include/znv.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -21,6 +21,15 @@
  *     font once for every script it has.
  *   - Text is in the process's ANSI code page, not UTF-8.
  *
+ * Threads. The library starts no thread; every call does its work on the
+ * calling thread and has finished it when it returns, and the last-error
+ * codes it returns are that thread's. A context, its bound target and the
+ * target's pixel memory belong to one thread at a time: contexts used on
+ * different threads do not disturb each other, with one exception, font
+ * creation (ZNV_CreateFont, and ZNV_DrwText, which makes a font), which
+ * shares one slot across all contexts and must never run on two threads at
+ * once. Each function below says which rule it follows ("Threads:").
+ *
  * Record layouts are part of the interface. On 32-bit targets (Windows i686,
  * Linux i386) pointers and handles are 4 bytes and the layouts below are
  * exact. On 64-bit targets (Linux x86-64, Windows x64) pointers and handles
@@ -256,56 +265,67 @@ typedef int (CALLBACK *ZNV_FontEnumProc)(ZNV_FontDesc *font, LPARAM userValue);
 
 ZNV_API ZNV_Context *ZNV_Initialize(void);
 /* Creates a context and its catalog of installed Western and Symbol
- * TrueType faces. Returns null only when memory runs out. */
+ * TrueType faces. Returns null only when memory runs out.
+ * Threads: any thread, while other threads use their own contexts; the new
+ * context belongs to the calling thread. */
 
 ZNV_API uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device,
                               uint32_t unused1, ZNV_BitmapTarget *bitmap,
                               uint32_t unused2);
 /* Binds a frame-buffer target (it wins when both are given; the library then
  * makes its own memory DC) or a device target. The target is borrowed until
- * another is bound or the context released. 0 success, 1 failure. */
+ * another is bound or the context released. 0 success, 1 failure.
+ * Threads: the context's thread; the target then belongs to it too. */
 
 ZNV_API uint8_t ZNV_Release(ZNV_Context *context);
-/* Deletes the context's memory DC and font and frees it. 0, or 1 for null. */
+/* Deletes the context's memory DC and font and frees it. 0, or 1 for null.
+ * Threads: the context's thread, with no other call on the context after it. */
 
 ZNV_API int32_t ZNV_GetBkColor(ZNV_Context *context);
-/* Background colour of the active DC; 0 on failure, -1 for a null context. */
+/* Background colour of the active DC; 0 on failure, -1 for a null context.
+ * Threads: the context's thread (so for every attribute call below). */
 
 ZNV_API int32_t ZNV_SetBkColor(ZNV_Context *context, COLORREF color);
-/* Sets the background colour; returns the previous one (0 on failure). */
+/* Sets the background colour; returns the previous one (0 on failure).
+ * Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_GetBkMode(ZNV_Context *context);
 /* Background mode of the active DC (ZNV_TRANSPARENT 1, ZNV_OPAQUE 2), 0 on
- * failure. */
+ * failure. Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_SetBkMode(ZNV_Context *context, int32_t mode);
-/* Sets the background mode; returns the previous one (0 on failure). */
+/* Sets the background mode; returns the previous one (0 on failure).
+ * Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_GetTextColor(ZNV_Context *context);
-/* Text colour of the active DC; 0 on failure. */
+/* Text colour of the active DC; 0 on failure. Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_SetTextColor(ZNV_Context *context, COLORREF color);
 /* Sets the text colour; returns the previous one, the last-error code when
- * the platform fails, 0 with no active DC. */
+ * the platform fails, 0 with no active DC. Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_GetCharWidth(ZNV_Context *context, uint32_t code,
                                  int32_t *width);
 /* Width of one character in the current font; 0 success, else the
- * last-error code. */
+ * last-error code. Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_GetTextMetrics(ZNV_Context *context, TEXTMETRICA *metrics);
-/* Metrics of the current font; 0 success, else the last-error code. */
+/* Metrics of the current font; 0 success, else the last-error code.
+ * Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_GetTextExtent(ZNV_Context *context, const char *string,
                                   SIZE *extent);
 /* Widest line and total height of a multi-line string (CR, LF, CR LF and
- * LF CR break lines). 0 success, -1 null context, else the last-error code. */
+ * LF CR break lines). 0 success, -1 null context, else the last-error code.
+ * Threads: the context's thread. */
 
 ZNV_API int32_t ZNV_CreateFont(ZNV_Context *context, ZNV_FontDesc *description);
 /* Matches the loose face text against the catalog (rewriting faceName to
  * the matched face), creates the font and selects it into the active DC.
  * 0 selected, 1 created but not selected, -1 null argument, else the
- * last-error code. Not to be called on two threads at once. */
+ * last-error code.
+ * Threads: the context's thread, and never while another thread creates a
+ * font (here or in ZNV_DrwText), even in another context. */
 
 ZNV_API int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
                               ZNV_FontEnumProc callback, LPARAM userValue);
@@ -314,25 +334,31 @@ ZNV_API int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
  * has, so the same description arrives several times: keep the distinct
  * ones for a font list. Nothing is
  * reported until a target is bound (the platform enumerates on the active
- * DC). 0, or -1 for a null context. */
+ * DC). 0, or -1 for a null context.
+ * Threads: the context's thread; the callback runs on it, inside the call. */
 
 ZNV_API int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,
                                const ZNV_TextRequest *request,
                                const ZNV_FontDesc *description);
 /* Draws the request at (x, y) with the current font and text colour of the
- * active DC; steps the target's angle. 0, or -1 for a null context. */
+ * active DC; steps the target's angle. 0, or -1 for a null context.
+ * Threads: the context's thread, which owns the target's angle and pixel
+ * memory for the call; other contexts may draw on other threads meanwhile. */
 
 ZNV_API int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x,
                             int32_t y, ZNV_Context *context,
                             ZNV_FontDesc *description);
 /* Creates the font, sets the request's colours and mode, draws.
- * 0 when drawn, 1 otherwise. */
+ * 0 when drawn, 1 otherwise.
+ * Threads: as ZNV_CreateFont, since it creates a font: the context's
+ * thread, and never while another thread creates a font. */
 
 ZNV_API int32_t ZNV_DrwRestrictedText(const ZNV_TextRequest *request,
                                       int32_t x, int32_t y,
                                       ZNV_Context *context,
                                       ZNV_FontDesc *description);
-/* The same entry point as ZNV_DrwText under a second name. */
+/* The same entry point as ZNV_DrwText under a second name.
+ * Threads: as ZNV_DrwText. */
 
 #ifdef __cplusplus
 }

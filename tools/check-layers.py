@@ -9,6 +9,8 @@
 2. The glyph walk and the device writer read the same on every system:
    no _WIN32 test in them (the platform's differences live in
    src/platform/fast_paths.h).
+3. The platform library orders no start-up code: no init_priority and no
+   constructor attribute (its state is made on first use).
 
 Prints each cycle or test found and exits 1 when there is one; with
 --graph, first prints which folders each folder includes.
@@ -85,6 +87,15 @@ for name in ("layout/glyph_walk.cpp", "raster/device_writer.cpp"):
         for number, line in enumerate(f, 1):
             if "_WIN32" in line:
                 problems.append("%s:%d tests _WIN32: %s" % (name, number, line.strip()))
+
+for directory, _, files in os.walk(os.path.join(root, "platform")):
+    for name in sorted(files):
+        path = os.path.join(directory, name)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                if re.search(r"init_priority|__attribute__\s*\(\(\s*constructor", line):
+                    problems.append("%s:%d orders start-up code: %s" % (os.path.relpath(path, root), number,
+                                                                         line.strip()))
 
 for p in problems:
     print(p)

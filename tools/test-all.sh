@@ -27,10 +27,15 @@ mkdir -p "$logs"
 
 rows=()
 status=0
-# row NAME RESULT TESTS SECONDS
+# row NAME RESULT TESTS SECONDS [NOTE]
 row() {
-  rows+=("$(printf '%-16s %-8s %9s %8s' "$1" "$2" "$3" "$(printf '%dm%02ds' $(($4 / 60)) $(($4 % 60)))")")
+  rows+=("$(printf '%-16s %-8s %9s %8s  %s' "$1" "$2" "$3" "$(printf '%dm%02ds' $(($4 / 60)) $(($4 % 60)))" "${5:-}")")
   case $2 in passed | skipped) ;; *) status=1 ;; esac
+}
+
+# The tests a ctest log lists as skipped, comma-separated ("" for none).
+skipped_tests() {
+  sed -nE 's/^[[:space:]]+[0-9]+ - ([^ ]+) \(Skipped\)$/\1/p' "$1" | paste -sd, -
 }
 
 start=$(date +%s)
@@ -68,8 +73,9 @@ for preset in "${presets[@]}"; do
   echo "=== $preset ==="
   start=$(date +%s)
   dir=$builds/$preset
-  # The Linux scene comparisons draw with the Windows build of this folder.
-  if ! cmake --preset "$preset" -B "$dir" -DZNV_WERROR=ON \
+  # The Linux scene comparisons draw with the Windows build of this folder;
+  # a test that a missing tool would leave out fails the configure instead.
+  if ! cmake --preset "$preset" -B "$dir" -DZNV_WERROR=ON -DZNV_REQUIRE_ALL_TESTS=ON \
       -DZNV_SCENES_WINDOWS_EXE="$builds/windows-i686/tests/scenes/znv_scenes.exe" \
       -DZNV_WINE_BASE_DIR="$builds/wine-base" \
       >"$logs/$preset-configure.log" 2>&1; then
@@ -87,10 +93,12 @@ for preset in "${presets[@]}"; do
   summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/$preset-ctest.log" | tail -n 1)
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
   failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+  skipped=$(skipped_tests "$logs/$preset-ctest.log")
+  note=${skipped:+skipped: $skipped}
   if [ "$rc" = 0 ] && [ -n "$summary" ] && [ "${total:-0}" -gt 0 ]; then
-    row "$preset" passed "$total" $(($(date +%s) - start))
+    row "$preset" passed "$total" $(($(date +%s) - start)) "$note"
   else
-    row "$preset" failed "${failed:-?}/${total:-?}" $(($(date +%s) - start))
+    row "$preset" failed "${failed:-?}/${total:-?}" $(($(date +%s) - start)) "$note"
   fi
 done
 
@@ -104,11 +112,14 @@ if [[ " ${presets[*]} " == *" linux-x64 "* && " ${presets[*]} " == *" windows-i6
   rc=${PIPESTATUS[0]}
   total=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$logs/scenes-ctest.log" | tail -n 1 |
           sed -E 's/.* out of ([0-9]+).*/\1/')
-  if [ "$rc" = 0 ] && [ "${total:-0}" -gt 0 ] && ! grep -q 'Skipped' "$logs/scenes-ctest.log"; then
+  skipped=$(skipped_tests "$logs/scenes-ctest.log")
+  if [ "$rc" = 0 ] && [ "${total:-0}" -gt 0 ] && [ -z "$skipped" ]; then
     row scenes-vs-wine passed "$total" $(($(date +%s) - start))
   else
-    row scenes-vs-wine failed "${total:-?}" $(($(date +%s) - start))
+    row scenes-vs-wine failed "${total:-?}" $(($(date +%s) - start)) "${skipped:+skipped: $skipped}"
   fi
+elif [[ " ${presets[*]} " == *" linux-x64 "* ]]; then
+  row scenes-vs-wine skipped - 0 "no Windows build at $builds/windows-i686: Linux scenes not compared"
 fi
 
 if [ "$fuzz_seconds" != 0 ]; then
@@ -126,7 +137,7 @@ fi
 
 echo
 echo "=== summary ==="
-printf '%-16s %-8s %9s %8s\n' "step" "result" "tests" "time"
+printf '%-16s %-8s %9s %8s  %s\n' "step" "result" "tests" "time" "notes"
 printf '%s\n' "${rows[@]}"
 if [ $status = 0 ]; then
   echo "all passed"

@@ -1,5 +1,5 @@
-// The attribute and metric queries: the platform's result unchanged, 0 with
-// no active DC.
+// The attribute and metric calls: queries, and setters that return what
+// they replaced; the platform's result unchanged, 0 with no active DC.
 #include "context/attributes.h"
 
 COLORREF QueryBkColor(const ZNV_Context *context)
@@ -8,7 +8,7 @@ COLORREF QueryBkColor(const ZNV_Context *context)
     return dc ? GetBkColor(dc) : 0;
 }
 
-COLORREF QuerySetBkColor(const ZNV_Context *context, COLORREF color)
+COLORREF ReplaceBkColor(const ZNV_Context *context, COLORREF color)
 {
     HDC dc = ActiveDC(context);
     return dc ? SetBkColor(dc, color) : 0;
@@ -20,7 +20,7 @@ int QueryBkMode(const ZNV_Context *context)
     return dc ? GetBkMode(dc) : 0;
 }
 
-int QuerySetBkMode(const ZNV_Context *context, int mode)
+int ReplaceBkMode(const ZNV_Context *context, int mode)
 {
     HDC dc = ActiveDC(context);
     return dc ? SetBkMode(dc, mode) : 0;
@@ -32,7 +32,7 @@ COLORREF QueryTextColor(const ZNV_Context *context)
     return dc ? GetTextColor(dc) : 0;
 }
 
-COLORREF QuerySetTextColor(const ZNV_Context *context, COLORREF color)
+COLORREF ReplaceTextColor(const ZNV_Context *context, COLORREF color)
 {
     HDC dc = ActiveDC(context);
     return dc ? SetTextColor(dc, color) : 0;

@@ -6,6 +6,7 @@
 
 #include "znv.h"
 #include "platform/platform.h"
+#include "fonts/kept_font.h"
 
 struct FontEntry;
 struct SharedCatalog;
@@ -20,6 +21,7 @@ struct ZNV_Context {
     HDC memDC;                         /* made when a frame buffer is bound */
     struct FontEntry *fonts;           /* installed-font catalog */
     struct SharedCatalog *sharedFonts; /* holds `fonts` when set, else the context does */
+    struct KeptFont kept;              /* what made `font`, while it can be kept */
 };
 
 /* memDC if set, else the device target's hdc, else null; never cached. */

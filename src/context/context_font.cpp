@@ -4,6 +4,7 @@
 #include "fonts/face_text.h"
 #include "fonts/font_choice.h"
 #include "fonts/font_request.h"
+#include "fonts/kept_font.h"
 #include "fonts/saved_object.h"
 
 namespace {
@@ -26,6 +27,13 @@ int32_t FailureCode(DWORD error)
 
 int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
 {
+    HDC dc = ActiveDC(context);
+    if (ReuseKeptFont(&context->kept, context->font, dc, context->memDC, context->fonts, description))
+        return 0;
+    const KeptFontStamp stamp = ReadKeptFontStamp();
+    const ZNV_FontDesc asked = *description;
+    context->kept.valid = 0;
+
     // The memory DC gets back what the last selection displaced before
     // its font is deleted.
     if (context->font) {
@@ -48,8 +56,8 @@ int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
     if (!context->font)
         return FailureCode(GetLastError());
 
-    HDC dc = ActiveDC(context);
     HGDIOBJ displaced = dc ? SelectObject(dc, context->font) : nullptr;
     StoreSavedObject(displaced);
+    KeepFont(&context->kept, stamp, &asked, description, context->font, dc, context->memDC, displaced, context->fonts);
     return displaced ? 0 : 1;
 }

@@ -24,6 +24,8 @@ ZNV_Context *CreateContext(void)
 
 uint8_t BindTarget(ZNV_Context *context, ZNV_DeviceTarget *device, ZNV_BitmapTarget *bitmap)
 {
+    // A new memory DC holds none of the context's font.
+    context->kept.valid = 0;
     if (bitmap) {
         context->bitmap = bitmap;
         if (context->memDC)

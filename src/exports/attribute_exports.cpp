@@ -22,7 +22,7 @@ extern "C" int32_t ZNV_SetBkColor(ZNV_Context *context, COLORREF color)
 {
     if (!context)
         return -1;
-    return ColorOrZero(QuerySetBkColor(context, color));
+    return ColorOrZero(ReplaceBkColor(context, color));
 }
 
 extern "C" int32_t ZNV_GetBkMode(ZNV_Context *context)
@@ -36,7 +36,7 @@ extern "C" int32_t ZNV_SetBkMode(ZNV_Context *context, int32_t mode)
 {
     if (!context)
         return -1;
-    return QuerySetBkMode(context, mode);
+    return ReplaceBkMode(context, mode);
 }
 
 extern "C" int32_t ZNV_GetTextColor(ZNV_Context *context)
@@ -51,7 +51,7 @@ extern "C" int32_t ZNV_SetTextColor(ZNV_Context *context, COLORREF color)
     if (!context)
         return -1;
     // Unlike the other color calls, a failure here reports the error code.
-    COLORREF previous = QuerySetTextColor(context, color);
+    COLORREF previous = ReplaceTextColor(context, color);
     if (previous == CLR_INVALID)
         return static_cast<int32_t>(GetLastError());
     return static_cast<int32_t>(previous);

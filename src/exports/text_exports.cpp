@@ -33,9 +33,9 @@ extern "C" int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x, int32_
     // Without its font selected the draw would use whatever the DC holds.
     if (SetContextFont(context, description) != 0)
         return 1;
-    QuerySetBkColor(context, request->bkColor);
-    QuerySetBkMode(context, request->bkMode);
-    QuerySetTextColor(context, request->textColor);
+    ReplaceBkColor(context, request->bkColor);
+    ReplaceBkMode(context, request->bkMode);
+    ReplaceTextColor(context, request->textColor);
     DrawTextRequest(context, x, y, request);
     return 0;
 }

@@ -12,7 +12,7 @@
 
 struct FontEntry {
     char *faceName; /* owned; exactly strlen + 1 bytes */
-    void *reserved; /* owned; null when built, freed if set */
+    void *reserved; /* always null: nothing sets it; the release would free it */
     int32_t bold;   /* style name contains "bold" */
     int32_t italic; /* style name contains "italic" */
     struct FontEntry *next;

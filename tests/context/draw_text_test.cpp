@@ -29,6 +29,9 @@ struct Exports {
     decltype(&ZNV_GetBkColor) getBkColor = nullptr;
     decltype(&ZNV_GetBkMode) getBkMode = nullptr;
     decltype(&ZNV_GetTextColor) getTextColor = nullptr;
+    decltype(&ZNV_SetBkColor) setBkColor = nullptr;
+    decltype(&ZNV_SetBkMode) setBkMode = nullptr;
+    decltype(&ZNV_SetTextColor) setTextColor = nullptr;
     decltype(&ZNV_ExtTextOut) extTextOut = nullptr;
     void *module = nullptr;
 };
@@ -70,6 +73,9 @@ const Exports &Module()
         ZNV_TAKE(getBkColor, "ZNV_GetBkColor");
         ZNV_TAKE(getBkMode, "ZNV_GetBkMode");
         ZNV_TAKE(getTextColor, "ZNV_GetTextColor");
+        ZNV_TAKE(setBkColor, "ZNV_SetBkColor");
+        ZNV_TAKE(setBkMode, "ZNV_SetBkMode");
+        ZNV_TAKE(setTextColor, "ZNV_SetTextColor");
         ZNV_TAKE(extTextOut, "ZNV_ExtTextOut");
 #undef ZNV_TAKE
         return x;
@@ -78,6 +84,14 @@ const Exports &Module()
 }
 
 const uint32_t BACKGROUND = 0x5A5A5A5Au;
+
+// The request's attributes, and what the DC holds before the draw: each
+// differs from the other and from a new DC's (white, opaque, black), so
+// that an attribute the call drops or leaves at its default shows.
+const int32_t REQUEST_BK_COLOR = 0x00FF0000, REQUEST_TEXT_COLOR = 0x000080FF;
+const int32_t REQUEST_BK_MODE = ZNV_OPAQUE;
+const int32_t BEFORE_BK_COLOR = 0x00336699, BEFORE_TEXT_COLOR = 0x00102030;
+const int32_t BEFORE_BK_MODE = ZNV_TRANSPARENT;
 
 // Every word of memory a row holds, the column past the width included.
 struct Frame : FrameBuffer {
@@ -117,15 +131,18 @@ Outcome DrawOnce(decltype(&ZNV_DrwText) entry, const Case &c)
     ZNV_Context *context = m.initialize();
     if (!(c.nulls & UNBOUND))
         m.setDevice(context, nullptr, 0, &frame.target, 0);
+    m.setBkColor(context, BEFORE_BK_COLOR);
+    m.setBkMode(context, BEFORE_BK_MODE);
+    m.setTextColor(context, BEFORE_TEXT_COLOR);
     ZNV_FontDesc font = Describe(c.face, 24, 400);
     std::string text = c.text;
     ZNV_TextRequest request;
     memset(&request, 0, sizeof request);
     request.text = text.c_str();
     request.length = (int32_t)text.size();
-    request.bkColor = 0x00FF0000;
-    request.bkMode = ZNV_OPAQUE;
-    request.textColor = 0x000080FF;
+    request.bkColor = REQUEST_BK_COLOR;
+    request.bkMode = REQUEST_BK_MODE;
+    request.textColor = REQUEST_TEXT_COLOR;
     request.direction = c.direction;
     ZNV_TextRequest before = request;
 
@@ -175,21 +192,24 @@ TEST_P(OneCallDrawing, SameResultsAndPixelsUnderBothNames)
     int ink = 0;
     for (uint32_t w : a.pixels) {
         // Only text pixels: the opaque background color is never painted.
-        EXPECT_TRUE(w == BACKGROUND || w == 0x000080FFu) << std::hex << w;
-        ink += w == 0x000080FFu;
+        EXPECT_TRUE(w == BACKGROUND || w == (uint32_t)REQUEST_TEXT_COLOR) << std::hex << w;
+        ink += w == (uint32_t)REQUEST_TEXT_COLOR;
     }
     const bool draws = c.expected == 0 && c.orientation >= 0 && c.orientation <= 3 && c.text[0];
-    if (draws) {
+    if (draws)
         EXPECT_GT(ink, 20);
-        // The request's attributes stay set on the DC.
-        EXPECT_EQ(a.bkColor, 0x00FF0000);
-        EXPECT_EQ(a.bkMode, ZNV_OPAQUE);
-        EXPECT_EQ(a.textColor, 0x000080FF);
-    } else {
+    else
         EXPECT_EQ(ink, 0);
-    }
-    if (c.expected != 0 && !(c.nulls & UNBOUND)) {
-        EXPECT_NE(a.textColor, 0x000080FF) << "attributes set although the call failed";
+    if (c.expected == 0) {
+        // The request's attributes stay set on the DC, drawn or not.
+        EXPECT_EQ(a.bkColor, REQUEST_BK_COLOR);
+        EXPECT_EQ(a.bkMode, REQUEST_BK_MODE);
+        EXPECT_EQ(a.textColor, REQUEST_TEXT_COLOR);
+    } else if (!(c.nulls & UNBOUND)) {
+        // A refused call sets none of them.
+        EXPECT_EQ(a.bkColor, BEFORE_BK_COLOR);
+        EXPECT_EQ(a.bkMode, BEFORE_BK_MODE);
+        EXPECT_EQ(a.textColor, BEFORE_TEXT_COLOR);
     }
     if (c.step != 0.0 && c.expected == 0) {
         EXPECT_NE(a.angle, 0.0);

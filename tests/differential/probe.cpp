@@ -302,15 +302,18 @@ std::vector<Matrix> Matrices()
 }
 
 // FNV-1a over the ink bits only: padding bits past the black box may differ.
-void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix &m)
+// `format` GGO_BITMAP asks for a character, GGO_BITMAP | GGO_GLYPH_INDEX
+// for a glyph index (a call the library never makes, but hosts do).
+void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix &m, UINT format = GGO_BITMAP)
 {
+    const bool byIndex = (format & GGO_GLYPH_INDEX) != 0;
     char keyTail[48];
-    snprintf(keyTail, sizeof keyTail, "|c%u|%s", code, m.name);
+    snprintf(keyTail, sizeof keyTail, "|%s%u|%s", byIndex ? "g" : "c", code, m.name);
     std::string key = fontKey + keyTail;
 
     GLYPHMETRICS gm;
     memset(&gm, 0, sizeof gm);
-    DWORD size = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm, 0, nullptr, &m.mat);
+    DWORD size = GetGlyphOutlineA(dc, code, format, &gm, 0, nullptr, &m.mat);
     Fields metrics;
     metrics.add("size", size == GDI_ERROR ? -1LL : static_cast<long long>(size));
     metrics.add("bbX", gm.gmBlackBoxX)
@@ -319,7 +322,7 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
         .add("originY", gm.gmptGlyphOrigin.y)
         .add("incX", gm.gmCellIncX)
         .add("incY", gm.gmCellIncY);
-    if (code > 0xFF) {
+    if (code > 0xFF && !byIndex) {
         // Whether a two-byte code came out as the glyph of its low byte.
         GLYPHMETRICS low;
         memset(&low, 0, sizeof low);
@@ -337,7 +340,7 @@ void ProbeGlyph(HDC dc, const std::string &fontKey, unsigned code, const Matrix 
     std::vector<BYTE> buffer(size, 0xA5);
     GLYPHMETRICS gm2;
     memset(&gm2, 0, sizeof gm2);
-    DWORD got = GetGlyphOutlineA(dc, code, GGO_BITMAP, &gm2, size, buffer.data(), &m.mat);
+    DWORD got = GetGlyphOutlineA(dc, code, format, &gm2, size, buffer.data(), &m.mat);
     bitmap.add("fetch", got == GDI_ERROR ? -1LL : static_cast<long long>(got));
     bitmap.add("sameMetrics", memcmp(&gm, &gm2, sizeof gm) == 0 ? 1 : 0);
     size_t pitch = ((gm.gmBlackBoxX + 31) >> 5) * 4;
@@ -533,6 +536,13 @@ void ProbeFont(HDC dc, const char *face, int height, const Style &style, const s
     for (const Matrix &m : matrices)
         for (unsigned code : codes)
             ProbeGlyph(dc, key, code, m);
+    // Glyph indices after the characters, some equal to character codes
+    // already asked for: an index must never be served a character's glyph.
+    const unsigned indices[] = {0, 3, 36, 68, 100, 65535};
+    for (const Matrix &m : matrices)
+        for (unsigned index : indices)
+            if (measure && codes.size() > 4)
+                ProbeGlyph(dc, key, index, m, GGO_BITMAP | GGO_GLYPH_INDEX);
 
     SelectObject(dc, old);
     DeleteObject(font);
@@ -572,6 +582,38 @@ void ProbeFaceMapping(HDC dc)
             DeleteObject(font);
         }
         Line("facemap", std::string("\"") + face + "\"", f);
+    }
+    // A face that is not there, by pitch and family: the fallback goes by
+    // them (fixed pitch alone picks a monospaced face). Counted with the
+    // text metrics, which must agree.
+    const char *unknown = cjk ? "NoSuchFont" : "No Such Face";
+    const BYTE pitches[] = {FIXED_PITCH | FF_DONTCARE,
+                            VARIABLE_PITCH | FF_DONTCARE,
+                            FF_ROMAN,
+                            FF_MODERN,
+                            FF_SWISS,
+                            FF_SCRIPT,
+                            FF_DECORATIVE,
+                            FIXED_PITCH | FF_ROMAN,
+                            VARIABLE_PITCH | FF_MODERN};
+    for (BYTE pitch : pitches) {
+        HFONT font = CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, pitch, unknown);
+        Fields f;
+        f.add("created", font ? 1 : 0);
+        if (font) {
+            HGDIOBJ old = SelectObject(dc, font);
+            char faceName[64] = "";
+            GetTextFaceA(dc, sizeof faceName, faceName);
+            TEXTMETRICA tm;
+            memset(&tm, 0, sizeof tm);
+            GetTextMetricsA(dc, &tm);
+            f.addStr("face", faceName)
+                .add("tmPitchAndFamily", tm.tmPitchAndFamily)
+                .add("tmAveCharWidth", tm.tmAveCharWidth);
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }
+        Line("textmetrics", std::string("fallback|") + unknown + "|p" + std::to_string(pitch), f);
     }
 }
 

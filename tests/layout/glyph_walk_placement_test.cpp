@@ -74,6 +74,34 @@ TEST(GlyphWalk, BreaksAtPiOverSix)
     EXPECT_EQ(actual.target.angle, angle);
 }
 
+// Breaks at negative angles, a host's own and the one the library makes
+// when a step passes 180 degrees (3.1 + 0.1 comes back as -0.0584): the
+// break offsets (pitch sin, pitch cos) per line truncate toward zero, so
+// -1.997 is -1, not -2.
+TEST(GlyphWalk, BreaksAtNegativeAngles)
+{
+    struct Case {
+        double angle, step;
+        double drawnAt;  // the angle after the draw's step
+        int pens[3][2];  // the three lines' pens from (60, 60)
+    } cases[] = {
+        {-0.1, 0.0, -0.1, {{60, 60}, {59, 79}, {57, 99}}},
+        {3.1, 0.1, -0.058407346410000116, {{60, 60}, {59, 79}, {58, 99}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.angle);
+        Canvas actual(240, 200, 0, c.angle, c.step), expected(240, 200, 0, c.drawnAt);
+        Session s(actual, 20);
+        ASSERT_TRUE(s.Ready());
+        EXPECT_EQ(s.Draw("A\nB\nC", 60, 60), 0);
+        EXPECT_EQ(actual.target.angle, c.drawnAt);
+        const char *letters = "ABC";
+        for (int line = 0; line < 3; ++line)
+            Paint(expected, FetchGlyph(s.Dc(), letters[line], c.drawnAt), c.pens[line][0], c.pens[line][1], 0);
+        ExpectSame(actual, expected);
+    }
+}
+
 struct RowCase {
     int orientation;
 };

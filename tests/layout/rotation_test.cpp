@@ -9,7 +9,8 @@
 
 namespace {
 
-const double kPi = 3.14159265359;
+// Hosts write pi to eleven decimals; the library's own kPi must be it.
+const double kElevenDecimalPi = 3.14159265359;
 const double kNearestPi = 3.141592653589793;
 
 int32_t FixedBits(FIXED f)
@@ -64,8 +65,8 @@ ZNV_DeviceTarget Device(double angle, double step)
 
 TEST(Constants, AreTheElevenDecimalPiAndItsReciprocal)
 {
-    EXPECT_EQ(kPi, 3.14159265359);
-    EXPECT_NE(kPi, kNearestPi);
+    EXPECT_EQ(::kPi, kElevenDecimalPi);
+    EXPECT_NE(::kPi, kNearestPi);
     EXPECT_EQ(kOneOverPi, 0.3183098861837697);
     EXPECT_EQ(kOneOverPi, 1.0 / 3.14159265359);
 }
@@ -78,10 +79,10 @@ TEST(Degrees, ExactAnglesOfTheLayoutTests)
     } cases[] = {
         {0.0, 0.0},
         {kNearestPi / 2, 89.99999999999407},  // the true pi/2 misses 90
-        {kPi / 2, 90.0},                      // the library's PI/2 hits it
-        {kPi, 180.0},
-        {-kPi / 2, 270.00000000000006},  // -u becomes 180 + u
-        {3 * kPi / 2, 270.00000000000006},
+        {kElevenDecimalPi / 2, 90.0},         // the library's PI/2 hits it
+        {kElevenDecimalPi, 180.0},
+        {-kElevenDecimalPi / 2, 270.00000000000006},  // -u becomes 180 + u
+        {3 * kElevenDecimalPi / 2, 270.00000000000006},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.radians);
@@ -93,19 +94,19 @@ TEST(Degrees, ExactAnglesOfTheLayoutTests)
 
 TEST(Radians, ReflectPastOneEightyDegrees)
 {
-    EXPECT_NEAR(RadiansFromDegrees(270.0), -kPi / 2, 1e-12);
-    EXPECT_NEAR(RadiansFromDegrees(200.0), -20.0 * kPi / 180.0, 1e-12);
-    EXPECT_NEAR(RadiansFromDegrees(90.0), kPi / 2, 1e-15);
+    EXPECT_NEAR(RadiansFromDegrees(270.0), -kElevenDecimalPi / 2, 1e-12);
+    EXPECT_NEAR(RadiansFromDegrees(200.0), -20.0 * kElevenDecimalPi / 180.0, 1e-12);
+    EXPECT_NEAR(RadiansFromDegrees(90.0), kElevenDecimalPi / 2, 1e-15);
     // 180 degrees comes out a hair above PI, inside the tolerance: kept.
-    EXPECT_NEAR(RadiansFromDegrees(180.0), kPi, 1e-15);
+    EXPECT_NEAR(RadiansFromDegrees(180.0), kElevenDecimalPi, 1e-15);
     EXPECT_GT(RadiansFromDegrees(180.0), 3.0);
     // Within the tolerance past PI the angle is kept, beyond it reflected.
-    EXPECT_GT(RadiansFromDegrees(180.00001), kPi);
+    EXPECT_GT(RadiansFromDegrees(180.00001), kElevenDecimalPi);
     EXPECT_LT(RadiansFromDegrees(180.0001), 0.0);
     EXPECT_NEAR(RadiansFromDegrees(180.0001), -1.745e-6, 1e-9);
     // Round trips on (-PI, PI]; a tiny negative angle comes back as PI + u.
     EXPECT_NEAR(RadiansFromDegrees(DegreesFromRadians(-0.5)), -0.5, 1e-12);
-    EXPECT_NEAR(RadiansFromDegrees(DegreesFromRadians(-1e-7)), kPi + 1e-7, 1e-12);
+    EXPECT_NEAR(RadiansFromDegrees(DegreesFromRadians(-1e-7)), kElevenDecimalPi + 1e-7, 1e-12);
 }
 
 TEST(Fixed, TruncatesTowardZero)
@@ -169,7 +170,8 @@ TEST(Setup, StepSequences)
         double step;
         double want[5];
     } cases[] = {
-        {kPi / 2, {1.5707963267950003, kPi, -kPi / 2, 0.0, kPi / 2}},
+        {kElevenDecimalPi / 2,
+         {1.5707963267950003, kElevenDecimalPi, -kElevenDecimalPi / 2, 0.0, kElevenDecimalPi / 2}},
         {0.1, {0.1, 0.2, 0.3, 0.4, 0.5}},
         {-0.1, {-0.1, 0.2, -0.3, 0.4, -0.5}},
     };
@@ -186,7 +188,7 @@ TEST(Setup, StepSequences)
         }
     }
     // The first quarter turn is exact, and so is its matrix.
-    ZNV_BitmapTarget bitmap = Bitmap(2, 0.0, kPi / 2);
+    ZNV_BitmapTarget bitmap = Bitmap(2, 0.0, kElevenDecimalPi / 2);
     ZNV_Context context = Unbound();
     context.bitmap = &bitmap;
     MAT2 m;
@@ -243,12 +245,54 @@ TEST(Setup, UnknownFormatReusesTheSameSteppedMatrix)
 
 TEST(Setup, DeviceTargetStoresTheAngle)
 {
-    ZNV_DeviceTarget device = Device(0.0, kPi / 2);
+    ZNV_DeviceTarget device = Device(0.0, kElevenDecimalPi / 2);
     ZNV_Context context = Unbound();
     context.device = &device;
     MAT2 m;
     SetupRotation(&context, &m);
     EXPECT_EQ(device.angle, 1.5707963267950003);
+}
+
+// Sums that land exactly on 360 degrees wrap to 0, not to a reflected
+// -180: 180 + 180, and 0 plus a step of -pi (which is 180 + 180 degrees).
+TEST(Setup, SumsOfExactlyThreeSixtyWrapToZero)
+{
+    struct Case {
+        double angle, step;
+    } cases[] = {{kElevenDecimalPi, kElevenDecimalPi}, {0.0, -kElevenDecimalPi}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.angle);
+        SCOPED_TRACE(c.step);
+        ASSERT_EQ(DegreesFromRadians(c.angle) + DegreesFromRadians(c.step), 360.0);
+        ZNV_DeviceTarget device = Device(c.angle, c.step);
+        ZNV_Context context = Unbound();
+        context.device = &device;
+        MAT2 m;
+        SetupRotation(&context, &m);
+        EXPECT_EQ(device.angle, 0.0);
+        ExpectMatrix(m, {65536, 0, 0, 65536});
+    }
+}
+
+// Steps of pi: 180 degrees comes out a hair above pi and back to exactly
+// 180, so the angle alternates between that and exactly 0; a step of -pi
+// (360 degrees) leaves 0 where it is.
+TEST(Setup, StepsOfPi)
+{
+    const double aboveHalfTurn = 3.1415926535900005;
+    ZNV_BitmapTarget forward = Bitmap(32, 0.0, kElevenDecimalPi), backward = Bitmap(32, 0.0, -kElevenDecimalPi);
+    ZNV_Context a = Unbound(), b = Unbound();
+    a.bitmap = &forward;
+    b.bitmap = &backward;
+    for (int draw = 0; draw < 4; ++draw) {
+        SCOPED_TRACE(draw);
+        MAT2 m;
+        SetupRotation(&a, &m);
+        EXPECT_EQ(forward.angle, draw % 2 == 0 ? aboveHalfTurn : 0.0);
+        EXPECT_EQ(FixedBits(m.eM11), draw % 2 == 0 ? -65536 : 65536);
+        SetupRotation(&b, &m);
+        EXPECT_EQ(backward.angle, 0.0);
+    }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ inline void UseCatalog(ZNV_Context *context, const std::vector<FixtureFont> &fon
     for (const FixtureFont &font : fonts)
         AppendFontEntry(&list, font.face, font.bold, font.italic);
     context->fonts = list.first;
+    // A context's list never changes outside tests: the kept font came
+    // from the old one, whose address the new list may have taken.
+    context->kept.valid = 0;
 }
 
 #endif  // ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H

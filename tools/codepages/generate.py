@@ -7,8 +7,10 @@ latter over fonts that cover every script but Symbol).
 
     tools/codepages/generate.py [--work DIR]
 
-Writes src/platform/core/codepage_single_byte.cpp and
-src/platform/core/codepage_locales.cpp. Needs i686-w64-mingw32-gcc and wine;
+Writes src/platform/core/codepage_single_byte.cpp,
+src/platform/core/codepage_locales.cpp and the tests' record of what wine
+did, tests/platform/core/single_byte_reference.txt (--pages-only: the
+single-byte pages and their record, no locales). Needs i686-w64-mingw32-gcc and wine;
 makes the prefix in DIR (default: a temporary folder). The locale names are
 those glibc ships sources for (/usr/share/i18n/locales), with and without
 territory, and a few more; a name need not be installed, since wine takes the code page of
@@ -24,6 +26,14 @@ SINGLE_BYTE = [874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258]
 KNOWN = set(SINGLE_BYTE) | {932, 936, 949, 950}
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "src", "platform", "core")
+REFERENCE = os.path.join(HERE, "..", "..", "tests", "platform", "core", "single_byte_reference.txt")
+REFERENCE_HEADER = """# What the Windows API does with each single-byte ANSI code page, as
+# tools/codepages/generate.py saw it under wine; do not edit.
+# "page N" starts a code page. "b BYTE CHAR ok|fails": the byte decodes to
+# CHAR, and MB_ERR_INVALID_CHARS accepts or refuses it. "c CHAR LOOSE
+# STRICT": the character encodes to these bytes with and without
+# WC_NO_BEST_FIT_CHARS ("!" marks the default character used); every
+# character not listed encodes as "3f!" both ways."""
 
 
 def wine_env(prefix, **extra):
@@ -40,11 +50,14 @@ def run(exe, prefix, args, **extra):
     return out.decode("utf-8").replace("\r", "")
 
 
-def single_byte_page(exe, prefix, cp):
+def single_byte_page(exe, prefix, cp, record):
     """The 256 decoded bytes, the bytes MB_ERR_INVALID_CHARS refuses, and
     the best-fit codes: characters with no byte of their own that encode
-    to one anyway without WC_NO_BEST_FIT_CHARS."""
+    to one anyway without WC_NO_BEST_FIT_CHARS. `record` receives wine's
+    answers: every byte, and every character that encodes to more than the
+    default character."""
     chars, strict_fails, back, best_fit = [0] * 256, [], {}, []
+    record.append("page %d" % cp)
     for line in run(exe, prefix, [str(cp)]).splitlines():
         p = line.split()
         if p[0] == "b":
@@ -55,8 +68,11 @@ def single_byte_page(exe, prefix, cp):
             if p[4] == "0":
                 strict_fails.append(b)
             back.setdefault(c, b)
+            record.append("b %02x %04x %s" % (b, c, "ok" if p[4] != "0" else "fails"))
             continue
         c, loose, strict = int(p[1], 16), p[2], p[3]
+        if loose != "3f!" or strict != "3f!":
+            record.append("c %04x %s %s" % (c, loose, strict))
         own = back.get(c)
         if own is not None:
             # The code takes the first byte that decodes to it, both ways.
@@ -258,6 +274,7 @@ def script_font_set(work):
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--work", help="folder for the probe and its wine prefix")
+    p.add_argument("--pages-only", action="store_true", help="the single-byte pages only, no locales")
     args = p.parse_args()
     work = args.work or tempfile.mkdtemp(prefix="znv-codepages-")
     os.makedirs(work, exist_ok=True)
@@ -273,10 +290,13 @@ def main():
         subprocess.run(["wineboot", "-i"], env=wine_env(prefix, WINEARCH="win32", FONTCONFIG_FILE=conf),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=wine_env(prefix))
-    pages = {cp: single_byte_page(exe, prefix, cp) for cp in SINGLE_BYTE}
+    record = [REFERENCE_HEADER]
+    pages = {cp: single_byte_page(exe, prefix, cp, record) for cp in SINGLE_BYTE}
     write(os.path.join(OUT, "codepage_single_byte.cpp"), single_byte_source(pages))
-    write(os.path.join(OUT, "codepage_locales.cpp"),
-          locale_source(locale_code_pages(exe, prefix), locale_scripts(scripts_exe, prefix)))
+    write(REFERENCE, "\n".join(record) + "\n")
+    if not args.pages_only:
+        write(os.path.join(OUT, "codepage_locales.cpp"),
+              locale_source(locale_code_pages(exe, prefix), locale_scripts(scripts_exe, prefix)))
     subprocess.run(["wineserver", "-k"], env=wine_env(prefix))
 
 

@@ -187,7 +187,7 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
         return CLR_INVALID;
     // Every new DC shares the stock bitmap, so its pixel has a lock of its
     // own; any other bitmap is in one DC only, under that DC's lock.
-    std::mutex &stockPixel = gCore.pixels.stockPixel;
+    std::mutex &stockPixel = Core().pixels.stockPixel;
     std::unique_lock<std::mutex> stockGuard(stockPixel, std::defer_lock);
     if (bitmap->stock)
         stockGuard.lock();
@@ -196,7 +196,10 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
 
 // The runs of SetPixel calls that threads have open (pixel_runs.h), in
 // the core state (core_state.h).
-RunSlot (&gRunSlots)[kRunSlots] = gCore.pixels.runSlots;
+RunSlot (&RunSlots())[kRunSlots]
+{
+    return Core().pixels.runSlots;
+}
 
 // The thread's own control block: one load, no call.
 inline const void *ThisThread()
@@ -215,7 +218,7 @@ inline const void *ThisThread()
 inline RunSlot &SlotOf(const void *thread)
 {
     uintptr_t v = reinterpret_cast<uintptr_t>(thread);
-    return gRunSlots[((v >> 12) ^ (v >> 20)) % kRunSlots];
+    return RunSlots()[((v >> 12) ^ (v >> 20)) % kRunSlots];
 }
 
 }  // namespace

@@ -1,11 +1,20 @@
 // core_state.cpp - the object core's state record.
 #include "core_state.h"
 
+#include <new>
+
 namespace znvgdi {
 
-// First of the library's start-up code, so that whatever the order of the
-// rest, the font engine's registration lands in a record already made.
-CoreState gCore __attribute__((init_priority(101)));
+namespace {
+
+alignas(CoreState) unsigned char gCoreStorage[sizeof(CoreState)];
+
+}  // namespace
+
+CoreState *StartCore()
+{
+    return new (gCoreStorage) CoreState();
+}
 
 void CoreState::Reset()
 {

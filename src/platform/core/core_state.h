@@ -1,8 +1,9 @@
 // core_state.h - everything the object core keeps between calls, in one
 // record.
 //
-// gCore is made before any other start-up code of the library runs (the
-// font engine registers with it then) and lives for the process. Kept
+// Core() makes the record on the first call that needs it, whichever call
+// of the library that is, and keeps it for the process: it is never
+// destroyed, so that calls made while the process exits still find it. Kept
 // elsewhere and listed here: each thread's last error (thread-local, as
 // Windows keeps it, in kernel.cpp), and the code-page tables, which are
 // made from constant data on first use and never change (codepage_tables.cpp).
@@ -22,12 +23,11 @@
 namespace znvgdi {
 
 struct CoreState {
-    HandleTable handles;                                     // objects.cpp
-    std::mutex selectionMutex;                               // dc.cpp: the selection counts of every object
-    StockObjects stock;                                      // dc.cpp
-    PixelState pixels;                                       // colors.cpp
-    std::atomic<const FontEngineOps *> fontEngine{nullptr};  // font_engine.cpp
-    VersionOverride version;                                 // kernel.cpp
+    HandleTable handles;        // objects.cpp
+    std::mutex selectionMutex;  // dc.cpp: the selection counts of every object
+    StockObjects stock;         // dc.cpp
+    PixelState pixels;          // colors.cpp
+    VersionOverride version;    // kernel.cpp
     // process_locale.cpp: the ANSI code page and the locale's row, each
     // taken once (Windows' ANSI code page does not change while a process
     // runs).
@@ -41,7 +41,15 @@ struct CoreState {
     void Reset();
 };
 
-extern CoreState gCore;
+// Makes the record in its static storage; called once, by Core().
+CoreState *StartCore();
+
+// The record: after the first call, a test of the guard and one load.
+inline CoreState &Core()
+{
+    static CoreState *const core = StartCore();
+    return *core;
+}
 
 }  // namespace znvgdi
 

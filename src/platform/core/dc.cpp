@@ -1,6 +1,6 @@
 // dc.cpp - memory DCs, selection, deletion and the stock objects.
 //
-// Selection keeps a count per object (under gSelectionMutex) so that
+// Selection keeps a count per object (under SelectionMutex()) so that
 // DeleteObject of an object still selected only marks it; its handle stays
 // valid until the last DC lets go of it, as Windows does.
 #include "core_state.h"
@@ -13,12 +13,19 @@
 namespace znvgdi {
 namespace {
 
+// The stock objects znvgdi.h does not name, by their Windows indices.
+constexpr int kLtGrayBrush = 1;
+constexpr int kGrayBrush = 2;
+constexpr int kDkGrayBrush = 3;
 constexpr int kDcBrush = 18;
 constexpr int kDcPen = 19;
 constexpr int kNullPen = 8;
 constexpr UINT kObjPal = 5;
 
-std::mutex &gSelectionMutex = gCore.selectionMutex;
+std::mutex &SelectionMutex()
+{
+    return Core().selectionMutex;
+}
 
 HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
 {
@@ -29,9 +36,9 @@ HGDIOBJ AddStock(std::shared_ptr<GdiObject> object)
 // Made together, once, at the first call of Stock().
 __attribute__((noinline)) const StockObjects &MakeStock()
 {
-    StockObjects &stock = gCore.stock;
+    StockObjects &stock = Core().stock;
     std::call_once(stock.made, [&s = stock] {
-        for (int i : {WHITE_BRUSH, 1, 2, 3, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
+        for (int i : {WHITE_BRUSH, kLtGrayBrush, kGrayBrush, kDkGrayBrush, BLACK_BRUSH, NULL_BRUSH, kDcBrush})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Brush));
         for (int i : {WHITE_PEN, BLACK_PEN, kNullPen, kDcPen})
             s.handles[i] = AddStock(std::make_shared<GdiObject>(ObjectKind::Pen));
@@ -53,8 +60,8 @@ __attribute__((noinline)) const StockObjects &MakeStock()
 // A new DC asks every time: one load once the objects are made.
 const StockObjects &Stock()
 {
-    if (gCore.stock.ready.load(std::memory_order_acquire))
-        return gCore.stock;
+    if (Core().stock.ready.load(std::memory_order_acquire))
+        return Core().stock;
     return MakeStock();
 }
 
@@ -100,8 +107,8 @@ LOGFONTA StockFontDescription(int index)
 // after that a read of one atomic (a new DC asks every time).
 HGDIOBJ StockFont(int index)
 {
-    std::mutex &mutex = gCore.stock.fontMutex;
-    std::atomic<HGDIOBJ> *fonts = gCore.stock.fonts;
+    std::mutex &mutex = Core().stock.fontMutex;
+    std::atomic<HGDIOBJ> *fonts = Core().stock.fonts;
     if (HGDIOBJ font = fonts[index].load(std::memory_order_acquire))
         return font;
     const FontEngineOps *engine = FontEngine();
@@ -126,7 +133,7 @@ struct Selection {
 };
 
 // Drops one selection of an object; ends its handle when a DeleteObject
-// was waiting for this. Call with gSelectionMutex held.
+// was waiting for this. Call with SelectionMutex() held.
 void Deselect(HGDIOBJ handle, GdiObject *object)
 {
     if (!object)
@@ -146,7 +153,7 @@ bool Selectable(const BitmapObject &bitmap)
 // DC was already on its way out.
 bool DestroyDC(HDC hdc, DCObject &dc)
 {
-    std::lock_guard<std::mutex> selection(gSelectionMutex);
+    std::lock_guard<std::mutex> selection(SelectionMutex());
     if (dc.deletePending)
         return false;
     dc.deletePending = true;
@@ -182,7 +189,7 @@ try {
     dc->penHandle = stock.handles[BLACK_PEN];
     dc->pen = FindObject(dc->penHandle);
     {
-        std::lock_guard<std::mutex> selection(gSelectionMutex);
+        std::lock_guard<std::mutex> selection(SelectionMutex());
         for (GdiObject *object :
              {dc->font.get(), static_cast<GdiObject *>(dc->bitmap.get()), dc->brush.get(), dc->pen.get()})
             if (object)
@@ -221,7 +228,7 @@ try {
     if (!object)
         return nullptr;
     // An object waiting for deletion may still be selected, as wine allows.
-    std::lock_guard<std::mutex> selection(gSelectionMutex);
+    std::lock_guard<std::mutex> selection(SelectionMutex());
     if (dc->deletePending) {  // DeleteDC on another thread got there first
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
@@ -289,7 +296,7 @@ try {
     if (object->kind == ObjectKind::DC) {
         return DestroyDC(static_cast<HDC>(handle), static_cast<DCObject &>(*object)) ? TRUE : FALSE;
     }
-    std::lock_guard<std::mutex> selection(gSelectionMutex);
+    std::lock_guard<std::mutex> selection(SelectionMutex());
     if (object->selectCount > 0) {
         object->deletePending = true;
         return TRUE;

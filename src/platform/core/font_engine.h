@@ -1,9 +1,11 @@
 // font_engine.h - what the object core asks of the font engine.
 //
-// The core knows fonts only through this table, which the font engine
-// registers when the library loads. Without a font engine (tests of the
-// core alone) the table is null: there are no stock fonts, and GetObjectA
-// of a font gives 0.
+// The core knows fonts only through this table. It asks for it on first
+// use; the build decides who answers (as a FreeType build lists its
+// modules): the font engine, which starts then (fonts/font_engine_start.cpp),
+// or, in the tests of the core alone, nobody (testing/no_font_engine.cpp).
+// Without a font engine the table is null: there are no stock fonts, and
+// GetObjectA of a font gives 0.
 #ifndef ZNVGDI_FONT_ENGINE_H
 #define ZNVGDI_FONT_ENGINE_H
 
@@ -19,11 +21,16 @@ struct FontEngineOps {
     bool (*fillFontObject)(GdiObject &object, int size, void *buffer, int *result);
 };
 
-// Called once, from the font engine's start-up.
-void RegisterFontEngine(const FontEngineOps *ops);
+// Starts the build's font engine and gives its table, or null without one.
+// Called once, by FontEngine().
+const FontEngineOps *StartDefaultFontEngine();
 
-// The registered table, or null.
-const FontEngineOps *FontEngine();
+// The font engine's table, or null; the first call starts the engine.
+inline const FontEngineOps *FontEngine()
+{
+    static const FontEngineOps *const ops = StartDefaultFontEngine();
+    return ops;
+}
 
 }  // namespace znvgdi
 

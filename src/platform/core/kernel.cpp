@@ -35,7 +35,7 @@ void WINAPI SetLastError(DWORD code)
 
 DWORD WINAPI GetVersion(void)
 {
-    const VersionOverride &version = gCore.version;
+    const VersionOverride &version = Core().version;
     if (version.on.load(std::memory_order_acquire))
         return version.value.load(std::memory_order_relaxed);
     return kNtVersion;

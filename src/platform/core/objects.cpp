@@ -42,14 +42,26 @@ private:
 };
 
 // The handle table is the core state's (core_state.h); these name its parts.
-std::atomic<Slot *> (&gChunks)[kChunkCount] = gCore.handles.chunks;
-std::mutex &gAllocMutex = gCore.handles.allocMutex;
-std::deque<uint32_t> &gFreeSlots = gCore.handles.freeSlots;
-uint32_t &gUsedSlots = gCore.handles.usedSlots;
+std::atomic<Slot *> (&HandleChunks())[kChunkCount]
+{
+    return Core().handles.chunks;
+}
+std::mutex &AllocMutex()
+{
+    return Core().handles.allocMutex;
+}
+std::deque<uint32_t> &FreeSlots()
+{
+    return Core().handles.freeSlots;
+}
+uint32_t &UsedSlots()
+{
+    return Core().handles.usedSlots;
+}
 
 Slot *SlotAt(uint32_t index)
 {
-    Slot *chunk = gChunks[index / kChunkSlots].load(std::memory_order_acquire);
+    Slot *chunk = HandleChunks()[index / kChunkSlots].load(std::memory_order_acquire);
     return chunk ? &chunk[index % kChunkSlots] : nullptr;
 }
 
@@ -67,13 +79,13 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> object)
     uint32_t index;
     Slot *slot;
     {
-        std::lock_guard<std::mutex> guard(gAllocMutex);
-        if (gFreeSlots.size() > kQuarantine || (!gFreeSlots.empty() && gUsedSlots == kSlotCount)) {
-            index = gFreeSlots.front();
-            gFreeSlots.pop_front();
-        } else if (gUsedSlots < kSlotCount) {
-            index = gUsedSlots;
-            std::atomic<Slot *> &chunk = gChunks[index / kChunkSlots];
+        std::lock_guard<std::mutex> guard(AllocMutex());
+        if (FreeSlots().size() > kQuarantine || (!FreeSlots().empty() && UsedSlots() == kSlotCount)) {
+            index = FreeSlots().front();
+            FreeSlots().pop_front();
+        } else if (UsedSlots() < kSlotCount) {
+            index = UsedSlots();
+            std::atomic<Slot *> &chunk = HandleChunks()[index / kChunkSlots];
             if (!chunk.load(std::memory_order_relaxed)) {
                 Slot *fresh = new (std::nothrow) Slot[kChunkSlots];
                 if (!fresh) {
@@ -82,7 +94,7 @@ HGDIOBJ AddObject(std::shared_ptr<GdiObject> object)
                 }
                 chunk.store(fresh, std::memory_order_release);
             }
-            ++gUsedSlots;
+            ++UsedSlots();
         } else {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
@@ -149,7 +161,7 @@ bool RemoveObject(HGDIOBJ handle)
         return false;
     std::shared_ptr<GdiObject> released;  // dies after the locks are gone
     {
-        std::lock_guard<std::mutex> guard(gAllocMutex);
+        std::lock_guard<std::mutex> guard(AllocMutex());
         {
             SlotLock lock(*slot);
             if (slot->handle.load(std::memory_order_relaxed) != value)
@@ -158,7 +170,7 @@ bool RemoveObject(HGDIOBJ handle)
             ++slot->generation;
             released = std::move(slot->object);
         }
-        gFreeSlots.push_back(index);
+        FreeSlots().push_back(index);
     }
     return true;
 }

@@ -71,11 +71,11 @@ const LocaleCodePage *LocaleRow(const char *localeName)
 
 const LocaleCodePage *ProcessLocaleRow()
 {
-    std::call_once(gCore.localeRowFound, [] {
+    std::call_once(Core().localeRowFound, [] {
         std::string name = ProcessLocaleName();
-        gCore.localeRow = LocaleRow(name.empty() ? nullptr : name.c_str());
+        Core().localeRow = LocaleRow(name.empty() ? nullptr : name.c_str());
     });
-    return gCore.localeRow;
+    return Core().localeRow;
 }
 
 }  // namespace
@@ -83,13 +83,13 @@ const LocaleCodePage *ProcessLocaleRow()
 UINT ProcessCodePage()
 {
     // Taken once, then read for the price of one load.
-    if (UINT codePage = gCore.codePage.load(std::memory_order_acquire))
+    if (UINT codePage = Core().codePage.load(std::memory_order_acquire))
         return codePage;
-    std::call_once(gCore.codePageFound, [] {
+    std::call_once(Core().codePageFound, [] {
         std::string name = ProcessLocaleName();
-        gCore.codePage.store(CodePageOfLocale(name.empty() ? nullptr : name.c_str()), std::memory_order_release);
+        Core().codePage.store(CodePageOfLocale(name.empty() ? nullptr : name.c_str()), std::memory_order_release);
     });
-    return gCore.codePage.load(std::memory_order_acquire);
+    return Core().codePage.load(std::memory_order_acquire);
 }
 
 UINT CodePageOfLocale(const char *localeName)

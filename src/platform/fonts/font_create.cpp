@@ -155,8 +155,9 @@ const FontFace *ChooseFace(const FontCatalog &catalog, const LOGFONTA &lf, bool 
             if (const FontFace *face = FallbackFace(catalog, lf, CharsetMask(CharsetOfCodePage(acp))))
                 return face;
     }
-    // Otherwise DEFAULT_CHARSET asks for the ANSI code page's script first.
-    DWORD fallbackMask = mask ? mask : 1u;
+    // Otherwise DEFAULT_CHARSET asks for the ANSI code page's script first:
+    // under 1250 a face without Central European letters is passed over.
+    DWORD fallbackMask = mask ? mask : CharsetMask(CharsetOfCodePage(GetACP()));
     if (const FontFace *face = FallbackFace(catalog, lf, fallbackMask))
         return face;
     return fallbackMask ? FallbackFace(catalog, lf, 0) : nullptr;

@@ -1,10 +1,22 @@
 // font_engine_state.cpp - the font engine's state record.
 #include "font_engine_state.h"
+#include "core_state.h"
+
+#include <new>
 
 namespace znvgdi {
 
-// Made before the library's other start-up code, as the core's is.
-FontEngineState gFontEngine __attribute__((init_priority(101)));
+namespace {
+
+alignas(FontEngineState) unsigned char gEngineStorage[sizeof(FontEngineState)];
+
+}  // namespace
+
+FontEngineState *StartFontEngine()
+{
+    Core();
+    return new (gEngineStorage) FontEngineState();
+}
 
 void FontEngineState::Reset()
 {

@@ -1,7 +1,8 @@
 // font_engine_state.h - everything the font engine keeps between calls,
 // in one record.
 //
-// gFontEngine is made at start-up and lives for the process. Kept
+// Engine() makes the record on the first call that needs it and keeps it
+// for the process (never destroyed: faces may be in use at exit). Kept
 // elsewhere and listed here because the cached glyph query reads them on
 // every call and a record reached through a call or a pointer would cost
 // there: each thread's recent glyphs (one initial-exec thread-local
@@ -38,7 +39,17 @@ struct FontEngineState {
     void Reset();
 };
 
-extern FontEngineState gFontEngine;
+// Makes the record in its static storage; called once, by Engine(). The
+// core's record is made first, so that it is there for everything the
+// engine does.
+FontEngineState *StartFontEngine();
+
+// The record: after the first call, a test of the guard and one load.
+inline FontEngineState &Engine()
+{
+    static FontEngineState *const engine = StartFontEngine();
+    return *engine;
+}
 
 }  // namespace znvgdi
 

@@ -15,6 +15,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -279,46 +280,67 @@ const std::vector<const FontFace *> *FontCatalog::FindAlias(const char *name) co
 
 namespace {
 // The installed faces, in the font engine's state (font_engine_state.h).
-std::mutex &gCatalogMutex = gFontEngine.catalogMutex;
-std::shared_ptr<const FontCatalog> &gCatalog = gFontEngine.catalog;  // guarded by gCatalogMutex
-// Steps whenever the catalog is made, made again or dropped; never goes
-// back, not even when the engine is reset. Guarded by gCatalogMutex.
-uint64_t gCatalogGeneration = 0;
+std::mutex &CatalogMutex()
+{
+    return Engine().catalogMutex;
+}
+std::shared_ptr<const FontCatalog> &CurrentCatalog()
+{
+    // guarded by CatalogMutex()
+    return Engine().catalog;
+}
+// Steps whenever the catalog is made, made again or dropped, and never goes
+// back, not even when the engine is reset: even (and not 0) while there is
+// a catalog, odd or 0 while there is none, so that a reader who finds an
+// even number needs no lock. Written with CatalogMutex() held.
+std::atomic<uint64_t> gCatalogGeneration{0};
+
+void StepGeneration(bool present)
+{
+    const uint64_t now = gCatalogGeneration.load(std::memory_order_relaxed);
+    uint64_t next = now + 1;
+    if ((next % 2 == 0) != present)
+        ++next;
+    gCatalogGeneration.store(next, std::memory_order_release);
+}
 }  // namespace
 
 std::shared_ptr<const FontCatalog> Catalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog) {
-        gCatalog.reset(LoadCatalog());
-        ++gCatalogGeneration;
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    if (!CurrentCatalog()) {
+        CurrentCatalog().reset(LoadCatalog());
+        StepGeneration(true);
     }
-    return gCatalog;
+    return CurrentCatalog();
 }
 
 uint64_t CatalogGeneration()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    if (!gCatalog) {
-        gCatalog.reset(LoadCatalog());
-        ++gCatalogGeneration;
+    const uint64_t known = gCatalogGeneration.load(std::memory_order_acquire);
+    if (known != 0 && known % 2 == 0)
+        return known;
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    if (!CurrentCatalog()) {
+        CurrentCatalog().reset(LoadCatalog());
+        StepGeneration(true);
     }
-    return gCatalogGeneration;
+    return gCatalogGeneration.load(std::memory_order_relaxed);
 }
 
 void ReloadCatalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
+    std::lock_guard<std::mutex> lock(CatalogMutex());
     FcInitReinitialize();
-    gCatalog.reset(LoadCatalog());
-    ++gCatalogGeneration;
+    CurrentCatalog().reset(LoadCatalog());
+    StepGeneration(true);
 }
 
 void ForgetCatalog()
 {
-    std::lock_guard<std::mutex> lock(gCatalogMutex);
-    gCatalog.reset();
-    ++gCatalogGeneration;
+    std::lock_guard<std::mutex> lock(CatalogMutex());
+    CurrentCatalog().reset();
+    StepGeneration(false);
 }
 
 namespace {

@@ -96,7 +96,7 @@ std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key, std::shared_
     auto font = std::make_shared<FontInstance>();
     font->key = key;
     font->catalog = std::move(catalog);
-    font->id = gFontEngine.instances.nextId.fetch_add(1);
+    font->id = Engine().instances.nextId.fetch_add(1);
     for (auto &w : font->widths)
         w.store(-1, std::memory_order_relaxed);
     const FaceTables &t = key.face->tables;
@@ -152,8 +152,8 @@ std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key, std::shared_
 FontInstance::~FontInstance()
 {
     {
-        std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex.value);
-        std::vector<OpenFile> &open = gFontEngine.instances.files.value;
+        std::lock_guard<std::mutex> lock(Engine().instances.filesMutex.value);
+        std::vector<OpenFile> &open = Engine().instances.files.value;
         for (size_t i = 0; i < open.size(); ++i)
             if (open[i].instance == this) {
                 open.erase(open.begin() + ptrdiff_t(i));
@@ -180,7 +180,7 @@ void FontInstance::CloseFace()
 bool FontInstance::OpenFace()
 {
     if (face) {
-        lastUse.store(gFontEngine.instances.fileClock.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        lastUse.store(Engine().instances.fileClock.load(std::memory_order_relaxed), std::memory_order_relaxed);
         return true;
     }
     if (faceFailed)
@@ -228,10 +228,9 @@ bool FontInstance::OpenFace()
     }
     face = made;
     faceFailed = false;
-    lastUse.store(gFontEngine.instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1,
-                  std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(gFontEngine.instances.filesMutex.value);
-    gFontEngine.instances.files.value.push_back(OpenFile{this, file.get(), file->size, false});
+    lastUse.store(Engine().instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(Engine().instances.filesMutex.value);
+    Engine().instances.files.value.push_back(OpenFile{this, file.get(), file->size, false});
     LetGoOfFiles(this);
     return true;
 }

@@ -14,17 +14,17 @@ namespace znvgdi {
 
 std::mutex &LibraryMutex()
 {
-    return gFontEngine.library.mutex;
+    return Engine().library.mutex;
 }
 
 FT_Library FontLibrary()
 {
     // Left alive for the process: faces may be in use at exit.
-    FontLibraryState &state = gFontEngine.library;
+    FontLibraryState &state = Engine().library;
     if (state.ready.load(std::memory_order_acquire))
         return state.library;  // every glyph rasterised asks
     std::call_once(state.made, [] {
-        FontLibraryState &made = gFontEngine.library;
+        FontLibraryState &made = Engine().library;
         if (FT_Init_FreeType(&made.library))
             made.library = nullptr;
         made.ready.store(true, std::memory_order_release);
@@ -40,8 +40,8 @@ MappedFile::~MappedFile()
 
 std::shared_ptr<MappedFile> MapFontFile(const std::string &path)
 {
-    std::mutex &mutex = gFontEngine.library.mappedMutex;
-    std::map<std::string, std::weak_ptr<MappedFile>> &files = gFontEngine.library.mapped;
+    std::mutex &mutex = Engine().library.mappedMutex;
+    std::map<std::string, std::weak_ptr<MappedFile>> &files = Engine().library.mapped;
     std::lock_guard<std::mutex> lock(mutex);
     if (std::shared_ptr<MappedFile> file = files[path].lock())
         return file;
@@ -70,8 +70,8 @@ FontFileData::~FontFileData()
 
 std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
 {
-    std::mutex &mutex = gFontEngine.library.readMutex;
-    std::map<std::string, std::weak_ptr<const FontFileData>> &files = gFontEngine.library.read;
+    std::mutex &mutex = Engine().library.readMutex;
+    std::map<std::string, std::weak_ptr<const FontFileData>> &files = Engine().library.read;
     std::lock_guard<std::mutex> lock(mutex);
     std::weak_ptr<const FontFileData> &slot = files[path];
     if (std::shared_ptr<const FontFileData> file = slot.lock())

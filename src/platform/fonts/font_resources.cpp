@@ -19,8 +19,15 @@ using namespace znvgdi;
 namespace {
 
 // The added files, in the font engine's state (font_engine_state.h).
-std::mutex &gMutex = gFontEngine.resourcesMutex;
-std::vector<FontResource> &gResources = gFontEngine.resources;  // guarded by gMutex
+std::mutex &ResourcesMutex()
+{
+    return Engine().resourcesMutex;
+}
+std::vector<FontResource> &Resources()
+{
+    // guarded by ResourcesMutex()
+    return Engine().resources;
+}
 
 // Checks the name as the file system sees it; on success `path` is the
 // file's real path. Sets Windows' last-error codes for names that lead
@@ -78,9 +85,9 @@ namespace znvgdi {
 
 std::vector<std::pair<std::string, int>> PrivateFontFiles()
 {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(ResourcesMutex());
     std::vector<std::pair<std::string, int>> files;
-    for (const FontResource &r : gResources)
+    for (const FontResource &r : Resources())
         for (int index = 0; index < r.count; index++)
             files.emplace_back(r.path, index);
     return files;
@@ -93,8 +100,8 @@ try {
     std::string path;
     if (!ResolveName(name, path))
         return 0;
-    std::unique_lock<std::mutex> lock(gMutex);
-    for (FontResource &r : gResources) {
+    std::unique_lock<std::mutex> lock(ResourcesMutex());
+    for (FontResource &r : Resources()) {
         if (r.path == path && r.flags == flags) {
             r.references++;
             return r.count;
@@ -113,7 +120,7 @@ try {
     if (!fresh)
         return count;
     lock.lock();
-    gResources.push_back(FontResource{path, flags, count, 1});
+    Resources().push_back(FontResource{path, flags, count, 1});
     lock.unlock();
     ForgetCatalog();
     return count;
@@ -127,12 +134,12 @@ try {
     std::string path;
     if (!ResolveName(name, path))
         return FALSE;
-    std::unique_lock<std::mutex> lock(gMutex);
-    for (auto it = gResources.begin(); it != gResources.end(); ++it) {
+    std::unique_lock<std::mutex> lock(ResourcesMutex());
+    for (auto it = Resources().begin(); it != Resources().end(); ++it) {
         if (it->path != path || it->flags != flags)
             continue;
         if (--it->references == 0) {
-            gResources.erase(it);
+            Resources().erase(it);
             lock.unlock();
             ForgetCatalog();
         }

@@ -14,10 +14,22 @@ namespace {
 
 // The cache is the font engine state's (font_engine_state.h); these name
 // its parts.
-Shard (&gShards)[kShards] = gFontEngine.glyphCache.shards;
-std::atomic<size_t> &gCapacity = gFontEngine.glyphCache.capacity;
-std::atomic<uint64_t> &gRasterised = gFontEngine.glyphCache.rasterised;
-std::atomic<uint64_t> &gEvicted = gFontEngine.glyphCache.evicted;
+Shard (&CacheShards())[kShards]
+{
+    return Engine().glyphCache.shards;
+}
+std::atomic<size_t> &CacheCapacity()
+{
+    return Engine().glyphCache.capacity;
+}
+std::atomic<uint64_t> &CacheRasterised()
+{
+    return Engine().glyphCache.rasterised;
+}
+std::atomic<uint64_t> &CacheEvicted()
+{
+    return Engine().glyphCache.evicted;
+}
 
 // What the heap takes for a block of n bytes: glibc adds its size word and
 // rounds up to two pointers, with a floor of four.
@@ -44,7 +56,7 @@ size_t Weight(const CachedGlyph &g)
 // fixed shift by 60 put every glyph in shard 0); the table uses all bits.
 Shard &ShardOf(size_t hash)
 {
-    return gShards[(hash >> (sizeof(size_t) * 8 - 4)) % kShards];
+    return CacheShards()[(hash >> (sizeof(size_t) * 8 - 4)) % kShards];
 }
 
 }  // namespace
@@ -72,7 +84,7 @@ std::shared_ptr<const CachedGlyph> FindGlyph(const GlyphKey &key, size_t hash)
 void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGlyph> glyph)
 {
     size_t weight = Weight(*glyph);
-    size_t limit = gCapacity.load(std::memory_order_relaxed) / kShards;
+    size_t limit = CacheCapacity().load(std::memory_order_relaxed) / kShards;
     if (weight > limit)
         return;  // larger than a shard's share: never kept
     Shard &shard = ShardOf(hash);
@@ -83,19 +95,19 @@ void StoreGlyph(const GlyphKey &key, size_t hash, std::shared_ptr<const CachedGl
     shard.bytes += weight;
     while (shard.bytes > limit && shard.glyphs.Size() > 0) {
         shard.bytes -= shard.glyphs.RemoveOldest();
-        gEvicted.fetch_add(1, std::memory_order_relaxed);
+        CacheEvicted().fetch_add(1, std::memory_order_relaxed);
     }
 }
 
 void CountRasterised()
 {
-    gRasterised.fetch_add(1, std::memory_order_relaxed);
+    CacheRasterised().fetch_add(1, std::memory_order_relaxed);
 }
 
 void EmptyGlyphCache()
 {
     gGlyphCacheGeneration.fetch_add(1, std::memory_order_acq_rel);
-    for (Shard &shard : gShards) {
+    for (Shard &shard : CacheShards()) {
         std::lock_guard<std::mutex> lock(shard.mutex);
         shard.glyphs.Clear();
         shard.bytes = 0;

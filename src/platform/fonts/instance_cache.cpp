@@ -49,10 +49,10 @@ size_t DistinctFileBytes(const std::vector<OpenFile> &open)
 // closed here opens again at its next use.
 void LetGoOfFiles(const FontInstance *opening)
 {
-    std::vector<OpenFile> &open = gFontEngine.instances.files.value;
+    std::vector<OpenFile> &open = Engine().instances.files.value;
     for (OpenFile &entry : open)
         entry.busy = false;
-    const size_t budget = gFontEngine.instances.fileBudget.load(std::memory_order_relaxed);
+    const size_t budget = Engine().instances.fileBudget.load(std::memory_order_relaxed);
     while (DistinctFileBytes(open) > budget) {
         size_t oldest = open.size();
         for (size_t i = 0; i < open.size(); ++i) {
@@ -78,7 +78,7 @@ void LetGoOfFiles(const FontInstance *opening)
 
 std::shared_ptr<FontInstance> RealiseFont(const InstanceKey &key, std::shared_ptr<const FontCatalog> catalog)
 {
-    InstanceCache &cache = gFontEngine.instances;
+    InstanceCache &cache = Engine().instances;
     std::lock_guard<std::mutex> lock(cache.mutex);
     std::weak_ptr<FontInstance> &slot = cache.instances[key];
     std::shared_ptr<FontInstance> font = slot.lock();

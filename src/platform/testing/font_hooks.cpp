@@ -10,7 +10,7 @@ using namespace znvgdi;
 
 extern "C" ZNVGDI_API void znvgdi_ReloadFonts(void)
 {
-    gFontEngine.Reset();
+    Engine().Reset();
 }
 
 extern "C" ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *stats)
@@ -18,7 +18,7 @@ extern "C" ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *sta
     if (!stats)
         return;
     *stats = ZNVGDI_GlyphCacheStats{};
-    GlyphCacheState &cache = gFontEngine.glyphCache;
+    GlyphCacheState &cache = Engine().glyphCache;
     for (Shard &shard : cache.shards) {
         std::lock_guard<std::mutex> lock(shard.mutex);
         stats->bytes += shard.bytes;
@@ -33,13 +33,13 @@ extern "C" ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *sta
 
 extern "C" ZNVGDI_API void znvgdi_SetGlyphCacheCapacity(size_t bytes)
 {
-    gFontEngine.glyphCache.capacity.store(bytes ? bytes : kDefaultCapacity);
+    Engine().glyphCache.capacity.store(bytes ? bytes : kDefaultCapacity);
     EmptyGlyphCache();
 }
 
 extern "C" ZNVGDI_API void znvgdi_SetFontFileBudget(size_t bytes)
 {
-    InstanceCache &cache = gFontEngine.instances;
+    InstanceCache &cache = Engine().instances;
     cache.fileBudget.store(bytes ? bytes : kDefaultFileBudget, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(cache.filesMutex.value);
     LetGoOfFiles(nullptr);
@@ -47,7 +47,7 @@ extern "C" ZNVGDI_API void znvgdi_SetFontFileBudget(size_t bytes)
 
 extern "C" ZNVGDI_API size_t znvgdi_GetOpenFontFileBytes(void)
 {
-    InstanceCache &cache = gFontEngine.instances;
+    InstanceCache &cache = Engine().instances;
     std::lock_guard<std::mutex> lock(cache.filesMutex.value);
     return DistinctFileBytes(cache.files.value);
 }

@@ -8,11 +8,11 @@ using namespace znvgdi;
 
 extern "C" ZNVGDI_API void znvgdi_SetVersionOverride(DWORD version)
 {
-    gCore.version.value.store(version, std::memory_order_relaxed);
-    gCore.version.on.store(true, std::memory_order_release);
+    Core().version.value.store(version, std::memory_order_relaxed);
+    Core().version.on.store(true, std::memory_order_release);
 }
 
 extern "C" ZNVGDI_API void znvgdi_ClearVersionOverride(void)
 {
-    gCore.Reset();
+    Core().Reset();
 }

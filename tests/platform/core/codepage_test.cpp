@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -296,6 +299,100 @@ TEST(WideCharToMultiByte, CountsAndErrors)
                   0)
             << f.what;
         EXPECT_EQ(GetLastError(), f.error) << f.what;
+    }
+}
+
+// What wine answered for every byte and every character of one single-byte
+// code page when its table was generated (single_byte_reference.txt).
+struct PageRecord {
+    UINT codePage = 0;
+    int bytes = 0;  // byte lines read; 256 in a whole record
+    WCHAR decoded[256] = {};
+    bool strictOk[256] = {};
+    std::map<unsigned, std::pair<std::string, std::string>> encoded;  // loose, strict; the rest "3f!"
+};
+
+std::vector<PageRecord> ReadReference()
+{
+    std::string path = ZNV_SINGLE_BYTE_REFERENCE;
+#ifdef _WIN32
+    path = "Z:" + path;  // wine maps the host's root on drive Z
+#endif
+    std::vector<PageRecord> pages;
+    FILE *file = fopen(path.c_str(), "r");
+    if (!file)
+        return pages;
+    char line[128];
+    while (fgets(line, sizeof line, file)) {
+        unsigned a = 0, b = 0;
+        char first[16] = "", second[16] = "";
+        if (sscanf(line, "page %u", &a) == 1) {
+            pages.emplace_back();
+            pages.back().codePage = a;
+        } else if (pages.empty() || line[0] == '#') {
+            continue;
+        } else if (sscanf(line, "b %x %x %15s", &a, &b, first) == 3 && a < 256) {
+            pages.back().decoded[a] = WCHAR(b);
+            pages.back().strictOk[a] = std::string(first) == "ok";
+            pages.back().bytes++;
+        } else if (sscanf(line, "c %x %15s %15s", &a, first, second) == 3) {
+            pages.back().encoded[a] = {first, second};
+        }
+    }
+    fclose(file);
+    return pages;
+}
+
+// One character encoded as the generator printed it: the bytes in hex, "!"
+// when the default character was used, "-" for a failure.
+std::string EncodedForm(UINT codePage, DWORD flags, WCHAR c)
+{
+    char out[8];
+    BOOL used = FALSE;
+    int n = WideCharToMultiByte(codePage, flags, &c, 1, out, sizeof out, nullptr, &used);
+    if (n <= 0)
+        return "-";
+    std::string form;
+    char hex[4];
+    for (int i = 0; i < n; ++i) {
+        snprintf(hex, sizeof hex, "%02x", (unsigned char)out[i]);
+        form += hex;
+    }
+    return used ? form + "!" : form;
+}
+
+// Every single-byte page whole, both ways: the cases above pick bytes, this
+// finds a wrong entry anywhere in a table.
+TEST(SingleBytePages, DecodeAndEncodeEveryCodeAsWineDid)
+{
+    const std::vector<PageRecord> pages = ReadReference();
+    ASSERT_EQ(pages.size(), 10u) << ZNV_SINGLE_BYTE_REFERENCE;
+    for (const PageRecord &page : pages) {
+        SCOPED_TRACE(page.codePage);
+        ASSERT_EQ(page.bytes, 256);
+        int wrong = 0;
+        std::string first;
+        auto note = [&](const std::string &what) {
+            if (wrong++ == 0)
+                first = what;
+        };
+        for (unsigned b = 0; b < 256; ++b) {
+            const char in = char(b);
+            WCHAR loose = 0, strict = 0;
+            const int n = MultiByteToWideChar(page.codePage, 0, &in, 1, &loose, 1);
+            const int m = MultiByteToWideChar(page.codePage, MB_ERR_INVALID_CHARS, &in, 1, &strict, 1);
+            if (n != 1 || loose != page.decoded[b] || (m == 1) != page.strictOk[b] || (m == 1 && strict != loose))
+                note("byte " + std::to_string(b));
+        }
+        for (unsigned c = 1; c < 0x10000; ++c) {
+            auto listed = page.encoded.find(c);
+            const std::string wantLoose = listed == page.encoded.end() ? "3f!" : listed->second.first;
+            const std::string wantStrict = listed == page.encoded.end() ? "3f!" : listed->second.second;
+            if (EncodedForm(page.codePage, 0, WCHAR(c)) != wantLoose ||
+                EncodedForm(page.codePage, WC_NO_BEST_FIT_CHARS, WCHAR(c)) != wantStrict)
+                note("character " + std::to_string(c));
+        }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
     }
 }
 

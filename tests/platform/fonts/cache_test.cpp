@@ -102,6 +102,49 @@ TEST_F(CacheTest, StaysWithinItsBoundDroppingTheOldestFirst)
     EXPECT_EQ(Rasterised(), before + 1);
 }
 
+// The bound is split into sixteen equal shares; a glyph larger than one
+// share is drawn but never kept, so it neither stays nor pushes out the
+// glyphs that are there.
+TEST_F(CacheTest, AGlyphLargerThanAShareIsNeverKept)
+{
+    const MAT2 m = RotationMatrix(0);
+    DWORD largeSize = 0;
+    OnOtherThread([&] {
+        SelectedFontDC big("DejaVu Sans", -300);
+        GLYPHMETRICS gm;
+        largeSize = GetGlyphOutlineA(big.dc, 'W', GGO_BITMAP, &gm, 0, nullptr, &m);
+    });
+    ASSERT_NE(largeSize, GDI_ERROR);
+    ASSERT_GT(largeSize, 4096u);
+    // A share of three quarters of the glyph's bitmap alone.
+    znvgdi_SetGlyphCacheCapacity(size_t(largeSize) * 16 * 3 / 4);
+    SelectedFontDC small("DejaVu Sans", -16);
+    for (UINT c = 'a'; c <= 'e'; c++)
+        Draw(small.dc, c, m);
+    ZNVGDI_GlyphCacheStats before;
+    znvgdi_GetGlyphCacheStats(&before);
+    ASSERT_EQ(before.glyphs, 5u);
+    for (int draw = 0; draw < 2; ++draw)
+        OnOtherThread([&] {
+            SelectedFontDC big("DejaVu Sans", -300);
+            EXPECT_EQ(Draw(big.dc, 'W', m), largeSize);
+        });
+    ZNVGDI_GlyphCacheStats after;
+    znvgdi_GetGlyphCacheStats(&after);
+    EXPECT_EQ(after.rasterised, before.rasterised + 2);  // made at each draw
+    EXPECT_EQ(after.glyphs, before.glyphs);
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.evicted, before.evicted);
+    OnOtherThread([&] {
+        SelectedFontDC again("DejaVu Sans", -16);
+        for (UINT c = 'a'; c <= 'e'; c++)
+            Draw(again.dc, c, m);
+    });
+    ZNVGDI_GlyphCacheStats last;
+    znvgdi_GetGlyphCacheStats(&last);
+    EXPECT_EQ(last.rasterised, after.rasterised);  // the small glyphs are still there
+}
+
 TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
 {
     MAT2 m = RotationMatrix(33);
