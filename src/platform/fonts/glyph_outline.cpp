@@ -13,6 +13,24 @@
 namespace znvgdi {
 namespace {
 
+// Inside this file a character code with this bit is a UTF-16 unit of a
+// wide call; an ANSI code never has it (see AnsiCode), so the caches key
+// the two apart.
+constexpr UINT kWideCode = 0x40000000;
+
+// An ANSI code as CharacterOf reads it: its low 16 bits.
+inline UINT AnsiCode(UINT code, UINT format)
+{
+    return code <= 0xFFFF || (format & GGO_GLYPH_INDEX) ? code : code & 0xFFFF;
+}
+
+// A wide call's code: wine reads only its low 16 bits, so a character
+// beyond them is never reached; by glyph index it is an A call's.
+inline UINT WideCode(UINT code, UINT format)
+{
+    return format & GGO_GLYPH_INDEX ? code : (code & 0xFFFF) | kWideCode;
+}
+
 FT_Fixed FixedOf(FIXED f)
 {
     return FT_Fixed(int32_t(uint32_t(uint16_t(f.value)) << 16 | f.fract));
@@ -62,7 +80,9 @@ bool Oversized(const GlyphPlacement &place)
 GlyphChoice GlyphOf(FontInstance &font, UINT code, UINT format)
 {
     const bool byIndex = format & GGO_GLYPH_INDEX;
-    return font.Choose(byIndex ? code : CharacterOf(font, code), byIndex);
+    if (byIndex)
+        return font.Choose(code, true);
+    return font.Choose(code & kWideCode ? code & 0xFFFF : CharacterOf(font, code), false);
 }
 
 // Where a glyph's outline lands under the caller's matrix (none at the
@@ -527,18 +547,7 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
     return SharedGlyphQuery<Lend>(hdc, code, format, metrics, size, buffer, matrix, lent);
 }
 
-}  // namespace
-
-extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
-                                                    LPVOID buffer, const MAT2 *matrix)
-try {
-    return GlyphQuery<false>(hdc, code, format, metrics, size, buffer, matrix, nullptr);
-} catch (...) {
-    return OutOfMemory();  // allocation failed
-}
-
-extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix,
-                                                         const BYTE **bits)
+DWORD LentGlyphQuery(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix, const BYTE **bits)
 try {
     const uint8_t *lent = nullptr;
     const DWORD result = GlyphQuery<true>(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix, &lent);
@@ -551,9 +560,57 @@ try {
     return OutOfMemory();
 }
 
+DWORD GlyphPartQuery(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix, RECT *window, DWORD size,
+                     LPVOID buffer);
+
+}  // namespace
+
+extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                                                    LPVOID buffer, const MAT2 *matrix)
+try {
+    return GlyphQuery<false>(hdc, AnsiCode(code, format), format, metrics, size, buffer, matrix, nullptr);
+} catch (...) {
+    return OutOfMemory();  // allocation failed
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                                                    LPVOID buffer, const MAT2 *matrix)
+try {
+    return GlyphQuery<false>(hdc, WideCode(code, format), format, metrics, size, buffer, matrix, nullptr);
+} catch (...) {
+    return OutOfMemory();
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix,
+                                                         const BYTE **bits)
+{
+    return LentGlyphQuery(hdc, AnsiCode(code, GGO_BITMAP), metrics, matrix, bits);
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                          const MAT2 *matrix, const BYTE **bits)
+{
+    return LentGlyphQuery(hdc, WideCode(code, GGO_BITMAP), metrics, matrix, bits);
+}
+
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                                              const MAT2 *matrix, RECT *window, DWORD size,
                                                              LPVOID buffer)
+{
+    return GlyphPartQuery(hdc, AnsiCode(code, GGO_BITMAP), metrics, matrix, window, size, buffer);
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPartW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                              const MAT2 *matrix, RECT *window, DWORD size,
+                                                              LPVOID buffer)
+{
+    return GlyphPartQuery(hdc, WideCode(code, GGO_BITMAP), metrics, matrix, window, size, buffer);
+}
+
+namespace {
+
+DWORD GlyphPartQuery(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix, RECT *window, DWORD size,
+                     LPVOID buffer)
 try {
     if (!matrix || !window)
         return GDI_ERROR;
@@ -613,3 +670,5 @@ try {
 } catch (...) {
     return OutOfMemory();
 }
+
+}  // namespace
