@@ -340,7 +340,8 @@ ZNV_API int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
  * has, so the same description arrives several times: keep the distinct
  * ones for a font list. Nothing is
  * reported until a target is bound (the platform enumerates on the active
- * DC). 0, or -1 for a null context.
+ * DC). 0, -1 for a null context, or 8 (ERROR_NOT_ENOUGH_MEMORY) when memory
+ * ran out before every font was reported.
  * Threads: the context's thread; the callback runs on it, inside the call. */
 
 ZNV_API int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,

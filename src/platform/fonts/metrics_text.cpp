@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "font_instance.h"
 #include "font_object.h"
+#include "memory_short.h"
 
 #include <vector>
 
@@ -132,16 +133,21 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    const MemoryWatch watch;
     std::vector<WCHAR> wide(size_t(count) + 1);
     int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide.data(), count + 1);
     LONG width = 0;
     for (int i = 0; i < n; i++) {
         int w = 0;
         if (!font->CharWidth(wide[size_t(i)], &w)) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         width += w;
+    }
+    if (watch.Short()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the conversion, say, came out short
+        return FALSE;
     }
     size->cx = width;
     size->cy = font->reported.height;
@@ -178,6 +184,7 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
     }
     if (first > last || (doubleByte ? last > 0xffff || (first ^ last) > 0xff : last > 0xff))
         return FALSE;
+    const MemoryWatch watch;
     const CodePageTable *table = CodePageTableOf(codePage);
     // At most 256 codes (one high byte), two bytes each.
     const size_t count = size_t(last - first) + 1;
@@ -194,9 +201,9 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
     for (size_t i = 0; i < count; i++) {
         int w = 0;
         // Each code gives at least one character; should the conversion
-        // have failed (no memory for its table), the rest are U+0000.
-        if (!font->CharWidth(i < size_t(n > 0 ? n : 0) ? wide[i] : 0, &w)) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
+        // have failed (no memory for its table), the call fails below.
+        if (!font->CharWidth(i < size_t(n > 0 ? n : 0) ? wide[i] : 0, &w) || watch.Short()) {
+            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         widths[i] = w;
