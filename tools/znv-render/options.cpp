@@ -21,8 +21,10 @@ const char kHelp[] =
     "Draws UTF-8 text (TEXT, --file, or piped in) with znv into a PNG.\n"
     "\n"
     "text   -f, --file PATH     read the text from PATH ('-': standard input)\n"
-    "       --code-page CP      utf-8 (any script) [utf-8], ansi: the locale's\n"
-    "       --replace           with ansi: characters it lacks drawn as \"?\"\n"
+    "       --code-page CP      utf-8 (any script) [utf-8] or ansi (the locale's)\n"
+    "       --replace           with ansi: what the code page lacks drawn as \"?\"\n"
+    "       --strict            characters drawn wrong or missing, or another\n"
+    "                           face drawn: an error (status 2), not a warning\n"
     "font   -F, --font DESC     loose face, e.g. \"dejavu-sans bold\" [DejaVu Sans];\n"
     "                           a bold, italic or oblique word sets the style\n"
     "       --font-file PATH    use this font file too (repeatable)\n"
@@ -33,8 +35,7 @@ const char kHelp[] =
     "       --escapement N      --char-orientation N   (tenths of a degree)\n"
     "colour -c, --color C       text colour [black]: #rrggbb, #rgb or a name\n"
     "       -b, --background C  image background [white], or transparent\n"
-    "image  --size WxH          image size [the text's extent plus the margin]\n"
-    "       --margin N          margin around the text [8]\n"
+    "image  --size WxH          image size [the text's extent and --margin N, 8]\n"
     "       --format F          1, 8, 24, 32 or 32alt (format code 16) [32]\n"
     "       --target T          framebuffer, or dc (a DIB section, SetPixel)\n"
     "layout --at X,Y            start point: the pen on the first baseline\n"
@@ -52,8 +53,7 @@ const char kHelp[] =
     "       --raw               write the frame buffer's bytes instead of a PNG\n"
     "       --chart [A-B]       a grid of characters (A-B, or U+0400-U+04FF)\n"
     "       --waterfall [A-B]   the text at each height from A to B [8-32]\n"
-    "       --list-fonts [FACE] installed TrueType fonts, or those FACE matches\n"
-    "       --holding C         --list-fonts: only fonts with C (or U+XXXX)\n"
+    "       --list-fonts [FACE] installed fonts (FACE's); --holding C: that have C\n"
     "       --measure           text extent and font metrics, no picture\n"
     "       --json              machine-readable --measure and --list-fonts\n"
     "       -h, --help          this text; --version: the program's version\n"
@@ -170,6 +170,8 @@ bool Apply(Parser &p, const std::string &name, const std::string &value, Options
     } else if (name == "--font") {
         if (value.size() > 63)
             return p.Fail(name, "a face description holds at most 63 characters");
+        if (value.find_first_not_of(" \t-_") == std::string::npos)
+            return p.Fail(name, "wants a face description; leave it out for DejaVu Sans");
         o.face = value;
     } else if (name == "--height") {
         if (!ParseInt(value, -4096, 4096, o.height) || o.height == 0)
@@ -259,6 +261,8 @@ bool ApplyFlag(Parser &p, const std::string &name, Options &o)
         o.action = Action::Version;
     else if (name == "--replace")
         o.replaceUnmappable = true;
+    else if (name == "--strict")
+        o.strict = true;
     else if (name == "--bold")
         o.weight = 700, o.weightGiven = true;
     else if (name == "--italic")
