@@ -54,10 +54,10 @@ TEST(Utf8Text, DrawsEachSequenceAsItsUnits)
         {"a\xED\xA0\x80"
          "b",
          {'a', 0xFFFD, 0xFFFD, 'b'}},
-        {"\xE6\x97", {0xFFFD}},                           // cut short by the end
+        {"\xE6\x97", {0xFFFD}},  // cut short by the end
         {"\xF0\x9F\x98\x80"
          "a",
-         {0xD83D, 0xDE00, 'a'}},                          // beyond U+FFFF: both halves
+         {0xD83D, 0xDE00, 'a'}},  // beyond U+FFFF: both halves
         {"\xC3", {0xFFFD}},
     };
     for (const auto &c : cases) {
@@ -109,8 +109,9 @@ TEST(Utf8Text, ReversalCountsCharacters)
 // (n - 1) lines of the text's height for n characters.
 TEST(Utf8Text, OneCharacterPerLine)
 {
-    const char *text = "\xC5\xBC\x80"
-                       "b";  // U+017C, a stray byte, b
+    const char *text =
+        "\xC5\xBC\x80"
+        "b";  // U+017C, a stray byte, b
     for (int direction : {2, 3}) {
         Canvas actual(100, 300), expected(100, 300);
         Session s(actual, 24);
