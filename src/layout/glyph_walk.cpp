@@ -479,6 +479,9 @@ int32_t UsableLength(const ZNV_TextRequest *request)
     return request->length;
 }
 
+// The stack block for short texts: up to 63 bytes (42 in UTF-8).
+const size_t SHORT_TEXT_BYTES = 256;
+
 // An error code that no system call sets (bit 29 marks the codes of
 // applications): still there after the walk, it shows that no call in the
 // walk set one.
@@ -551,9 +554,13 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     walk.topFirst = false;
 
     // The line pitch is the font's height; with no font to read there is
-    // no pitch.
-    if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
-        context->logFont->lfHeight = 0;
+    // no pitch. A font that no host can reach keeps its record: read once.
+    if (!context->known.fontRecordKnown) {
+        if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
+            context->logFont->lfHeight = 0;
+        else if (context->known.fontPrivate)
+            context->known.fontRecordKnown = 1;
+    }
 
     // Text copy and layout buffer in one block: length + 1 and 3 * length
     // + 1 bytes; a UTF-8 layout may write a byte as U+FFFD's three, each
@@ -563,7 +570,10 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     if ((size_t)length > (SIZE_MAX - 2) / (layoutFactor + 1))
         length = 0;
     const int32_t direction = request ? request->direction : 0;
-    char *textCopy = static_cast<char *>(malloc((size_t)length * (layoutFactor + 1) + 2));
+    // Short texts have their block on the stack.
+    char shortText[SHORT_TEXT_BYTES];
+    const size_t bytes = (size_t)length * (layoutFactor + 1) + 2;
+    char *textCopy = bytes <= sizeof shortText ? shortText : static_cast<char *>(malloc(bytes));
     if (!textCopy) {
         // Nothing can be drawn, but the angle keeps its step per draw.
         MAT2 matrix;
@@ -607,5 +617,6 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     if (!measured)
         SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
-    free(textCopy);
+    if (textCopy != shortText)
+        free(textCopy);
 }
