@@ -1,71 +1,93 @@
-// The attribute and metric calls: queries, and setters that return what
-// they replaced; the platform's result unchanged, 0 with no active DC.
+// The attribute and metric calls: queries, and setters that give what they
+// replaced; the platform's value unchanged, 0 with no active DC.
 #include "context/attributes.h"
 
-COLORREF QueryBkColor(const ZNV_Context *context)
+namespace {
+
+// A colour from the platform: CLR_INVALID is its failure.
+Result ColorResult(COLORREF value, COLORREF *color)
 {
-    HDC dc = ActiveDC(context);
-    return dc ? GetBkColor(dc) : 0;
+    *color = value;
+    return value == CLR_INVALID ? FailureAsLeft() : Success();
 }
 
-COLORREF ReplaceBkColor(const ZNV_Context *context, COLORREF color)
+// A mode from the platform: 0 is its failure.
+Result ModeResult(int value, int *mode)
 {
-    HDC dc = ActiveDC(context);
-    return dc ? SetBkColor(dc, color) : 0;
+    *mode = value;
+    return value == 0 ? FailureAsLeft() : Success();
 }
 
-int QueryBkMode(const ZNV_Context *context)
+}  // namespace
+
+Result QueryBkColor(const ZNV_Context *context, COLORREF *color)
 {
     HDC dc = ActiveDC(context);
-    return dc ? GetBkMode(dc) : 0;
+    return ColorResult(dc ? GetBkColor(dc) : 0, color);
 }
 
-int ReplaceBkMode(const ZNV_Context *context, int mode)
+Result ReplaceBkColor(const ZNV_Context *context, COLORREF color, COLORREF *previous)
 {
     HDC dc = ActiveDC(context);
-    return dc ? SetBkMode(dc, mode) : 0;
+    return ColorResult(dc ? SetBkColor(dc, color) : 0, previous);
 }
 
-COLORREF QueryTextColor(const ZNV_Context *context)
+Result QueryBkMode(const ZNV_Context *context, int *mode)
 {
     HDC dc = ActiveDC(context);
-    return dc ? GetTextColor(dc) : 0;
+    if (!dc) {
+        *mode = 0;
+        return Success();
+    }
+    return ModeResult(GetBkMode(dc), mode);
 }
 
-COLORREF ReplaceTextColor(const ZNV_Context *context, COLORREF color)
+Result ReplaceBkMode(const ZNV_Context *context, int mode, int *previous)
 {
     HDC dc = ActiveDC(context);
-    return dc ? SetTextColor(dc, color) : 0;
+    if (!dc) {
+        *previous = 0;
+        return Success();
+    }
+    return ModeResult(SetBkMode(dc, mode), previous);
+}
+
+Result QueryTextColor(const ZNV_Context *context, COLORREF *color)
+{
+    HDC dc = ActiveDC(context);
+    return ColorResult(dc ? GetTextColor(dc) : 0, color);
+}
+
+Result ReplaceTextColor(const ZNV_Context *context, COLORREF color, COLORREF *previous)
+{
+    HDC dc = ActiveDC(context);
+    return ColorResult(dc ? SetTextColor(dc, color) : 0, previous);
 }
 
 // A null output record would be written through by the platform (wine
 // faults on it): refused with the invalid-parameter code instead.
-BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
+Result QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
 {
     HDC dc = ActiveDC(context);
     if (!dc)
-        return FALSE;
-    if (!width) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+        return FailureAsLeft();
+    if (!width)
+        return Failure(ERROR_INVALID_PARAMETER);
     // Windows under wine writes two widths for a code whose high byte leads
     // no character of the font's code page: never past the host's one.
     INT widths[2] = {0, 0};
     if (!GetCharWidthA(dc, code, code, widths))
-        return FALSE;
+        return FailureAsLeft();
     *width = widths[0];
-    return TRUE;
+    return Success();
 }
 
-BOOL QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics)
+Result QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics)
 {
     HDC dc = ActiveDC(context);
     if (!dc)
-        return FALSE;
-    if (!metrics) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return GetTextMetricsA(dc, metrics);
+        return FailureAsLeft();
+    if (!metrics)
+        return Failure(ERROR_INVALID_PARAMETER);
+    return GetTextMetricsA(dc, metrics) ? Success() : FailureAsLeft();
 }

@@ -65,7 +65,7 @@ void OneCharacterPerLine(const char *text, int32_t length, char *layout)
 }  // namespace
 
 bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, char *textCopy, char *layout,
-                   int32_t *penX, int32_t *penY)
+                   int32_t *penX, int32_t *penY, Result *measurement)
 {
     const double degrees = DegreesFromRadians(BoundAngle(context));
     const int32_t orientation = BoundOrientation(context);
@@ -81,7 +81,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
                        (direction == 3 || (direction == 1 && orientation >= 0 && orientation <= 3));
     const bool measured = moves || !ActiveDC(context);
     if (measured)
-        MeasureTextExtent(context, textCopy, extent);
+        *measurement = MeasureTextExtent(context, textCopy, extent);
 
     switch (direction) {
     case 0: memcpy(layout, textCopy, strlen(textCopy) + 1); break;

@@ -12,25 +12,21 @@ namespace {
 // Measures `count` bytes at `line`; an empty line counts as one "l". The
 // count is in bytes, as the platform counts, so a line of double-byte
 // characters is measured whole.
-BOOL MeasureLine(HDC dc, const char *line, size_t count, SIZE *size)
+Result MeasureLine(HDC dc, const char *line, size_t count, SIZE *size)
 {
     if (count == 0)
-        return GetTextExtentPointA(dc, "l", 1, size);
-    if (count > INT32_MAX) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return GetTextExtentPointA(dc, line, static_cast<int>(count), size);
+        return GetTextExtentPointA(dc, "l", 1, size) ? Success() : FailureAsLeft();
+    if (count > INT32_MAX)
+        return Failure(ERROR_INVALID_PARAMETER);
+    return GetTextExtentPointA(dc, line, static_cast<int>(count), size) ? Success() : FailureAsLeft();
 }
 
 }  // namespace
 
-BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent)
+Result MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent)
 {
-    if (!string || !extent) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (!string || !extent)
+        return Failure(ERROR_INVALID_PARAMETER);
     // With no active DC the platform is asked with a null DC and fails,
     // leaving its own error code.
     HDC dc = ActiveDC(context);
@@ -41,8 +37,7 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
     for (;;) {
         size_t count = strcspn(position, "\r\n");
         SIZE size;
-        if (!MeasureLine(dc, position, count, &size))
-            return FALSE;
+        RETURN_IF_FAILED(MeasureLine(dc, position, count, &size));
         if (size.cx > widest)
             widest = size.cx;
         height += size.cy;
@@ -57,10 +52,10 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
         // A failed metrics query adds no leading.
         TEXTMETRICA metrics;
         memset(&metrics, 0, sizeof metrics);
-        QueryTextMetrics(context, &metrics);
+        (void)QueryTextMetrics(context, &metrics);
         height += static_cast<int64_t>(metrics.tmExternalLeading) * (lines - 1);
     }
     extent->cx = widest;
     extent->cy = static_cast<LONG>(height);
-    return TRUE;
+    return Success();
 }
