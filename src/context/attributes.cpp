@@ -76,8 +76,14 @@ Result QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
     // Windows under wine writes two widths for a code whose high byte leads
     // no character of the font's code page: never past the host's one.
     INT widths[2] = {0, 0};
-    if (!GetCharWidthA(dc, code, code, widths))
+    // With UTF-8 (65001) as the ANSI code page the code is a Unicode
+    // scalar value.
+    if (GetACP() == 65001) {
+        if (!GetCharWidth32W(dc, code, code, widths))
+            return FailureAsLeft();
+    } else if (!GetCharWidthA(dc, code, code, widths)) {
         return FailureAsLeft();
+    }
     *width = widths[0];
     return Success();
 }

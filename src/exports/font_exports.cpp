@@ -34,7 +34,7 @@ extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face, ZNV_Fon
 {
     if (!context)
         return -1;
-    // Reported or not, the call gives 0.
-    ReportFonts(ActiveDC(context), face, callback, userValue);
-    return 0;
+    const Result result = ReportFonts(ActiveDC(context), face, callback, userValue);
+    LeaveLastError(result);
+    return static_cast<int32_t>(result.code);
 }

@@ -35,7 +35,7 @@ Prepared Prepare(ZNV_Context *context, const std::string &text, int32_t directio
     p.x = kX;
     p.y = kY;
     Result measurement = Success();
-    PrepareLayout(context, &p.extent, n, direction, copy.data(), p.raw.data(), &p.x, &p.y, &measurement);
+    PrepareLayout(context, &p.extent, n, direction, false, copy.data(), p.raw.data(), &p.x, &p.y, &measurement);
     p.layout = std::string(p.raw.data(), strnlen(p.raw.data(), p.raw.size()));
     p.textCopy = copy.data();
     return p;

@@ -122,6 +122,19 @@ TEST(Pixels, ColorIndices)
         {0x01000009, 0xF0CAA6}, {0x01000013, 0xFFFFFF}, {0x01000014, 0}, {0xFF123456, 0}, {0x04123456, 0x123456}};
     for (const auto &c : cases)
         EXPECT_EQ(SetPixel(dc, 0, 0, c.asked), c.result) << std::hex << c.asked;
+    // The twenty colours of the default palette, every one: the sixteen of
+    // the VGA and the four between (money green, sky blue, cream, medium
+    // gray).
+    const COLORREF defaultPalette[20] = {
+        RGB(0, 0, 0),       RGB(128, 0, 0),     RGB(0, 128, 0),     RGB(128, 128, 0),   RGB(0, 0, 128),
+        RGB(128, 0, 128),   RGB(0, 128, 128),   RGB(192, 192, 192), RGB(192, 220, 192), RGB(166, 202, 240),
+        RGB(255, 251, 240), RGB(160, 160, 164), RGB(128, 128, 128), RGB(255, 0, 0),     RGB(0, 255, 0),
+        RGB(255, 255, 0),   RGB(0, 0, 255),     RGB(255, 0, 255),   RGB(0, 255, 255),   RGB(255, 255, 255),
+    };
+    for (unsigned index = 0; index < 20; ++index) {
+        EXPECT_EQ(SetPixel(dc, 1, 0, 0x01000000u | index), defaultPalette[index]) << index;
+        EXPECT_EQ(GetPixel(dc, 1, 0), defaultPalette[index]) << index;
+    }
     SelectObject(dc, previous);
     DeleteObject(rgb);
 

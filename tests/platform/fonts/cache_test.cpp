@@ -145,6 +145,45 @@ TEST_F(CacheTest, AGlyphLargerThanAShareIsNeverKept)
     EXPECT_EQ(last.rasterised, after.rasterised);  // the small glyphs are still there
 }
 
+// A host's own matrices may differ in any one of their four values: each
+// is a glyph of its own, whatever was asked for before it. The glyph asked
+// for after the identity must be the one a fresh cache makes.
+TEST_F(CacheTest, MatricesDifferingInOneValueAreDifferentGlyphs)
+{
+    auto fetch = [](const MAT2 &m, std::vector<unsigned char> *bits, GLYPHMETRICS *gm) {
+        SelectedFontDC f("DejaVu Sans", -24);
+        memset(gm, 0, sizeof *gm);
+        DWORD size = GetGlyphOutlineA(f.dc, 'R', GGO_BITMAP, gm, 0, nullptr, &m);
+        bits->assign(size == GDI_ERROR ? 0 : size, 0);
+        if (!bits->empty())
+            GetGlyphOutlineA(f.dc, 'R', GGO_BITMAP, gm, size, bits->data(), &m);
+        return size;
+    };
+    const MAT2 identity = RotationMatrix(0);
+    for (int value = 0; value < 4; ++value) {
+        SCOPED_TRACE(value);
+        MAT2 sheared = identity;
+        FIXED *entries[4] = {&sheared.eM11, &sheared.eM12, &sheared.eM21, &sheared.eM22};
+        *entries[value] = Fixed(value == 0 || value == 3 ? 0.75 : 0.25);
+        std::vector<unsigned char> fresh, after, plain;
+        GLYPHMETRICS freshMetrics, afterMetrics, plainMetrics;
+        DWORD freshSize = 0, afterSize = 0;
+        znvgdi_SetGlyphCacheCapacity(0);
+        OnOtherThread([&] { freshSize = fetch(sheared, &fresh, &freshMetrics); });
+        znvgdi_SetGlyphCacheCapacity(0);
+        OnOtherThread([&] {
+            fetch(identity, &plain, &plainMetrics);
+            afterSize = fetch(sheared, &after, &afterMetrics);
+        });
+        ASSERT_NE(freshSize, GDI_ERROR);
+        EXPECT_TRUE(fresh != plain || memcmp(&freshMetrics, &plainMetrics, sizeof plainMetrics) != 0)
+            << "the matrix changes nothing: no case";
+        EXPECT_EQ(afterSize, freshSize);
+        EXPECT_EQ(memcmp(&afterMetrics, &freshMetrics, sizeof freshMetrics), 0);
+        EXPECT_TRUE(after == fresh);
+    }
+}
+
 TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
 {
     MAT2 m = RotationMatrix(33);
