@@ -249,13 +249,14 @@ typedef struct ZNV_FontDesc {
 } ZNV_FontDesc;
 
 /* One text to draw. `length` is the byte count of `text` before its NUL.
- * The text is in the process's ANSI code page (GetACP(): 1252 in Western
- * locales and most UTF-8 ones). Where that is UTF-8 (65001: a manifest's
- * activeCodePage on Windows, ZNV_ACTIVE_CODE_PAGE=UTF-8 or a locale
- * without another code page on Linux) the text is UTF-8, any language in
- * one string, an ill-formed stretch drawn as one U+FFFD; otherwise convert
- * UTF-8 first, as docs/api.md shows (MultiByteToWideChar with CP_UTF8,
- * then WideCharToMultiByte with CP_ACP). */
+ * The text is in the process's ANSI code page (GetACP(): on Linux the
+ * locale's, as wine picks it, so 1252 for en_US.UTF-8, 1250 for
+ * pl_PL.UTF-8 and 932 for ja_JP.UTF-8). Where that is UTF-8 (65001: a
+ * manifest's activeCodePage on Windows, ZNV_ACTIVE_CODE_PAGE=UTF-8 or a
+ * locale without another code page on Linux) the text is UTF-8, any
+ * language in one string, an ill-formed stretch drawn as one U+FFFD;
+ * otherwise convert UTF-8 first, as docs/api.md shows (MultiByteToWideChar
+ * with CP_UTF8, then WideCharToMultiByte with CP_ACP). */
 typedef struct ZNV_TextRequest {
     const char *text;        /* 0: ANSI code page text (UTF-8 under 65001); CR, LF break */
     int32_t length;          /* 4 (8 on 64-bit) */

@@ -4,6 +4,49 @@
 
 namespace {
 
+// The known attributes serve only the context's own memory DC.
+bool OwnDC(const ZNV_Context *context, HDC dc)
+{
+    return dc && dc == context->memDC;
+}
+
+template <class Get>
+uint32_t ReadKnown(KnownAttribute *attribute, bool own, Get get)
+{
+    if (own && attribute->known)
+        return attribute->value;
+    const uint32_t value = get();
+    if (own) {
+        attribute->value = value;
+        attribute->known = 1;
+    }
+    return value;
+}
+
+// A set of the value set last changes nothing, and returns what the DC
+// reads: made without the call once that is known. The set after the
+// first returns it.
+template <class Set>
+uint32_t WriteKnown(KnownAttribute *attribute, bool own, uint32_t wanted, uint32_t failure, Set set)
+{
+    if (own && attribute->set && attribute->setTo == wanted && attribute->known)
+        return attribute->value;
+    const uint32_t previous = set();
+    if (!own)
+        return previous;
+    if (previous == failure) {
+        attribute->set = 0;
+        attribute->known = 0;
+        return previous;
+    }
+    const bool again = attribute->set && attribute->setTo == wanted;
+    attribute->set = 1;
+    attribute->setTo = wanted;
+    attribute->known = again;
+    attribute->value = previous;
+    return previous;
+}
+
 // A colour from the platform: CLR_INVALID is its failure.
 Result ColorResult(COLORREF value, COLORREF *color)
 {
@@ -20,48 +63,59 @@ Result ModeResult(int value, int *mode)
 
 }  // namespace
 
-Result QueryBkColor(const ZNV_Context *context, COLORREF *color)
+Result QueryBkColor(ZNV_Context *context, COLORREF *color)
 {
     HDC dc = ActiveDC(context);
-    return ColorResult(dc ? GetBkColor(dc) : 0, color);
+    return ColorResult(dc ? ReadKnown(&context->known.bkColor, OwnDC(context, dc), [dc] { return GetBkColor(dc); }) : 0,
+                       color);
 }
 
-Result ReplaceBkColor(const ZNV_Context *context, COLORREF color, COLORREF *previous)
+Result ReplaceBkColor(ZNV_Context *context, COLORREF color, COLORREF *previous)
 {
     HDC dc = ActiveDC(context);
-    return ColorResult(dc ? SetBkColor(dc, color) : 0, previous);
+    return ColorResult(dc ? WriteKnown(&context->known.bkColor, OwnDC(context, dc), color, CLR_INVALID,
+                                       [dc, color] { return SetBkColor(dc, color); })
+                          : 0,
+                       previous);
 }
 
-Result QueryBkMode(const ZNV_Context *context, int *mode)
+Result QueryBkMode(ZNV_Context *context, int *mode)
 {
     HDC dc = ActiveDC(context);
     if (!dc) {
         *mode = 0;
         return Success();
     }
-    return ModeResult(GetBkMode(dc), mode);
+    return ModeResult(
+        (int)ReadKnown(&context->known.bkMode, OwnDC(context, dc), [dc] { return (uint32_t)GetBkMode(dc); }), mode);
 }
 
-Result ReplaceBkMode(const ZNV_Context *context, int mode, int *previous)
+Result ReplaceBkMode(ZNV_Context *context, int mode, int *previous)
 {
     HDC dc = ActiveDC(context);
     if (!dc) {
         *previous = 0;
         return Success();
     }
-    return ModeResult(SetBkMode(dc, mode), previous);
+    return ModeResult((int)WriteKnown(&context->known.bkMode, OwnDC(context, dc), (uint32_t)mode, 0u,
+                                      [dc, mode] { return (uint32_t)SetBkMode(dc, mode); }),
+                      previous);
 }
 
-Result QueryTextColor(const ZNV_Context *context, COLORREF *color)
+Result QueryTextColor(ZNV_Context *context, COLORREF *color)
 {
     HDC dc = ActiveDC(context);
-    return ColorResult(dc ? GetTextColor(dc) : 0, color);
+    return ColorResult(
+        dc ? ReadKnown(&context->known.textColor, OwnDC(context, dc), [dc] { return GetTextColor(dc); }) : 0, color);
 }
 
-Result ReplaceTextColor(const ZNV_Context *context, COLORREF color, COLORREF *previous)
+Result ReplaceTextColor(ZNV_Context *context, COLORREF color, COLORREF *previous)
 {
     HDC dc = ActiveDC(context);
-    return ColorResult(dc ? SetTextColor(dc, color) : 0, previous);
+    return ColorResult(dc ? WriteKnown(&context->known.textColor, OwnDC(context, dc), color, CLR_INVALID,
+                                       [dc, color] { return SetTextColor(dc, color); })
+                          : 0,
+                       previous);
 }
 
 // A null output record would be written through by the platform (wine

@@ -4,6 +4,9 @@
  * one it replaced. Each evaluates the active DC and gives the platform's
  * value unchanged, failed when the platform's value says so; with no
  * active DC the colour and mode calls make no call and give 0, a success.
+ * On the context's own memory DC the colours and the mode are asked for
+ * once per change: a value read, or set twice in a row, is known until
+ * another is set.
  */
 #ifndef CONTEXT_ATTRIBUTES_H
 #define CONTEXT_ATTRIBUTES_H
@@ -12,14 +15,14 @@
 #include "context/context.h"
 
 /* *color is the platform's value, CLR_INVALID when failed. */
-Result QueryBkColor(const ZNV_Context *context, COLORREF *color);
-Result ReplaceBkColor(const ZNV_Context *context, COLORREF color, COLORREF *previous);
-Result QueryTextColor(const ZNV_Context *context, COLORREF *color);
-Result ReplaceTextColor(const ZNV_Context *context, COLORREF color, COLORREF *previous);
+Result QueryBkColor(ZNV_Context *context, COLORREF *color);
+Result ReplaceBkColor(ZNV_Context *context, COLORREF color, COLORREF *previous);
+Result QueryTextColor(ZNV_Context *context, COLORREF *color);
+Result ReplaceTextColor(ZNV_Context *context, COLORREF color, COLORREF *previous);
 
 /* *mode is the platform's value, 0 when failed. */
-Result QueryBkMode(const ZNV_Context *context, int *mode);
-Result ReplaceBkMode(const ZNV_Context *context, int mode, int *previous);
+Result QueryBkMode(ZNV_Context *context, int *mode);
+Result ReplaceBkMode(ZNV_Context *context, int mode, int *previous);
 
 /* Without an active DC these fail with the code as it stands. */
 Result QueryCharWidth(const ZNV_Context *context, UINT code, INT *width);

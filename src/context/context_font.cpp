@@ -22,6 +22,8 @@ Result SetContextFont(ZNV_Context *context, ZNV_FontDesc *description, bool *sel
     const KeptFontStamp stamp = ReadKeptFontStamp();
     const ZNV_FontDesc asked = *description;
     context->kept.valid = 0;
+    context->known.fontPrivate = 0;
+    context->known.fontRecordKnown = 0;
 
     // The memory DC gets back what the last selection displaced before
     // its font is deleted.
@@ -49,6 +51,7 @@ Result SetContextFont(ZNV_Context *context, ZNV_FontDesc *description, bool *sel
 
     HGDIOBJ displaced = dc ? SelectObject(dc, context->font) : nullptr;
     StoreSavedObject(displaced);
+    context->known.fontPrivate = dc && dc == context->memDC && displaced;
     KeepFont(&context->kept, stamp, &asked, description, context->font, dc, context->memDC, displaced, context->fonts);
     *selected = displaced != nullptr;
     return Success();

@@ -504,6 +504,9 @@ int32_t UsableLength(const ZNV_TextRequest *request)
     return request->length;
 }
 
+// The stack block for short texts: up to 63 bytes (42 in UTF-8).
+const size_t SHORT_TEXT_BYTES = 256;
+
 // Whether measuring `text` would ask the platform only for characters the
 // walk asked for: no empty line (measured as "l") and, outside the
 // single-byte code pages, no byte that a multibyte character could begin
@@ -569,9 +572,13 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     walk.topFirst = false;
 
     // The line pitch is the font's height; with no font to read there is
-    // no pitch.
-    if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
-        context->logFont->lfHeight = 0;
+    // no pitch. A font that no host can reach keeps its record: read once.
+    if (!context->known.fontRecordKnown) {
+        if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
+            context->logFont->lfHeight = 0;
+        else if (context->known.fontPrivate)
+            context->known.fontRecordKnown = 1;
+    }
 
     // Text copy and layout buffer in one block: length + 1 and 3 * length
     // + 1 bytes; a UTF-8 layout may write a byte as U+FFFD's three, each
@@ -581,7 +588,10 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     if ((size_t)length > (SIZE_MAX - 2) / (layoutFactor + 1))
         length = 0;
     const int32_t direction = request ? request->direction : 0;
-    char *textCopy = static_cast<char *>(malloc((size_t)length * (layoutFactor + 1) + 2));
+    // Short texts have their block on the stack.
+    char shortText[SHORT_TEXT_BYTES];
+    const size_t bytes = (size_t)length * (layoutFactor + 1) + 2;
+    char *textCopy = bytes <= sizeof shortText ? shortText : static_cast<char *>(malloc(bytes));
     if (!textCopy) {
         // Nothing can be drawn, but the angle keeps its step per draw.
         MAT2 matrix;
@@ -624,6 +634,7 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     if (!walk.error.failed && !measured)
         measurement = MeasurementError(&walk, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
-    free(textCopy);
+    if (textCopy != shortText)
+        free(textCopy);
     return walk.error.failed ? walk.error : measurement;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ansi_text.h"
 #include "canvas.h"
 #include "drawing.h"
 #include "font_info.h"
@@ -148,7 +149,6 @@ bool RenderChart(const Options &options, std::string &error)
     UsedFace used;
     if (!FindUsedFace(options, used, error))
         return false;
-    WarnIfNotAsked(used);
     Sheet sheet(options);
     if (!sheet.context) {
         error = "library: ZNV_Initialize failed";
@@ -158,7 +158,7 @@ bool RenderChart(const Options &options, std::string &error)
     const ZNV_FontDesc label = Sheet::LabelFont();
     Metrics glyphs, labels;
     if (!sheet.Measure(font, "0", glyphs) || !sheet.Measure(label, "F_", labels)) {
-        error = "font '" + options.face + "': the library could not create or measure it";
+        error = "font '" + AnsiToUtf8(options.face) + "': the library could not create or measure it";
         return false;
     }
     char heading[160];
@@ -217,7 +217,6 @@ bool RenderWaterfall(const Options &options, const std::string &ansi, std::strin
     UsedFace used;
     if (!FindUsedFace(options, used, error))
         return false;
-    WarnIfNotAsked(used);
     Sheet sheet(options);
     if (!sheet.context) {
         error = "library: ZNV_Initialize failed";
@@ -234,7 +233,7 @@ bool RenderWaterfall(const Options &options, const std::string &ansi, std::strin
     for (int32_t size = options.waterfallFrom; size <= options.waterfallTo; ++size) {
         Metrics m;
         if (!sheet.Measure(sheet.Font(size), ansi, m)) {
-            error = "font '" + options.face + "': the library could not create or measure it";
+            error = "font '" + AnsiToUtf8(options.face) + "': the library could not create or measure it";
             return false;
         }
         width = std::max<int64_t>(width, m.extent.cx);

@@ -10,39 +10,9 @@
 #include "ansi_text.h"
 #include "face_words.h"
 #include "json.h"
+#include "query_context.h"
 
 namespace {
-
-// A context bound to a device target on a memory DC of the tool's own, so
-// that the platform can be asked about the font the library selects.
-struct QueryContext {
-    ZNV_Context *context = nullptr;
-    HDC dc = nullptr;
-    ZNV_DeviceTarget target = {};
-
-    bool Open(std::string &error)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        context = ZNV_Initialize();
-        target.hdc = dc;
-        if (!dc || !context || ZNV_SetDevice(context, &target, 0, nullptr, 0) != 0) {
-            error = "library: could not make a context for the font queries";
-            return false;
-        }
-        return true;
-    }
-    ~QueryContext()
-    {
-        // The library's font is still selected into our DC: put the stock
-        // font back before the library deletes its own.
-        if (dc)
-            SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        if (context)
-            ZNV_Release(context);
-        if (dc)
-            DeleteDC(dc);
-    }
-};
 
 std::string Bounded(const char *text, size_t size)
 {
@@ -68,7 +38,7 @@ bool CreateAndName(QueryContext &q, const Options &options, UsedFace &face, std:
     ZNV_FontDesc font = MakeFontDesc(options);
     const int32_t created = ZNV_CreateFont(q.context, &font);
     if (created != 0) {
-        error = "font '" + options.face + "': ZNV_CreateFont returned " + std::to_string(created);
+        error = "font '" + AnsiToUtf8(options.face) + "': ZNV_CreateFont returned " + std::to_string(created);
         return false;
     }
     face.requested = options.face;
@@ -130,7 +100,10 @@ int CALLBACK CollectStyle(const LOGFONTA *font, const TEXTMETRICA *, DWORD type,
     }
     if (std::find(row->charsets.begin(), row->charsets.end(), font->lfCharSet) == row->charsets.end())
         row->charsets.push_back(font->lfCharSet);
-    row->western |= script.find("western") != std::string::npos || script.find("symbol") != std::string::npos;
+    // As the library's catalog keeps them: by charset, or by the script's
+    // name where that is English.
+    row->western |= font->lfCharSet == ANSI_CHARSET || font->lfCharSet == SYMBOL_CHARSET ||
+                    script.find("western") != std::string::npos || script.find("symbol") != std::string::npos;
     return 1;
 }
 
@@ -172,18 +145,6 @@ bool FindUsedFace(const Options &options, UsedFace &face, std::string &error)
     return q.Open(error) && CreateAndName(q, options, face, error);
 }
 
-void WarnIfNotAsked(const UsedFace &face)
-{
-    if (face.Asked())
-        return;
-    if (!face.installed)
-        fprintf(stderr, "znv-render: font '%s': no installed face matches; drawn with '%s'\n", face.requested.c_str(),
-                face.used.c_str());
-    else
-        fprintf(stderr, "znv-render: font '%s': matched '%s', drawn with '%s'\n", face.requested.c_str(),
-                face.matched.c_str(), face.used.c_str());
-}
-
 bool ListFonts(const Options &options, std::string &error)
 {
     // As the library builds its catalog: the faces first, then every
@@ -209,7 +170,7 @@ bool ListFonts(const Options &options, std::string &error)
         if (options.listFace.empty() || (r.western && Matches(options.listFace, r)))
             rows.push_back(r);
     if (rows.empty() && !options.listFace.empty()) {
-        error = "--list-fonts '" + options.listFace + "': no installed TrueType font matches";
+        error = "--list-fonts '" + AnsiToUtf8(options.listFace) + "': no installed TrueType font matches";
         return false;
     }
     if (options.json) {
@@ -229,9 +190,13 @@ bool ListFonts(const Options &options, std::string &error)
         return true;
     }
     for (const FontRow &r : rows) {
-        std::string line = r.face;
-        line.resize(std::max<size_t>(line.size(), 32), ' ');
-        line += " " + r.style + ", weight " + std::to_string(r.weight) + (r.italic ? ", italic" : "") +
+        // Padded by characters, not bytes, in UTF-8 for the terminal.
+        std::string line = AnsiToUtf8(r.face);
+        size_t shown = 0;
+        for (char c : line)
+            shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        line.append(shown < 32 ? 32 - shown : 0, ' ');
+        line += " " + AnsiToUtf8(r.style) + ", weight " + std::to_string(r.weight) + (r.italic ? ", italic" : "") +
                 (r.pitch == FIXED_PITCH ? ", fixed pitch" : "");
         printf("%s\n", line.c_str());
     }
@@ -250,11 +215,10 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
     memset(&tm, 0, sizeof tm);
     const int32_t metrics = ZNV_GetTextMetrics(q.context, &tm);
     if (measured != 0 || metrics != 0) {
-        error = "font '" + options.face + "': the library could not measure (" + std::to_string(measured) + ", " +
-                std::to_string(metrics) + ")";
+        error = "font '" + AnsiToUtf8(options.face) + "': the library could not measure (" + std::to_string(measured) +
+                ", " + std::to_string(metrics) + ")";
         return false;
     }
-    WarnIfNotAsked(face);
     if (options.json) {
         printf(
             "{\"requested\": %s, \"face\": %s, \"matched\": %s, \"asked\": %s,\n"
@@ -274,9 +238,10 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
             int(tm.tmStruckOut), int(tm.tmCharSet), AnsiCodePage());
         return true;
     }
-    printf("face      %s%s\n", face.used.c_str(),
+    printf("face      %s%s\n", AnsiToUtf8(face.used).c_str(),
            face.installed ? "" : " (no installed face matches: the library fell back)");
-    printf("request   '%s', weight %d%s%s\n", face.requested.c_str(), options.weight, options.italic ? ", italic" : "",
+    printf("request   '%s', weight %d%s%s\n", AnsiToUtf8(face.requested).c_str(), options.weight,
+           options.italic ? ", italic" : "",
            options.weightFromFace || options.italicFromFace ? " (style from the face words)" : "");
     printf("extent    %d x %d\n", int(extent.cx), int(extent.cy));
     printf(

@@ -21,6 +21,8 @@ const char kHelp[] =
     "\n"
     "text   -f, --file PATH     read the text from PATH ('-': standard input)\n"
     "       --replace           draw characters the code page lacks as \"?\"\n"
+    "       --strict            characters drawn wrong or missing, or another\n"
+    "                           face drawn: an error (status 2), not a warning\n"
     "font   -F, --font DESC     loose face, e.g. \"dejavu-sans bold\" [DejaVu Sans];\n"
     "                           a bold, italic or oblique word sets the style\n"
     "       --font-file PATH    use this font file too (repeatable)\n"
@@ -167,6 +169,8 @@ bool Apply(Parser &p, const std::string &name, const std::string &value, Options
     } else if (name == "--font") {
         if (value.size() > 63)
             return p.Fail(name, "a face description holds at most 63 characters");
+        if (value.find_first_not_of(" \t-_") == std::string::npos)
+            return p.Fail(name, "wants a face description; leave it out for DejaVu Sans");
         o.face = value;
     } else if (name == "--height") {
         if (!ParseInt(value, -4096, 4096, o.height) || o.height == 0)
@@ -249,6 +253,8 @@ bool ApplyFlag(Parser &p, const std::string &name, Options &o)
         o.action = Action::Version;
     else if (name == "--replace")
         o.replaceUnmappable = true;
+    else if (name == "--strict")
+        o.strict = true;
     else if (name == "--bold")
         o.weight = 700, o.weightGiven = true;
     else if (name == "--italic")

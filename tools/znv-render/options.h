@@ -19,6 +19,7 @@ struct Options {
     std::string text;
     std::string textFile;  // "-" is standard input
     bool replaceUnmappable = false;
+    bool strict = false;  // warnings about what is drawn are errors
 
     // Font description fields.
     std::string face = "DejaVu Sans";

@@ -9,8 +9,11 @@
 
 namespace {
 
-// Thread-local, as Windows keeps it; listed with the core's state.
-thread_local DWORD tLastError = ERROR_SUCCESS;
+// Thread-local, as Windows keeps it; listed with the core's state. In the
+// initial-exec model a read is one load from the thread pointer instead of
+// a call to find the library's block (four bytes of the static TLS room
+// that glibc keeps even for a library loaded later).
+thread_local DWORD tLastError __attribute__((tls_model("initial-exec"))) = ERROR_SUCCESS;
 // Plain data (no destructor to register), static TLS like the pointer of
 // the recent glyphs: reaching it allocates nothing.
 thread_local uint32_t tMemoryShort __attribute__((tls_model("initial-exec"))) = 0;
