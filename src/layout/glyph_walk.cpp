@@ -493,20 +493,25 @@ const DWORD WALK_LEFT_NO_ERROR = 0x20A5E7C1u;
 // with, so that each character decodes as the walk decoded it.
 bool MeasuresOnlyWalkedCharacters(const char *text, bool singleByte)
 {
-    if (!singleByte)
-        for (const char *p = text; *p; ++p)
-            if ((unsigned char)*p >= 0x80)
-                return false;
-    // Lines split as the measurement splits them; each must have a byte.
+    // One pass: lines split as the measurement splits them, at every CR or
+    // LF (a pair taken as one break); each line must have a byte.
+    bool lineHasByte = false;
     const char *p = text;
     for (;;) {
-        size_t count = strcspn(p, "\r\n");
-        if (count == 0)
+        const unsigned char c = (unsigned char)*p;
+        if (c == 0)
+            return lineHasByte;
+        if (c == '\r' || c == '\n') {
+            if (!lineHasByte)
+                return false;
+            p += LineBreakLength(p);
+            lineHasByte = false;
+            continue;
+        }
+        if (!singleByte && c >= 0x80)
             return false;
-        p += count;
-        if (!*p)
-            return true;
-        p += LineBreakLength(p);
+        lineHasByte = true;
+        ++p;
     }
 }
 

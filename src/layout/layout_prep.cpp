@@ -151,7 +151,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     }
 
     switch (direction) {
-    case 0: memcpy(layout, textCopy, strlen(textCopy) + 1); break;
+    case 0: memcpy(layout, textCopy, (size_t)length + 1); break;  // the copy holds no NUL before its end
     case 1:
         _strrev(textCopy);
         memcpy(layout, textCopy, strlen(textCopy) + 1);
