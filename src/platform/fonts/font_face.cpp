@@ -140,8 +140,14 @@ std::shared_ptr<const FontCatalog> LoadCatalog()
     const std::vector<std::pair<std::string, int>> added = PrivateFontFiles();
     files.insert(files.end(), added.begin(), added.end());
     catalog->faces.reserve(files.size());
+    // The faces of one collection follow each other: its image is read once.
+    std::shared_ptr<ScanImage> image;
+    const std::string *imagePath = nullptr;
     for (const auto &entry : files) {
-        std::shared_ptr<ScanImage> image = ReadScanImage(entry.first);
+        if (!imagePath || *imagePath != entry.first) {
+            image = ReadScanImage(entry.first);
+            imagePath = &entry.first;
+        }
         FontFace record;
         if (image && ReadSfntFace(image->data, image->size, entry.second, record)) {
             record.file = entry.first;

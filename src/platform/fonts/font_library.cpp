@@ -223,7 +223,10 @@ bool ReadFaceTables(int fd, unsigned char *image, uint64_t size, uint64_t base)
         const unsigned char *record = image + base + 12 + size_t(i) * 16;
         const uint32_t tag = Big32(record), offset = Big32(record + 8), length = Big32(record + 12);
         if (ScannedTable(tag)) {
-            if (!ReadInto(fd, image, size, offset, length))
+            // Of `post` the list reads the header only: the glyph names
+            // after it run to megabytes in large fonts.
+            const bool post = tag == Big32(reinterpret_cast<const unsigned char *>("post"));
+            if (!ReadInto(fd, image, size, offset, post ? std::min<uint32_t>(length, 32) : length))
                 return false;
         } else if (tag == Big32(reinterpret_cast<const unsigned char *>("cmap")) && length >= 4) {
             if (!ReadInto(fd, image, size, offset, 4))

@@ -384,6 +384,14 @@ TEST(FullName, NamesTheFaceAsItShowsIt)
     EXPECT_EQ(EnumerateFamily("NanumGothicBold").empty(), GetACP() == 949);
 }
 
+int CALLBACK CollectFullName(const LOGFONTA *font, const TEXTMETRICA *, DWORD, LPARAM param)
+{
+    const ENUMLOGFONTEXA *e = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
+    reinterpret_cast<std::vector<std::string> *>(param)->push_back(std::string(font->lfFaceName) + "|" +
+                                                                   reinterpret_cast<const char *>(e->elfFullName));
+    return 1;
+}
+
 // NanumSquare Bold (family "NanumSquare Bold", typographic family
 // "NanumSquare") answers to "NanumSquare" where it has no name of the
 // locale's language; enumerated by that name it comes before the
@@ -397,15 +405,7 @@ TEST(Enumeration, SecondFamilyNameComesFirst)
     lf.lfCharSet = ANSI_CHARSET;
     strcpy(lf.lfFaceName, "nanumsquare");
     std::vector<std::string> full;
-    EnumFontFamiliesExA(
-        dc, &lf,
-        [](const LOGFONTA *font, const TEXTMETRICA *, DWORD, LPARAM param) -> int {
-            const ENUMLOGFONTEXA *e = reinterpret_cast<const ENUMLOGFONTEXA *>(font);
-            reinterpret_cast<std::vector<std::string> *>(param)->push_back(
-                std::string(font->lfFaceName) + "|" + reinterpret_cast<const char *>(e->elfFullName));
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&full), 0);
+    EnumFontFamiliesExA(dc, &lf, CollectFullName, reinterpret_cast<LPARAM>(&full), 0);
     DeleteDC(dc);
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0], "nanumsquare|NanumSquare Bold");
