@@ -61,8 +61,9 @@ TEST_F(RenderCli, WhatIsDrawnWrongIsToldAndStrictMakesItAnError)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.face);
-        const std::vector<std::string> args = {"--font-file", ZNV_IPA_GOTHIC,  "-F",  c.face,
-                                               "-o",          Path("out.png"), c.text};
+        // The locale's code page (in UTF-8 mode every character is itself).
+        const std::vector<std::string> args = {"--code-page", "ansi", "--font-file",   ZNV_IPA_GOTHIC, "-F",
+                                               c.face,        "-o",   Path("out.png"), c.text};
         const RunResult told = RunIn(c.locale, args);
         EXPECT_EQ(told.status, 0) << told.err;
         for (const char *line : c.says)
@@ -90,8 +91,8 @@ TEST_F(RenderCli, TextTheFaceHoldsPassesStrict)
         {"en_US.UTF-8", "Liberation Serif", "caf\xC3\xA9 \xE2\x84\xA2"},
     };
     for (const auto &c : cases) {
-        const RunResult r = RunIn(
-            c.locale, {"--strict", "--font-file", ZNV_IPA_GOTHIC, "-F", c.face, "-o", Path("out.png"), c.text});
+        const RunResult r = RunIn(c.locale, {"--code-page", "ansi", "--strict", "--font-file", ZNV_IPA_GOTHIC, "-F",
+                                             c.face, "-o", Path("out.png"), c.text});
         EXPECT_EQ(r.status, 0) << c.locale << ": " << r.err;
         EXPECT_EQ(r.err, "") << c.locale;
     }
@@ -145,7 +146,7 @@ TEST_F(RenderCli, AnEmptyFaceIsAnError)
     }
 }
 
-// The code page that holds the text is named.
+// With --code-page ansi the code page that holds the text is named.
 TEST_F(RenderCli, TextTheCodePageCannotHoldNamesALocaleThatCan)
 {
     const struct {
@@ -156,7 +157,7 @@ TEST_F(RenderCli, TextTheCodePageCannotHoldNamesALocaleThatCan)
         {"en_US.UTF-8", "\xC5\xBC \xE6\xB8\xA9", "no single ANSI code page holds the whole text"},
     };
     for (const auto &c : cases) {
-        const RunResult r = RunIn(c.locale, {"-o", Path("out.png"), c.text});
+        const RunResult r = RunIn(c.locale, {"--code-page", "ansi", "-o", Path("out.png"), c.text});
         EXPECT_EQ(r.status, 2) << c.locale;
         EXPECT_NE(r.err.find(c.way), std::string::npos) << r.err;
     }

@@ -123,6 +123,10 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
         error = "is not valid UTF-8 (byte " + std::to_string(FirstBadByte(utf8)) + ")";
         return false;
     }
+    if (AnsiCodePage() == CP_UTF8) {
+        ansi = utf8;  // UTF-8 is the code page: valid text goes as it is
+        return true;
+    }
     std::vector<WCHAR> wide(static_cast<size_t>(wideCount));
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), count, wide.data(), wideCount);
 
@@ -153,7 +157,8 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
         const std::string locale = LocaleHolding(wide);
         error = "has " + std::to_string(missingCount) + " character" + (missingCount == 1 ? "" : "s") +
                 " that code page " + std::to_string(AnsiCodePage()) + " cannot hold: " + missing + "; " +
-                (locale.empty() ? std::string("no single ANSI code page holds the whole text")
+                (locale.empty() ? std::string("no single ANSI code page holds the whole text (leave --code-page "
+                                              "ansi out to draw it as UTF-8)")
                                 : "run in a locale whose code page holds them: " + locale) +
                 ", or --replace draws them as \"?\"";
         return false;

@@ -8,6 +8,7 @@
 
 #include "ansi_text.h"
 #include "canvas.h"
+#include "code_page.h"
 #include "drawing.h"
 #include "font_info.h"
 #include "platform_api.h"
@@ -146,6 +147,10 @@ bool Finish(Sheet &sheet, std::string &error)
 
 bool RenderChart(const Options &options, std::string &error)
 {
+    if (options.chartLast > 0xFF && !DrawsUtf8()) {
+        error = "--chart: codes beyond 0xFF are Unicode characters, which need UTF-8 mode (leave --code-page ansi out)";
+        return false;
+    }
     UsedFace used;
     if (!FindUsedFace(options, used, error))
         return false;
@@ -198,13 +203,17 @@ bool RenderChart(const Options &options, std::string &error)
             return false;
         for (unsigned column = 0; column < 16; ++column) {
             const unsigned code = ((firstRow + unsigned(row)) << 4) | column;
-            // A lead byte of a double-byte code page is no character alone.
+            // A lead byte of a double-byte code page is no character alone;
+            // in UTF-8 mode the codes are scalar values (surrogates are none).
+            const bool utf8 = DrawsUtf8();
             if (code < unsigned(options.chartFirst) || code > unsigned(options.chartLast) ||
-                IsDBCSLeadByte(static_cast<BYTE>(code)))
+                (!utf8 && IsDBCSLeadByte(static_cast<BYTE>(code))))
+                continue;
+            const std::string character = utf8 ? Utf8OfScalar(code) : std::string(1, static_cast<char>(code));
+            if (character.empty())
                 continue;
             const int32_t advance = sheet.CharWidth(font, code);
             const int32_t x = rowHead + int32_t(column) * cellW + (cellW - advance) / 2;
-            const std::string character(1, static_cast<char>(code));
             if (!sheet.Draw(font, character, x, y + kPad + glyphs.tm.tmAscent, error))
                 return false;
         }

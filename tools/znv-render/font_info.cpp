@@ -62,6 +62,39 @@ struct FontRow {
     bool western = false;       // reported for a Western or Symbol script
 };
 
+// Whether the font of a row has a glyph for `scalar`: one that differs,
+// by its metrics or its bitmap, from the glyph of U+FFFF, a noncharacter
+// that no font holds, so that it is the font's missing glyph. The wide
+// glyph call reaches no character beyond U+FFFF.
+bool Holds(HDC dc, const FontRow &row, uint32_t scalar)
+{
+    if (scalar > 0xFFFF)
+        return false;
+    HFONT font = CreateFontA(-32, 0, 0, 0, row.weight, row.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, row.face.c_str());
+    if (!font)
+        return false;
+    HGDIOBJ old = SelectObject(dc, font);
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    auto glyph = [&](UINT unit, GLYPHMETRICS &gm, std::vector<BYTE> &bits) {
+        memset(&gm, 0, sizeof gm);
+        const DWORD size = GetGlyphOutlineW(dc, unit, GGO_BITMAP, &gm, 0, nullptr, &identity);
+        bits.clear();
+        if (size != GDI_ERROR && size > 0) {
+            bits.assign(size, 0);
+            GetGlyphOutlineW(dc, unit, GGO_BITMAP, &gm, size, bits.data(), &identity);
+        }
+        return size;
+    };
+    GLYPHMETRICS asked, missing;
+    std::vector<BYTE> askedBits, missingBits;
+    const DWORD askedSize = glyph(scalar, asked, askedBits);
+    const DWORD missingSize = glyph(0xFFFF, missing, missingBits);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return askedSize != GDI_ERROR &&
+           (askedSize != missingSize || memcmp(&asked, &missing, sizeof asked) != 0 || askedBits != missingBits);
+}
+
 struct Listing {
     HDC dc = nullptr;
     std::vector<std::string> faces;
@@ -163,12 +196,21 @@ bool ListFonts(const Options &options, std::string &error)
         lstrcpyA(request.lfFaceName, face.c_str());
         EnumFontFamiliesExA(l.dc, &request, CollectStyle, reinterpret_cast<LPARAM>(&l), 0);
     }
-    DeleteDC(l.dc);
 
     std::vector<FontRow> rows;
     for (const FontRow &r : l.rows)
-        if (options.listFace.empty() || (r.western && Matches(options.listFace, r)))
+        if ((options.listFace.empty() || (r.western && Matches(options.listFace, r))) &&
+            (!options.holding || Holds(l.dc, r, options.holding)))
             rows.push_back(r);
+    DeleteDC(l.dc);
+    if (rows.empty() && options.holding) {
+        char name[16];
+        snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(options.holding));
+        error = std::string("--holding ") + name + ": no installed TrueType font" +
+                (options.listFace.empty() ? "" : " matching '" + options.listFace + "'") + " has it" +
+                (options.holding > 0xFFFF ? " (no character beyond U+FFFF can be drawn)" : "");
+        return false;
+    }
     if (rows.empty() && !options.listFace.empty()) {
         error = "--list-fonts '" + AnsiToUtf8(options.listFace) + "': no installed TrueType font matches";
         return false;

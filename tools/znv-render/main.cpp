@@ -7,6 +7,7 @@
 #include "ansi_text.h"
 #include "arguments.h"
 #include "chart.h"
+#include "code_page.h"
 #include "face_alias.h"
 #include "font_info.h"
 #include "options.h"
@@ -122,6 +123,10 @@ int main(int argc, char **argv)
     switch (options.action) {
     case Action::Help: fputs(HelpText(), stdout); return 0;
     case Action::Version: printf("znv-render %s\n", ZNV_RENDER_VERSION); return 0;
-    default: return Run(options);
+    default:
+        // Before the first call of the library: the code page is decided then.
+        if (!ChooseCodePage(options.ansiCodePage, error))
+            return Fail(error);
+        return Run(options);
     }
 }
