@@ -126,10 +126,8 @@ def main():
     # the Unix arguments in the locale's code set, so the locales are made.
     here = os.path.dirname(os.path.abspath(__file__))
     locales = os.path.join(work, "locales")
-    for locale, text, holds in (("pl_PL.UTF-8", "Za\u017c\u00f3\u0142\u0107", True),
-                                ("pl_PL.UTF-8", "caf\u00e9", True),
-                                ("ja_JP.UTF-8", "caf\u00e9", False),
-                                ("ja_JP.UTF-8", "\u6e29\u5ea6", True)):
+    for locale, text in (("pl_PL.UTF-8", "Za\u017c\u00f3\u0142\u0107"), ("pl_PL.UTF-8", "caf\u00e9"),
+                         ("ja_JP.UTF-8", "caf\u00e9"), ("ja_JP.UTF-8", "\u6e29\u5ea6")):
         subprocess.run(["sh", os.path.join(here, "..", "scripts", "make-locale.sh"), locale, locales], check=True)
         env = dict(os.environ, LC_ALL=locale, LOCPATH=locales)
         source = os.path.join(work, "text.txt")
@@ -138,14 +136,9 @@ def main():
         argument, from_file = os.path.join(work, "argument.png"), os.path.join(work, "file.png")
         status, _, err = run("-F", "DejaVu Sans", "-o", argument, text, env=env)
         file_status, _, file_err = run("-F", "DejaVu Sans", "-o", from_file, "--file", source, env=env)
-        what = "%s argument %r" % (locale, text)
-        if holds:
-            check(what + " draws as from a file", status == 0 and file_status == 0 and
-                  open(argument, "rb").read() == open(from_file, "rb").read(), err + file_err)
-        else:
-            # Refused as the file's text is, naming the character itself.
-            check(what + " is refused by name", status == 2 and file_status == 2 and
-                  "U+00E9 '\u00e9'".encode("utf-8").decode("latin-1") in err, err + file_err)
+        check("%s argument %r draws as from a file" % (locale, text),
+              status == 0 and file_status == 0 and open(argument, "rb").read() == open(from_file, "rb").read(),
+              err + file_err)
         for name in (argument, from_file):
             if os.path.exists(name):
                 os.remove(name)
