@@ -19,7 +19,9 @@
  *     (210 becomes -30), and a negative step does not simply turn back.
  *   - ZNV_EnumFonts reports nothing until a target is bound, and reports a
  *     font once for every script it has.
- *   - Text is in the process's ANSI code page, not UTF-8.
+ *   - Text is in the process's ANSI code page, which is UTF-8 only where
+ *     the process asks for it (a manifest on Windows, ZNV_ACTIVE_CODE_PAGE
+ *     on Linux) or its locale has no other.
  *
  * Threads. The library starts no thread; every call does its work on the
  * calling thread and has finished it when it returns, and the last-error
@@ -247,11 +249,16 @@ typedef struct ZNV_FontDesc {
 } ZNV_FontDesc;
 
 /* One text to draw. `length` is the byte count of `text` before its NUL.
- * The text is in the process's ANSI code page (GetACP(): 1252 in Western
- * and UTF-8 locales), not UTF-8: convert UTF-8 first, as docs/api.md shows
- * (MultiByteToWideChar with CP_UTF8, then WideCharToMultiByte with CP_ACP). */
+ * The text is in the process's ANSI code page (GetACP(): on Linux the
+ * locale's, as wine picks it, so 1252 for en_US.UTF-8, 1250 for
+ * pl_PL.UTF-8 and 932 for ja_JP.UTF-8). Where that is UTF-8 (65001: a
+ * manifest's activeCodePage on Windows, ZNV_ACTIVE_CODE_PAGE=UTF-8 or a
+ * locale without another code page on Linux) the text is UTF-8, any
+ * language in one string, an ill-formed stretch drawn as one U+FFFD;
+ * otherwise convert UTF-8 first, as docs/api.md shows (MultiByteToWideChar
+ * with CP_UTF8, then WideCharToMultiByte with CP_ACP). */
 typedef struct ZNV_TextRequest {
-    const char *text;        /* 0: ANSI code page text; CR and LF break lines */
+    const char *text;        /* 0: ANSI code page text (UTF-8 under 65001); CR, LF break */
     int32_t length;          /* 4 (8 on 64-bit) */
     COLORREF bkColor;        /* 8: set by ZNV_DrwText only */
     int32_t bkMode;          /* 12: ZNV_TRANSPARENT 1, ZNV_OPAQUE 2; ZNV_DrwText only */
@@ -334,7 +341,8 @@ ZNV_API int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face,
  * has, so the same description arrives several times: keep the distinct
  * ones for a font list. Nothing is
  * reported until a target is bound (the platform enumerates on the active
- * DC). 0, or -1 for a null context.
+ * DC). 0, -1 for a null context, or 8 (ERROR_NOT_ENOUGH_MEMORY) when memory
+ * ran out before every font was reported.
  * Threads: the context's thread; the callback runs on it, inside the call. */
 
 ZNV_API int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y,

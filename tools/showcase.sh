@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds znv-render (preset linux-x64, without tests) and renders the
 # showcase into out/: faces and sizes, the four directions, the four axis
-# orientations, the five pixel formats, a rotation sequence and a
-# device-context target. Ends by printing the paths of the pictures.
+# orientations, the five pixel formats, a rotation sequence, a
+# device-context target, and text in Polish, Russian and Japanese (in one
+# string, and in each one's own code page). Ends by printing the paths of the pictures.
 # Installs only the build and font packages (tools/setup-deps.sh showcase).
 # ZNV_SKIP_SETUP=1 skips installing; ZNV_BUILD_DIR is the folder of the
 # builds (default build; this one builds in ZNV_BUILD_DIR/showcase).
@@ -81,14 +82,20 @@ draw rotation-45.png -F "Liberation Serif" -s 36 -a 45 -c "#3e2723" $'Forty-five
 draw device-context.png -F "DejaVu Sans" -s 30 --target dc -c "#880e4f" -b "#fce4ec" \
   "Drawn on a device context"
 
-# Text beyond Latin-1: each in a locale of its own (made privately), whose
-# ANSI code page the library converts the text to.
+# Any language in one string: znv-render hands the library UTF-8 (code
+# page 65001) whatever the locale.
+draw text-polish-russian-japanese-utf8.png -F "IPAGothic" -s 28 -c "#4a148c" \
+  $'Zażółć gęślą jaźń\nСъешь же ещё этих булок\n日本語のテキスト、カタカナ'
+
+# Text beyond Latin-1 as a host of one ANSI code page has it: each in a
+# locale of its own (made privately), whose code page the text is
+# converted to (--code-page ansi).
 locales="$PWD/$out/.locales"
 in_locale() {
   local name=$1
   shift
   sh tests/scripts/make-locale.sh "$name" "$locales"
-  LOCPATH="$locales" LC_ALL="$name" draw "$@"
+  LOCPATH="$locales" LC_ALL="$name" draw "$@" --code-page ansi
 }
 in_locale pl_PL.UTF-8 text-polish-1250.png -F "DejaVu Sans" -s 28 -c "#b71c1c" \
   $'Zażółć gęślą jaźń\nŁódź, Kraków, Gdańsk'

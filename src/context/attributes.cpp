@@ -2,40 +2,94 @@
 // they replaced; the platform's result unchanged, 0 with no active DC.
 #include "context/attributes.h"
 
-COLORREF QueryBkColor(const ZNV_Context *context)
+namespace {
+
+// The known attributes serve only the context's own memory DC.
+bool OwnDC(const ZNV_Context *context, HDC dc)
 {
-    HDC dc = ActiveDC(context);
-    return dc ? GetBkColor(dc) : 0;
+    return dc && dc == context->memDC;
 }
 
-COLORREF ReplaceBkColor(const ZNV_Context *context, COLORREF color)
+template <class Get>
+uint32_t ReadKnown(KnownAttribute *attribute, bool own, Get get)
 {
-    HDC dc = ActiveDC(context);
-    return dc ? SetBkColor(dc, color) : 0;
+    if (own && attribute->known)
+        return attribute->value;
+    const uint32_t value = get();
+    if (own) {
+        attribute->value = value;
+        attribute->known = 1;
+    }
+    return value;
 }
 
-int QueryBkMode(const ZNV_Context *context)
+// A set of the value set last changes nothing, and returns what the DC
+// reads: made without the call once that is known. The set after the
+// first returns it.
+template <class Set>
+uint32_t WriteKnown(KnownAttribute *attribute, bool own, uint32_t wanted, uint32_t failure, Set set)
 {
-    HDC dc = ActiveDC(context);
-    return dc ? GetBkMode(dc) : 0;
+    if (own && attribute->set && attribute->setTo == wanted && attribute->known)
+        return attribute->value;
+    const uint32_t previous = set();
+    if (!own)
+        return previous;
+    if (previous == failure) {
+        attribute->set = 0;
+        attribute->known = 0;
+        return previous;
+    }
+    const bool again = attribute->set && attribute->setTo == wanted;
+    attribute->set = 1;
+    attribute->setTo = wanted;
+    attribute->known = again;
+    attribute->value = previous;
+    return previous;
 }
 
-int ReplaceBkMode(const ZNV_Context *context, int mode)
+}  // namespace
+
+COLORREF QueryBkColor(ZNV_Context *context)
 {
     HDC dc = ActiveDC(context);
-    return dc ? SetBkMode(dc, mode) : 0;
+    return dc ? ReadKnown(&context->known.bkColor, OwnDC(context, dc), [dc] { return GetBkColor(dc); }) : 0;
 }
 
-COLORREF QueryTextColor(const ZNV_Context *context)
+COLORREF ReplaceBkColor(ZNV_Context *context, COLORREF color)
 {
     HDC dc = ActiveDC(context);
-    return dc ? GetTextColor(dc) : 0;
+    return dc ? WriteKnown(&context->known.bkColor, OwnDC(context, dc), color, CLR_INVALID,
+                           [dc, color] { return SetBkColor(dc, color); })
+              : 0;
 }
 
-COLORREF ReplaceTextColor(const ZNV_Context *context, COLORREF color)
+int QueryBkMode(ZNV_Context *context)
 {
     HDC dc = ActiveDC(context);
-    return dc ? SetTextColor(dc, color) : 0;
+    return dc ? (int)ReadKnown(&context->known.bkMode, OwnDC(context, dc), [dc] { return (uint32_t)GetBkMode(dc); })
+              : 0;
+}
+
+int ReplaceBkMode(ZNV_Context *context, int mode)
+{
+    HDC dc = ActiveDC(context);
+    return dc ? (int)WriteKnown(&context->known.bkMode, OwnDC(context, dc), (uint32_t)mode, 0u,
+                                [dc, mode] { return (uint32_t)SetBkMode(dc, mode); })
+              : 0;
+}
+
+COLORREF QueryTextColor(ZNV_Context *context)
+{
+    HDC dc = ActiveDC(context);
+    return dc ? ReadKnown(&context->known.textColor, OwnDC(context, dc), [dc] { return GetTextColor(dc); }) : 0;
+}
+
+COLORREF ReplaceTextColor(ZNV_Context *context, COLORREF color)
+{
+    HDC dc = ActiveDC(context);
+    return dc ? WriteKnown(&context->known.textColor, OwnDC(context, dc), color, CLR_INVALID,
+                           [dc, color] { return SetTextColor(dc, color); })
+              : 0;
 }
 
 // A null output record would be written through by the platform (wine
@@ -52,8 +106,14 @@ BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
     // Windows under wine writes two widths for a code whose high byte leads
     // no character of the font's code page: never past the host's one.
     INT widths[2] = {0, 0};
-    if (!GetCharWidthA(dc, code, code, widths))
+    // With UTF-8 (65001) as the ANSI code page the code is a Unicode
+    // scalar value.
+    if (GetACP() == 65001) {
+        if (!GetCharWidth32W(dc, code, code, widths))
+            return FALSE;
+    } else if (!GetCharWidthA(dc, code, code, widths)) {
         return FALSE;
+    }
     *width = widths[0];
     return TRUE;
 }

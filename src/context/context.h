@@ -11,6 +11,26 @@
 struct FontEntry;
 struct SharedCatalog;
 
+/* One attribute of the context's own memory DC as the library's own calls
+ * left it. No one else reaches that DC, so what its last calls saw holds
+ * until a new one is bound. */
+struct KnownAttribute {
+    uint8_t set;   /* `setTo` is the last value set, and the set succeeded */
+    uint8_t known; /* `value` is what the DC reads now */
+    uint32_t setTo;
+    uint32_t value;
+};
+
+/* What the context knows of its memory DC and its font without asking. */
+struct KnownState {
+    struct KnownAttribute textColor, bkColor, bkMode;
+    uint8_t fontPrivate;     /* `font` went only into the memory DC: no host holds it */
+    uint8_t fontRecordKnown; /* logFont holds its record (it never changes) */
+    uint8_t rotationKnown;   /* rotationMatrix is the matrix of rotationAngle */
+    double rotationAngle;
+    MAT2 rotationMatrix;
+};
+
 /* Library-owned; the host holds only a pointer. */
 struct ZNV_Context {
     HFONT font;                        /* current font, or null */
@@ -22,6 +42,7 @@ struct ZNV_Context {
     struct FontEntry *fonts;           /* installed-font catalog */
     struct SharedCatalog *sharedFonts; /* holds `fonts` when set, else the context does */
     struct KeptFont kept;              /* what made `font`, while it can be kept */
+    struct KnownState known;           /* read once per change, not per call */
 };
 
 /* memDC if set, else the device target's hdc, else null; never cached. */

@@ -33,6 +33,8 @@ int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
     const KeptFontStamp stamp = ReadKeptFontStamp();
     const ZNV_FontDesc asked = *description;
     context->kept.valid = 0;
+    context->known.fontPrivate = 0;
+    context->known.fontRecordKnown = 0;
 
     // The memory DC gets back what the last selection displaced before
     // its font is deleted.
@@ -58,6 +60,7 @@ int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
 
     HGDIOBJ displaced = dc ? SelectObject(dc, context->font) : nullptr;
     StoreSavedObject(displaced);
+    context->known.fontPrivate = dc && dc == context->memDC && displaced;
     KeepFont(&context->kept, stamp, &asked, description, context->font, dc, context->memDC, displaced, context->fonts);
     return displaced ? 0 : 1;
 }

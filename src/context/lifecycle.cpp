@@ -1,5 +1,6 @@
 // A context's making, target binding and release.
 #include <stdlib.h>
+#include <string.h>
 
 #include "context/lifecycle.h"
 #include "fonts/catalog.h"
@@ -24,8 +25,10 @@ ZNV_Context *CreateContext(void)
 
 uint8_t BindTarget(ZNV_Context *context, ZNV_DeviceTarget *device, ZNV_BitmapTarget *bitmap)
 {
-    // A new memory DC holds none of the context's font.
+    // A new memory DC holds none of the context's font, and none of the
+    // attributes the old one had.
     context->kept.valid = 0;
+    memset(&context->known, 0, sizeof context->known);
     if (bitmap) {
         context->bitmap = bitmap;
         if (context->memDC)

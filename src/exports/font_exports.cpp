@@ -13,6 +13,5 @@ extern "C" int32_t ZNV_EnumFonts(ZNV_Context *context, const char *face, ZNV_Fon
 {
     if (!context)
         return -1;
-    ReportFonts(ActiveDC(context), face, callback, userValue);
-    return 0;
+    return ReportFonts(ActiveDC(context), face, callback, userValue);
 }

@@ -17,8 +17,9 @@ struct FontEnumRecord {
 };
 
 /* Reports every TrueType font of `face` (null: of every face) on `dc` to
- * `callback`; nothing without a DC or a callback. */
-void ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue);
+ * `callback`; nothing without a DC or a callback. 0, or ERROR_NOT_ENOUGH_MEMORY
+ * when memory ran out before every font was reported. */
+int32_t ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue);
 
 /* EnumFontsA callback of the all-faces route: enumerates the fonts of each
  * TrueType face. `param` is the FontEnumRecord. Always returns 1. */

@@ -14,6 +14,7 @@
 #include "layout/pen.h"
 #include "layout/rotation.h"
 #include "layout/text_extent.h"
+#include "layout/utf8_text.h"
 #include "platform/fast_paths.h"
 #include "raster/device_writer.h"
 #include "raster/glyph_writer.h"
@@ -34,6 +35,7 @@ struct Walk {
     bool family9x;              // GetVersion bit 31: cell increment y runs the other way
     bool leadBytes;             // the ANSI code page has double-byte characters
     bool singleByte;            // the ANSI code page is one of the single-byte ones
+    bool utf8;                  // the ANSI code page is UTF-8: characters are its sequences
     bool queryFailed;           // a glyph size query failed
     bool topFirst;              // the next whole glyph's row order (alternates)
     struct Pen pen;
@@ -48,6 +50,7 @@ struct Character {
     UINT code;
     bool hasCode;   // false for a lead byte with no trail byte before the NUL
     int32_t bytes;  // the step: as _mbsinc, but never past the NUL
+    bool wide;      // `code` is a UTF-16 unit, asked for by the wide calls
 };
 
 // Whether the process's ANSI code page has lead bytes at all: in the
@@ -67,7 +70,7 @@ bool IsSingleByte(UINT codePage)
 Character ReadCharacter(const char *position, bool leadBytes)
 {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
-    Character c = {p[0], true, 1};
+    Character c = {p[0], true, 1, false};
     if (leadBytes && IsDBCSLeadByte(p[0])) {
         if (p[1] == 0) {
             c.hasCode = false;
@@ -85,6 +88,9 @@ int32_t FetchGlyph(const Walk *walk, const Character &c, DWORD size, void *buffe
 {
     if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
+    if (c.wide)
+        return (int32_t)GetGlyphOutlineW(walk->dc, c.code, GGO_BITMAP, walk->context->glyphMetrics, size, buffer,
+                                         walk->matrix);
     return (int32_t)GetGlyphOutlineA(walk->dc, c.code & 0xFFFF, GGO_BITMAP, walk->context->glyphMetrics, size, buffer,
                                      walk->matrix);
 }
@@ -224,6 +230,22 @@ bool FramePart(const Walk *walk, const GLYPHMETRICS &metrics, RECT *part)
     return true;
 }
 
+// The platform's part and lending queries for a character, narrow or wide.
+DWORD GlyphPart(HDC dc, const Character &c, GLYPHMETRICS *metrics, const MAT2 *matrix, RECT *window, DWORD size,
+                void *buffer)
+{
+    if (c.wide)
+        return GetGlyphBitmapPartW(dc, c.code, metrics, matrix, window, size, buffer);
+    return GetGlyphBitmapPart(dc, c.code & 0xFFFF, metrics, matrix, window, size, buffer);
+}
+
+DWORD GlyphLent(HDC dc, const Character &c, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
+{
+    if (c.wide)
+        return GetGlyphBitmapLentW(dc, c.code, metrics, matrix, lent);
+    return GetGlyphBitmapLent(dc, c.code & 0xFFFF, metrics, matrix, lent);
+}
+
 // Below this bitmap size the platform keeps glyphs whole and serves them
 // from its cache: asking for a part would only cost the walk time.
 const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
@@ -234,8 +256,7 @@ const int32_t GLYPH_PART_MIN_SIZE = 256 * 1024;
 int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *part, uint8_t **bits)
 {
     *part = asked;
-    DWORD size = GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part, 0,
-                                    nullptr);
+    DWORD size = GlyphPart(walk->dc, c, walk->context->glyphMetrics, walk->matrix, part, 0, nullptr);
     if (size == GDI_ERROR)
         return -1;
     if (size == 0)
@@ -244,8 +265,7 @@ int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *
     if (!*bits)
         return -1;
     *part = asked;
-    if (GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics, walk->matrix, part, size, *bits) !=
-        size)
+    if (GlyphPart(walk->dc, c, walk->context->glyphMetrics, walk->matrix, part, size, *bits) != size)
         return -1;
     // Rows the platform claims beyond the bytes it returned are not read.
     const int64_t partBytes = (part->right - part->left) / 8;
@@ -307,7 +327,7 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
         return false;
     // The first row's part shows the grid: its rows are one tile row.
     RECT part = {0, 0, width, 1};
-    DWORD size = GetGlyphBitmapPart(walk->dc, c.code & 0xFFFF, metrics, walk->matrix, &part, 0, nullptr);
+    DWORD size = GlyphPart(walk->dc, c, metrics, walk->matrix, &part, 0, nullptr);
     if (size == GDI_ERROR || size == 0 || part.top != 0 || part.bottom <= 0 || part.right <= part.left)
         return true;
     const int64_t tileRows = part.bottom;
@@ -384,8 +404,7 @@ int32_t QueryGlyph(const Walk *walk, const Character &c, const uint8_t **lent)
     *lent = nullptr;
     if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
-    const int32_t size = (int32_t)GetGlyphBitmapLent(walk->dc, c.code & 0xFFFF, walk->context->glyphMetrics,
-                                                     walk->matrix, lent);
+    const int32_t size = (int32_t)GlyphLent(walk->dc, c, walk->context->glyphMetrics, walk->matrix, lent);
     if (size <= 0 || size > GLYPH_PART_MIN_SIZE)
         *lent = nullptr;  // drawn, if at all, by the paths for large glyphs
     return size;
@@ -395,16 +414,8 @@ int32_t QueryGlyph(const Walk *walk, const Character &c, const uint8_t **lent)
 // character is asked for by size, drawn when it has a bitmap, and moves
 // the pen by its cell increment (a failed query by nothing: its metrics
 // are stale).
-void GlyphStep(Walk *walk, const char **cursor)
+void DrawCharacter(Walk *walk, const Character &c)
 {
-    const int breakLength = LineBreakLength(*cursor);
-    if (breakLength > 0) {
-        BreakLine(walk);
-        *cursor += breakLength;
-        return;
-    }
-    const Character c = ReadCharacter(*cursor, walk->leadBytes);
-    *cursor += c.bytes;
     const GLYPHMETRICS *metrics = walk->context->glyphMetrics;
     const uint8_t *lent;
     const int32_t size = QueryGlyph(walk, c, &lent);
@@ -424,6 +435,38 @@ void GlyphStep(Walk *walk, const char **cursor)
     AdvancePen(walk->orientation, &walk->pen, step.dx, step.dy);
 }
 
+void GlyphStep(Walk *walk, const char **cursor)
+{
+    const int breakLength = LineBreakLength(*cursor);
+    if (breakLength > 0) {
+        BreakLine(walk);
+        *cursor += breakLength;
+        return;
+    }
+    const Character c = ReadCharacter(*cursor, walk->leadBytes);
+    *cursor += c.bytes;
+    DrawCharacter(walk, c);
+}
+
+// The same for UTF-8 text: a character's glyphs are fetched by the wide
+// calls, one for each UTF-16 unit (a character beyond U+FFFF is two, as
+// Windows asks for them).
+void GlyphStepUtf8(Walk *walk, const char **cursor)
+{
+    const int breakLength = LineBreakLength(*cursor);
+    if (breakLength > 0) {
+        BreakLine(walk);
+        *cursor += breakLength;
+        return;
+    }
+    const Utf8Character u = ReadUtf8Character(*cursor);
+    *cursor += u.bytes;
+    WCHAR units[2];
+    const int n = Utf16Units(u.scalar, units);
+    for (int i = 0; i < n; ++i)
+        DrawCharacter(walk, Character{units[i], true, u.bytes, true});
+}
+
 // The request's text as at most `length` bytes, fewer where a NUL comes
 // first, so that the copies made from it always fit.
 int32_t UsableLength(const ZNV_TextRequest *request)
@@ -435,6 +478,9 @@ int32_t UsableLength(const ZNV_TextRequest *request)
         return (int32_t)(static_cast<const char *>(nul) - request->text);
     return request->length;
 }
+
+// The stack block for short texts: up to 63 bytes (42 in UTF-8).
+const size_t SHORT_TEXT_BYTES = 256;
 
 // An error code that no system call sets (bit 29 marks the codes of
 // applications): still there after the walk, it shows that no call in the
@@ -479,8 +525,8 @@ void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t dir
     SetLastError(before);
     if (walkedAll && !walk->queryFailed && MeasuresOnlyWalkedCharacters(textCopy, walk->singleByte))
         return;
-    if (direction == 1 || direction == 3)
-        _strrev(textCopy);  // back to the request's order
+    if (!walk->utf8 && (direction == 1 || direction == 3))
+        _strrev(textCopy);  // back to the request's order (UTF-8 layouts leave it)
     SIZE extent;
     MeasureTextExtent(walk->context, textCopy, &extent);
 }
@@ -503,20 +549,31 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     const UINT codePage = GetACP();
     walk.leadBytes = HasLeadBytes(codePage);
     walk.singleByte = IsSingleByte(codePage);
+    walk.utf8 = codePage == UTF8_CODE_PAGE;
     walk.queryFailed = false;
     walk.topFirst = false;
 
     // The line pitch is the font's height; with no font to read there is
-    // no pitch.
-    if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
-        context->logFont->lfHeight = 0;
+    // no pitch. A font that no host can reach keeps its record: read once.
+    if (!context->known.fontRecordKnown) {
+        if (GetObjectA(context->font, (int)sizeof(LOGFONTA), context->logFont) == 0)
+            context->logFont->lfHeight = 0;
+        else if (context->known.fontPrivate)
+            context->known.fontRecordKnown = 1;
+    }
 
+    // Text copy and layout buffer in one block: length + 1 and 3 * length
+    // + 1 bytes; a UTF-8 layout may write a byte as U+FFFD's three, each
+    // followed by a break: 5 * length + 1.
+    const size_t layoutFactor = walk.utf8 ? 5 : 3;
     int32_t length = UsableLength(request);
-    if ((size_t)length > (SIZE_MAX - 2) / 4)
+    if ((size_t)length > (SIZE_MAX - 2) / (layoutFactor + 1))
         length = 0;
     const int32_t direction = request ? request->direction : 0;
-    // Text copy and layout buffer in one block: length + 1 and 3 * length + 1.
-    char *textCopy = static_cast<char *>(malloc((size_t)length * 4 + 2));
+    // Short texts have their block on the stack.
+    char shortText[SHORT_TEXT_BYTES];
+    const size_t bytes = (size_t)length * (layoutFactor + 1) + 2;
+    char *textCopy = bytes <= sizeof shortText ? shortText : static_cast<char *>(malloc(bytes));
     if (!textCopy) {
         // Nothing can be drawn, but the angle keeps its step per draw.
         MAT2 matrix;
@@ -531,7 +588,7 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
 
     MAT2 matrix;
     SIZE extent = {0, 0};
-    const bool measured = PrepareLayout(context, &extent, length, direction, textCopy, layout, &walk.pen.x,
+    const bool measured = PrepareLayout(context, &extent, length, direction, walk.utf8, textCopy, layout, &walk.pen.x,
                                         &walk.pen.y);
     DWORD before = 0;
     if (!measured) {
@@ -550,11 +607,16 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     const bool finite = IsFiniteMatrix(&matrix);
     if (!finite)
         cursor = layout + strlen(layout);  // no glyph under a non-finite matrix
-    while (*cursor)
-        GlyphStep(&walk, &cursor);
+    if (walk.utf8)
+        while (*cursor)
+            GlyphStepUtf8(&walk, &cursor);
+    else
+        while (*cursor)
+            GlyphStep(&walk, &cursor);
     FreeGlyphBuffer(&walk.glyph);
     if (!measured)
         SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
-    free(textCopy);
+    if (textCopy != shortText)
+        free(textCopy);
 }

@@ -5,6 +5,7 @@
 #include "layout/layout_prep.h"
 #include "layout/rotation.h"
 #include "layout/text_extent.h"
+#include "layout/utf8_text.h"
 
 namespace {
 
@@ -62,10 +63,65 @@ void OneCharacterPerLine(const char *text, int32_t length, char *layout)
     layout[3 * n] = '\0';
 }
 
+// The pen move of direction 1 or 3 for `n` characters.
+void MoveReversedPen(int32_t direction, int32_t n, const SIZE &extent, int32_t orientation, int quadrant, int32_t *penX,
+                     int32_t *penY)
+{
+    if (n <= 0 || quadrant < 0)
+        return;
+    if (direction == 1 && orientation >= 0 && orientation <= 3) {
+        // In double precision, in this order, truncated toward zero.
+        double share = static_cast<double>(n - 1) / n;
+        int32_t amount = static_cast<int32_t>(share * extent.cx);
+        MovePen(kReversedMoves[orientation][quadrant], amount, penX, penY);
+    } else if (direction == 3) {
+        uint32_t amount = static_cast<uint32_t>(n - 1) * static_cast<uint32_t>(extent.cy);
+        MovePen(kVerticalReversedMoves[quadrant], static_cast<int32_t>(amount), penX, penY);
+    }
+}
+
+// The characters of UTF-8 `text` in order or reversed, each followed by CR
+// LF when one stands on each line. An ill-formed stretch is written as
+// U+FFFD's three bytes, so that the walk reads back exactly these
+// characters whatever their order. The count of characters.
+int32_t LayOutUtf8(const char *text, bool reversed, bool onePerLine, char *layout)
+{
+    const size_t breakBytes = onePerLine ? 2 : 0;
+    size_t total = 0;
+    int32_t count = 0;
+    for (const char *p = text; *p; ++count) {
+        const Utf8Character c = ReadUtf8Character(p);
+        p += c.bytes;
+        char bytes[4];
+        total += static_cast<size_t>(WriteUtf8(c.scalar, bytes)) + breakBytes;
+    }
+    char *forward = layout;
+    char *backward = layout + total;
+    *backward = '\0';
+    for (const char *p = text; *p;) {
+        const Utf8Character c = ReadUtf8Character(p);
+        p += c.bytes;
+        char bytes[6];
+        size_t k = static_cast<size_t>(WriteUtf8(c.scalar, bytes));
+        if (onePerLine) {
+            bytes[k++] = '\r';
+            bytes[k++] = '\n';
+        }
+        if (reversed) {
+            backward -= k;
+            memcpy(backward, bytes, k);
+        } else {
+            memcpy(forward, bytes, k);
+            forward += k;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
-bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, char *textCopy, char *layout,
-                   int32_t *penX, int32_t *penY)
+bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, bool utf8, char *textCopy,
+                   char *layout, int32_t *penX, int32_t *penY)
 {
     const double degrees = DegreesFromRadians(BoundAngle(context));
     const int32_t orientation = BoundOrientation(context);
@@ -83,26 +139,29 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     if (measured)
         MeasureTextExtent(context, textCopy, extent);
 
+    if (utf8) {
+        // Characters, not bytes: the text copy stays as it is.
+        if (direction < 0 || direction > 3) {
+            layout[0] = '\0';
+            return measured;
+        }
+        const int32_t characters = LayOutUtf8(textCopy, direction == 1 || direction == 3, direction >= 2, layout);
+        MoveReversedPen(direction, characters, *extent, orientation, quadrant, penX, penY);
+        return measured;
+    }
+
     switch (direction) {
     case 0: memcpy(layout, textCopy, strlen(textCopy) + 1); break;
     case 1:
         _strrev(textCopy);
         memcpy(layout, textCopy, strlen(textCopy) + 1);
-        if (length > 0 && quadrant >= 0 && orientation >= 0 && orientation <= 3) {
-            // In double precision, in this order, truncated toward zero.
-            double share = static_cast<double>(length - 1) / length;
-            int32_t amount = static_cast<int32_t>(share * extent->cx);
-            MovePen(kReversedMoves[orientation][quadrant], amount, penX, penY);
-        }
+        MoveReversedPen(direction, length, *extent, orientation, quadrant, penX, penY);
         break;
     case 2: OneCharacterPerLine(textCopy, length, layout); break;
     case 3:
         _strrev(textCopy);
         OneCharacterPerLine(textCopy, length, layout);
-        if (length > 0 && quadrant >= 0) {
-            uint32_t amount = static_cast<uint32_t>(length - 1) * static_cast<uint32_t>(extent->cy);
-            MovePen(kVerticalReversedMoves[quadrant], static_cast<int32_t>(amount), penX, penY);
-        }
+        MoveReversedPen(direction, length, *extent, orientation, quadrant, penX, penY);
         break;
     default:
         // An unknown direction draws nothing.

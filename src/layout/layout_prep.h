@@ -8,13 +8,17 @@
 #include "context/context.h"
 
 /* `length` is the byte count of textCopy before its NUL (0 or more);
- * `layout` has room for 3 * length + 1 bytes. An unknown direction leaves
+ * `layout` has room for 3 * length + 1 bytes, 5 * length + 1 with `utf8`.
+ * With `utf8` (UTF-8 as the ANSI code page) the directions reorder and
+ * count characters, the layout holds each ill-formed stretch as U+FFFD and
+ * textCopy is left as it is; otherwise they work on bytes and directions 1
+ * and 3 reverse textCopy in place. An unknown direction leaves
  * `layout` holding the empty string; a failed measurement leaves `extent`
  * at 0 by 0, so the pen does not move. The text is measured only where a
  * pen move reads the extent or no active DC makes the measurement fail;
  * false when it was not, so that the caller settles the last-error code
  * the measurement would have left (see SettleLastError). */
-bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, char *textCopy, char *layout,
-                   int32_t *penX, int32_t *penY);
+bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, bool utf8, char *textCopy,
+                   char *layout, int32_t *penX, int32_t *penY);
 
 #endif /* LAYOUT_LAYOUT_PREP_H */

@@ -5,6 +5,8 @@
 #include <math.h>
 #include <stdint.h>
 
+#include <string.h>
+
 #include "layout/rotation.h"
 #include "raster/pixel_format.h"
 
@@ -75,12 +77,22 @@ void SetupRotation(ZNV_Context *context, MAT2 *matrix)
         }
     }
 
-    double c = cos(angle);
-    double s = sin(angle);
-    matrix->eM11 = FixedFromDouble(c);
-    matrix->eM12 = FixedFromDouble(s);
-    matrix->eM21 = FixedFromDouble(-s);
-    matrix->eM22 = FixedFromDouble(c);
+    // The matrix is made once per angle: text that does not turn asks
+    // for no sine at every draw.
+    KnownState *known = &context->known;
+    if (known->rotationKnown && memcmp(&known->rotationAngle, &angle, sizeof angle) == 0) {
+        *matrix = known->rotationMatrix;
+    } else {
+        double c = cos(angle);
+        double s = sin(angle);
+        matrix->eM11 = FixedFromDouble(c);
+        matrix->eM12 = FixedFromDouble(s);
+        matrix->eM21 = FixedFromDouble(-s);
+        matrix->eM22 = FixedFromDouble(c);
+        known->rotationAngle = angle;
+        known->rotationMatrix = *matrix;
+        known->rotationKnown = 1;
+    }
 
     if (bitmap) {
         // An unknown format draws nothing, and its angle is not advanced.

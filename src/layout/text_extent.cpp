@@ -3,19 +3,51 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <stdlib.h>
+
 #include "context/attributes.h"
 #include "layout/line_break.h"
 #include "layout/text_extent.h"
+#include "layout/utf8_text.h"
 
 namespace {
+
+// Lines up to this many bytes are decoded on the stack.
+const size_t SHORT_LINE_UNITS = 256;
+
+// Measures a line of UTF-8 text by its UTF-16 units: each character as the
+// walk draws it, each half of a pair as its own unit.
+BOOL MeasureUtf8Line(HDC dc, const char *line, size_t count, SIZE *size)
+{
+    if (count > INT32_MAX) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WCHAR shortLine[SHORT_LINE_UNITS];
+    WCHAR *units = shortLine;
+    if (count > SHORT_LINE_UNITS) {
+        units = static_cast<WCHAR *>(malloc(count * sizeof(WCHAR)));
+        if (!units) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return FALSE;
+        }
+    }
+    const size_t n = Utf8ToUtf16(line, count, units);
+    const BOOL measured = GetTextExtentPoint32W(dc, units, static_cast<int>(n), size);
+    if (units != shortLine)
+        free(units);
+    return measured;
+}
 
 // Measures `count` bytes at `line`; an empty line counts as one "l". The
 // count is in bytes, as the platform counts, so a line of double-byte
 // characters is measured whole.
-BOOL MeasureLine(HDC dc, const char *line, size_t count, SIZE *size)
+BOOL MeasureLine(HDC dc, const char *line, size_t count, bool utf8, SIZE *size)
 {
     if (count == 0)
         return GetTextExtentPointA(dc, "l", 1, size);
+    if (utf8)
+        return MeasureUtf8Line(dc, line, count, size);
     if (count > INT32_MAX) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -34,6 +66,7 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
     // With no active DC the platform is asked with a null DC and fails,
     // leaving its own error code.
     HDC dc = ActiveDC(context);
+    const bool utf8 = TextIsUtf8();
     LONG widest = 0;
     int64_t height = 0;
     int64_t lines = 0;
@@ -41,7 +74,7 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
     for (;;) {
         size_t count = strcspn(position, "\r\n");
         SIZE size;
-        if (!MeasureLine(dc, position, count, &size))
+        if (!MeasureLine(dc, position, count, utf8, &size))
             return FALSE;
         if (size.cx > widest)
             widest = size.cx;

@@ -45,6 +45,19 @@ static inline DWORD GetGlyphBitmapPart(HDC, UINT, GLYPHMETRICS *, const MAT2 *, 
     return GDI_ERROR;
 }
 
+/* The same two for a UTF-16 unit (GetGlyphOutlineW). */
+static inline DWORD GetGlyphBitmapLentW(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix,
+                                        const BYTE **lent)
+{
+    *lent = nullptr;
+    return GetGlyphOutlineW(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix);
+}
+
+static inline DWORD GetGlyphBitmapPartW(HDC, UINT, GLYPHMETRICS *, const MAT2 *, RECT *, DWORD, void *)
+{
+    return GDI_ERROR;
+}
+
 /* The platform tells no font-set number. */
 static inline uint64_t FontSetGeneration(void)
 {
@@ -72,6 +85,19 @@ static inline DWORD GetGlyphBitmapPart(HDC hdc, UINT code, GLYPHMETRICS *metrics
                                        DWORD size, void *buffer)
 {
     return znvgdi_GetGlyphBitmapPart(hdc, code, metrics, matrix, window, size, buffer);
+}
+
+/* The same two for a UTF-16 unit, as GetGlyphOutlineW reads it. */
+static inline DWORD GetGlyphBitmapLentW(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix,
+                                        const BYTE **lent)
+{
+    return znvgdi_GetGlyphBitmapW(hdc, code, metrics, matrix, lent);
+}
+
+static inline DWORD GetGlyphBitmapPartW(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, RECT *window,
+                                        DWORD size, void *buffer)
+{
+    return znvgdi_GetGlyphBitmapPartW(hdc, code, metrics, matrix, window, size, buffer);
 }
 
 /* Which font set the enumeration reports, 0 when it cannot be told

@@ -12,6 +12,7 @@
 //              conversions, and fonts asked for with text of that code page
 #ifdef _WIN32
 #include <windows.h>
+#include <mbstring.h>
 #else
 #include <znvgdi.h>
 #endif
@@ -699,6 +700,8 @@ void CjkSamples(std::vector<unsigned> &codes)
             BOOL used = FALSE;
             char one[4];
             int m = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, c, 1, one, sizeof one, nullptr, &used);
+            if (m > 1 && GetACP() == CP_UTF8)
+                continue;  // a UTF-8 sequence, not a two-byte code
             unsigned code = m == 2 ? (unsigned char)one[0] << 8 | (unsigned char)one[1] : (unsigned char)one[0];
             if (!used && m > 0 && code > 0x7F && std::find(codes.begin(), codes.end(), code) == codes.end())
                 codes.push_back(code);
@@ -711,6 +714,136 @@ void CjkSamples(std::vector<unsigned> &codes)
     for (unsigned code : {0x82A0u, 0x8140u, 0xA140u, 0x8141u})
         if (std::find(codes.begin(), codes.end(), code) == codes.end())
             codes.push_back(code);
+}
+
+// The wide calls on characters of many scripts, characters the font
+// lacks, U+FFFD, the halves of a surrogate pair alone and together, and
+// codes beyond 16 bits.
+void ProbeWide(HDC dc, const char *face, int height, const Style &style, const std::vector<Matrix> &matrices)
+{
+    std::string key = FontKey(face, height, style);
+    HFONT font = MakeFont(face, height, style);
+    if (!font)
+        return;
+    HGDIOBJ old = SelectObject(dc, font);
+    const unsigned codes[] = {0x0041, 0x0067,  0x017C,  0x0142,  0x0416,  0x044C,   0x3042,    0x65E5, 0x672C,
+                              0xAC00, 0xFFFD,  0xD83D,  0xDE00,  0xDBFF,  0xFFFF,   0x0000,    0x000A, 0x0378,
+                              0xE000, 0x10041, 0x1F600, 0x1D400, 0x20000, 0x110000, 0x80000041};
+    for (unsigned code : codes) {
+        INT w[2] = {-12345, -12345};
+        BOOL ok = GetCharWidth32W(dc, code, code, w);
+        Line("wide_widths", key + "|c" + std::to_string(code),
+             Fields().add("ok", ok ? 1 : 0).add("w", ok ? w[0] : -99999).add("spill", w[1]));
+        for (const Matrix &m : matrices) {
+            GLYPHMETRICS gm;
+            memset(&gm, 0, sizeof gm);
+            DWORD size = GetGlyphOutlineW(dc, code, GGO_BITMAP, &gm, 0, nullptr, &m.mat);
+            Fields f;
+            f.add("size", size == GDI_ERROR ? -1LL : static_cast<long long>(size))
+                .add("bbX", gm.gmBlackBoxX)
+                .add("bbY", gm.gmBlackBoxY)
+                .add("originX", gm.gmptGlyphOrigin.x)
+                .add("originY", gm.gmptGlyphOrigin.y)
+                .add("incX", gm.gmCellIncX)
+                .add("incY", gm.gmCellIncY);
+            uint64_t hash = 1469598103934665603ull;
+            if (size != GDI_ERROR && size > 0 && size < (1u << 24)) {
+                std::vector<BYTE> bits(size, 0);
+                DWORD got = GetGlyphOutlineW(dc, code, GGO_BITMAP, &gm, size, bits.data(), &m.mat);
+                size_t pitch = ((gm.gmBlackBoxX + 31) >> 5) * 4;
+                for (UINT row = 0; got == size && row < gm.gmBlackBoxY && (row + 1) * pitch <= size; ++row)
+                    for (size_t b = 0; b * 8 < gm.gmBlackBoxX; ++b) {
+                        unsigned left = gm.gmBlackBoxX - unsigned(b * 8);
+                        BYTE mask = left >= 8 ? 0xFF : static_cast<BYTE>(0xFF << (8 - left));
+                        hash = (hash ^ (bits[row * pitch + b] & mask)) * 1099511628211ull;
+                    }
+                f.add("fetch", got == GDI_ERROR ? -1LL : static_cast<long long>(got));
+            }
+            f.addHex("hash", hash);
+            Line("wide_glyph", key + "|c" + std::to_string(code) + "|" + m.name, f);
+        }
+    }
+    // Ranges: across the end of the 16 bits, reversed, and one long one.
+    const unsigned ranges[][2] = {{0xFFFE, 0x10001}, {0x42, 0x41}, {0x20, 0x7E}, {0xD83D, 0xDE00}};
+    for (const auto &r : ranges) {
+        std::vector<INT> w(size_t(r[1] >= r[0] ? r[1] - r[0] + 2 : 2), -12345);
+        BOOL ok = GetCharWidth32W(dc, r[0], r[1], w.data());
+        uint64_t hash = Fnv(1469598103934665603ull, w.data(), w.size() * sizeof(INT));
+        Line("wide_widths", key + "|r" + std::to_string(r[0]) + "-" + std::to_string(r[1]),
+             Fields().add("ok", ok ? 1 : 0).addHex("hash", hash));
+    }
+    const std::vector<std::vector<WCHAR>> texts = {
+        {'Z', 'a', 0x17C, 0xF3, 0x142, 0x107, ' ', 0x65E5, 0x672C, ' ', 0x421, 0x44A, 0x435, 0x448, 0x44C},
+        {0xFFFD, 0xFFFD},
+        {'a', 0xD83D, 0xDE00, 'b'},
+        {0xD83D},
+        {0xDE00, 0xD83D},
+        {0xD835, 0xDC00},
+        {0x3042, 0, 0x3044},
+        {'l'},
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SIZE sz = {-1, -1};
+        BOOL ok = GetTextExtentPoint32W(dc, texts[i].data(), int(texts[i].size()), &sz);
+        Line("wide_extent", key + "|t" + std::to_string(i),
+             Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
+    }
+    const WCHAR x = 'x';
+    SIZE sz = {-1, -1};
+    BOOL ok = GetTextExtentPoint32W(dc, &x, 0, &sz);
+    Line("wide_extent", key + "|empty", Fields().add("ok", ok ? 1 : 0).add("cx", sz.cx).add("cy", sz.cy));
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+// Under UTF-8 as the ANSI code page: what the A calls read for the bytes
+// of UTF-8 text (code page 1252 for an ANSI font), then the wide calls.
+void ProbeUtf8(HDC dc)
+{
+    CPINFO info;
+    memset(&info, 0, sizeof info);
+    BOOL ok = GetCPInfo(CP_ACP, &info);
+    Line("codepage", "cpinfo",
+         Fields()
+             .add("ok", ok ? 1 : 0)
+             .add("max", info.MaxCharSize)
+             .add("default", info.DefaultChar[0])
+             .add("lead0", info.LeadByte[0])
+             .add("lead1", info.LeadByte[1]));
+    const char *text = "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87";
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    Line("codepage", "steps",
+         Fields()
+             .add("mbsinc", (long long)(_mbsinc(p + 2) - p))
+             .add("charnext", (long long)(CharNextA(text + 2) - text))
+             .add("mbslen", (long long)_mbslen(p)));
+    const std::vector<Matrix> matrices = Matrices();
+    const std::vector<Matrix> identity(matrices.begin(), matrices.begin() + 1);
+    const Style styles[] = {{400, 0, 0}, {700, 0, 0}};
+    for (const char *face : {"VL Gothic", "IPAGothic", "AR PL UMing CN", "Liberation Sans", "@VL Gothic"})
+        for (int h : {-16, 20})
+            for (const Style &s : styles) {
+                ProbeWide(dc, face, h, s, h == -16 && s.weight == 400 ? matrices : identity);
+                HFONT font = MakeFont(face, h, s);
+                if (!font)
+                    continue;
+                HGDIOBJ old = SelectObject(dc, font);
+                SIZE sz = {-1, -1};
+                BOOL measured = GetTextExtentPoint32A(dc, text, int(strlen(text)), &sz);
+                // The lead byte of a UTF-8 sequence is a character of 1252.
+                GLYPHMETRICS gm;
+                memset(&gm, 0, sizeof gm);
+                DWORD size = GetGlyphOutlineA(dc, 0xC5, GGO_BITMAP, &gm, 0, nullptr, &identity[0].mat);
+                Line("utf8_ansi", FontKey(face, h, s),
+                     Fields()
+                         .add("ok", measured ? 1 : 0)
+                         .add("cx", sz.cx)
+                         .add("size", size == GDI_ERROR ? -1LL : (long long)size)
+                         .add("bbX", gm.gmBlackBoxX)
+                         .add("incX", gm.gmCellIncX));
+                SelectObject(dc, old);
+                DeleteObject(font);
+            }
 }
 
 void ProbeCjk(HDC dc)
@@ -830,6 +963,8 @@ int main(int argc, char **argv)
     }
     Line("platform", "acp", Fields().add("acp", GetACP()));
     if (cjk) {
+        if (GetACP() == CP_UTF8)
+            ProbeUtf8(dc);
         ProbeCjk(dc);
         DeleteDC(dc);
         fclose(out);

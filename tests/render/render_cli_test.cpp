@@ -205,16 +205,16 @@ TEST_F(RenderCli, InputFromFileAndStandardInputDrawsTheSame)
 
 TEST_F(RenderCli, ReplaceDrawsUnmappableCharactersAsQuestionMarks)
 {
-    const DecodedPng replaced = Render({"--replace",
+    const DecodedPng replaced = Render({"--code-page", "ansi", "--replace",
                                         "a\xe4\xb8\x96"
                                         "b"},
                                        "a.png");
-    const DecodedPng plain = Render({"a?b"}, "b.png");
+    const DecodedPng plain = Render({"--code-page", "ansi", "a?b"}, "b.png");
     EXPECT_EQ(replaced.width, plain.width);
     EXPECT_EQ(replaced.rgba, plain.rgba);
     // Characters the code page holds are drawn as themselves: e acute.
-    const DecodedPng accented = Render({"caf\xc3\xa9"}, "c.png");
-    const DecodedPng question = Render({"caf?"}, "d.png");
+    const DecodedPng accented = Render({"--code-page", "ansi", "caf\xc3\xa9"}, "c.png");
+    const DecodedPng question = Render({"--code-page", "ansi", "caf?"}, "d.png");
     EXPECT_NE(accented.rgba, question.rgba);
 }
 
@@ -232,7 +232,10 @@ TEST_F(RenderCli, ErrorsSayWhatAndWhereWithStatusTwoAndNoFile)
         {{"--size", "0x10", "Hi"}, "--size '0x10'"},
         {{"--angle"}, "needs a value"},
         {{"-f", "/nonexistent/in.txt"}, "file '/nonexistent/in.txt': cannot be opened"},
-        {{"\xe4\xb8\x96\xe7\x95\x8c!"}, "U+4E16 '\xe4\xb8\x96', U+754C"},
+        {{"--code-page", "ansi", "\xe4\xb8\x96\xe7\x95\x8c!"}, "U+4E16 '\xe4\xb8\x96', U+754C"},
+        {{"--code-page", "latin"}, "--code-page 'latin'"},
+        {{"--chart", "U+0400-U+2000"}, "at most 4096"},
+        {{"--code-page", "ansi", "--chart", "U+0400-U+04FF"}, "need UTF-8 mode"},
         {{"ab\xff"}, "not valid UTF-8 (byte 2)"},
         {{"--target", "dc", "--format", "8", "Hi"}, "--target dc"},
     };
@@ -377,8 +380,8 @@ TEST_F(RenderCli, MeasureJsonGivesWhatTheLibraryReports)
         << none.out;
 }
 
-// The text is converted to the locale's ANSI code page, and --measure says
-// which one.
+// With --code-page ansi the text is converted to the locale's ANSI code
+// page, and --measure says which one.
 TEST_F(RenderCli, MeasureNamesTheLocalesCodePage)
 {
     struct {
@@ -392,13 +395,19 @@ TEST_F(RenderCli, MeasureNamesTheLocalesCodePage)
     const std::string saved = previous ? previous : "";
     for (const auto &c : cases) {
         setenv("LC_ALL", c.locale, 1);
-        const RunResult r = RunProgram(kRender, {"--measure", "--json", "-F", "liberation sans", c.text});
+        const RunResult r = RunProgram(kRender,
+                                       {"--code-page", "ansi", "--measure", "--json", "-F", "liberation sans", c.text});
         EXPECT_EQ(r.status, 0) << c.locale << ": " << r.err;
         EXPECT_EQ(JsonInt(r.out, "codePage"), c.codePage) << c.locale << ": " << r.out;
+        // By default the text goes as UTF-8, whatever the locale.
+        const RunResult utf8 = RunProgram(kRender, {"--measure", "--json", "-F", "liberation sans", c.text});
+        EXPECT_EQ(utf8.status, 0) << c.locale << ": " << utf8.err;
+        EXPECT_EQ(JsonInt(utf8.out, "codePage"), 65001) << c.locale << ": " << utf8.out;
     }
     // Polish is beyond code page 1252.
     setenv("LC_ALL", "en_US.UTF-8", 1);
-    const RunResult latin = RunProgram(kRender, {"--measure", "-F", "liberation sans", cases[0].text});
+    const RunResult latin = RunProgram(kRender,
+                                       {"--code-page", "ansi", "--measure", "-F", "liberation sans", cases[0].text});
     EXPECT_NE(latin.status, 0);
     EXPECT_NE(latin.err.find("code page 1252 cannot hold"), std::string::npos) << latin.err;
     if (previous)
@@ -408,15 +417,16 @@ TEST_F(RenderCli, MeasureNamesTheLocalesCodePage)
 }
 
 // A face named on the command line is converted to the ANSI code page like
-// the text: under 932 IPA Gothic is found by its Japanese name.
+// the text: under 932 (--code-page ansi) IPA Gothic is found by its
+// Japanese name.
 TEST_F(RenderCli, FaceNamedInTheLocalesLanguage)
 {
     const char *previous = getenv("LC_ALL");
     const std::string saved = previous ? previous : "";
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    const RunResult r = RunProgram(kRender, {"--measure", "--json", "--font-file", ZNV_IPA_GOTHIC, "-F",
-                                             "IPA\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "-s", "16",
-                                             "\xE6\x97\xA5\xE6\x9C\xAC"});
+    const RunResult r = RunProgram(
+        kRender, {"--code-page", "ansi", "--measure", "--json", "--font-file", ZNV_IPA_GOTHIC, "-F",
+                  "IPA\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", "-s", "16", "\xE6\x97\xA5\xE6\x9C\xAC"});
     if (previous)
         setenv("LC_ALL", saved.c_str(), 1);
     else
@@ -440,3 +450,87 @@ TEST_F(RenderCli, HelpFitsATerminal)
 }
 
 }  // namespace
+
+namespace {
+
+// Runs with LC_ALL set to `locale`, then puts it back.
+struct InLocale {
+    std::string saved;
+    bool had;
+    explicit InLocale(const char *locale)
+    {
+        const char *previous = getenv("LC_ALL");
+        had = previous != nullptr;
+        saved = had ? previous : "";
+        setenv("LC_ALL", locale, 1);
+    }
+    ~InLocale()
+    {
+        if (had)
+            setenv("LC_ALL", saved.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+};
+
+}  // namespace
+
+// By default the library reads the text as UTF-8 in any locale: Polish and
+// Russian in a Western locale draw as they do converted to their own code
+// pages.
+TEST_F(RenderCli, DrawsUtf8TextInAnyLocale)
+{
+    const struct {
+        const char *own, *text;
+    } cases[] = {{"pl_PL.UTF-8", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85"},
+                 {"ru_RU.UTF-8", "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C \xD0\xB6\xD0\xB5"}};
+    for (const auto &c : cases) {
+        DecodedPng inOwn, inWestern;
+        {
+            InLocale locale(c.own);
+            inOwn = Render({"--code-page", "ansi", "-F", "DejaVu Sans", c.text}, "own.png");
+        }
+        {
+            InLocale locale("en_US.UTF-8");
+            inWestern = Render({"-F", "DejaVu Sans", c.text}, "western.png");
+        }
+        EXPECT_EQ(inOwn.width, inWestern.width) << c.own;
+        EXPECT_EQ(inOwn.height, inWestern.height) << c.own;
+        EXPECT_EQ(inOwn.rgba, inWestern.rgba) << c.own;
+    }
+    // Three scripts in one string, with a font that holds them.
+    InLocale locale("C");
+    const RunResult r = RunProgram(kRender, {"--font-file", ZNV_IPA_GOTHIC, "-F", "IPAGothic", "-o", Path("all.png"),
+                                             "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE6\x97\xA5\xE6\x9C\xAC "
+                                             "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+}
+
+// A chart of Unicode characters has the rows of its range, and other
+// characters than the same rows of bytes.
+TEST_F(RenderCli, ChartTakesUnicodeRanges)
+{
+    const DecodedPng cyrillic = Render({"--chart", "U+0400-U+041F", "-F", "DejaVu Sans", "-s", "16"}, "a.png");
+    const DecodedPng bytes = Render({"--chart", "0x20-0x3F", "-F", "DejaVu Sans", "-s", "16"}, "b.png");
+    const DecodedPng attached = Render({"--chart=u+0400-u+041f", "-F", "DejaVu Sans", "-s", "16"}, "c.png");
+    EXPECT_EQ(cyrillic.height, bytes.height);
+    EXPECT_NE(cyrillic.rgba, bytes.rgba);
+    EXPECT_EQ(cyrillic.rgba, attached.rgba);
+}
+
+// --holding keeps the fonts that have the character.
+TEST_F(RenderCli, ListFontsHoldingACharacter)
+{
+    const RunResult japanese = RunProgram(kRender,
+                                          {"--font-file", ZNV_IPA_GOTHIC, "--list-fonts", "--holding", "\xE6\x97\xA5"});
+    ASSERT_EQ(japanese.status, 0) << japanese.err;
+    EXPECT_NE(japanese.out.find("IPAGothic"), std::string::npos) << japanese.out;
+    EXPECT_EQ(japanese.out.find("DejaVu"), std::string::npos) << japanese.out;
+    const RunResult cyrillic = RunProgram(kRender, {"--list-fonts", "DejaVu Sans", "--holding", "U+0416"});
+    ASSERT_EQ(cyrillic.status, 0) << cyrillic.err;
+    EXPECT_NE(cyrillic.out.find("DejaVu Sans"), std::string::npos) << cyrillic.out;
+    const RunResult none = RunProgram(kRender, {"--list-fonts", "--holding", "U+65E5"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("--holding U+65E5"), std::string::npos) << none.err;
+}

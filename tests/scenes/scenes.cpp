@@ -9,6 +9,10 @@
 //                         the scenes of East Asian and Latin faces with text
 //                         in code page CP (932, 936 or 1251), for a process
 //                         whose ANSI code page that is
+//   znv_scenes --utf8 [NAME]
+//                         the scenes of UTF-8 text, with its measurements
+//                         and character widths, for a process whose ANSI
+//                         code page is UTF-8 (65001): refused in any other
 #include <znv.h>
 // Device contexts and DIB sections of the host's own.
 #ifdef _WIN32
@@ -48,8 +52,9 @@ struct Scene {
     double angle;
     double step;
     int32_t x, y;
-    int32_t width, rows;  // the target's width and height fields
-    int draws;            // calls in a row on the same target
+    int32_t width, rows;   // the target's width and height fields
+    int draws;             // calls in a row on the same target
+    bool measure = false;  // also the text's extent and a few widths
 };
 
 const char *const FACES[] = {"DejaVu Sans",
@@ -289,6 +294,51 @@ std::vector<Scene> MakeCodePageScenes(int codePage)
     return scenes;
 }
 
+// UTF-8 text: three scripts in one string; sequences cut short before a
+// CR, an LF and the end; ill-formed stretches of each kind; characters
+// beyond U+FFFF; lines of each script.
+const char *const UTF8_TEXTS[] = {
+    "Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 \xe6\x97\xa5\xe6\x9c\xac \xd0\xa1\xd1\x8a\xd0\xb5\xd1\x88\xd1\x8c",
+    "a\xe6\x97\r\nb\xf0\x9f\x98\nc\xc3",
+    "\x80\x80 x\xed\xa0\x80y \xc0\xaf\xf5\xe0\x80z\xf4\x90\x80\x80",
+    "\xf0\x9f\x98\x80 \xf0\xa0\x80\x80 a\xf0\x9d\x90\x80",
+    "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n\xd1\x82\xd0\xb5\xd0\xba\xd1\x81\xd1\x82\r\xc5\xbc\xc3\xb3\xc5\x82w",
+};
+const char *const UTF8_FACES[] = {"VL Gothic", "IPAGothic", "Liberation Sans", "AR PL UMing CN", "@VL Gothic"};
+
+std::vector<Scene> MakeUtf8Scenes()
+{
+    std::vector<Scene> scenes;
+    const int32_t heights[] = {16, -12, -24, 20};
+    const double angles[] = {0.0, PI / 2, 0.5, PI};
+    const int32_t formats[] = {32, 1, 4};
+    // Every direction with every orientation, for each text and face.
+    for (int i = 0; i < 80; ++i) {
+        Scene s;
+        s.name = "utf8_" + std::to_string(i);
+        s.kind = i % 9 == 4 ? DEVICE : FRAME;
+        s.call = i % 5 == 2 ? EXT_TEXT_OUT : DRW_TEXT;
+        s.face = UTF8_FACES[i % 5];
+        s.height = heights[(i / 5) % 4];
+        s.weight = i % 7 == 0 ? 700 : 400;
+        s.escapement = 0;
+        s.text = UTF8_TEXTS[(i / 2) % 5];
+        s.direction = i % 4;
+        s.orientation = (i / 4) % 4;
+        s.format = formats[(i / 3) % 3];
+        s.angle = angles[(i / 16) % 4];
+        s.step = 0.0;
+        s.width = 240;
+        s.rows = 200;
+        s.x = 120;
+        s.y = 100;
+        s.draws = 1;
+        s.measure = true;
+        scenes.push_back(s);
+    }
+    return scenes;
+}
+
 // Bytes of pixel memory a frame-buffer target of this format needs, and
 // its stride (bytes, or 32-bit words for 16 and 32).
 void FrameGeometry(const Scene &s, int32_t *stride, size_t *bytes)
@@ -472,6 +522,19 @@ Outcome Draw(const Scene &s)
     o.results.push_back(ZNV_GetTextColor(context));
     o.results.push_back(ZNV_GetBkColor(context));
     o.results.push_back(ZNV_GetBkMode(context));
+    if (s.measure) {
+        SIZE extent = {-1, -1};
+        o.results.push_back(ZNV_GetTextExtent(context, s.text, &extent));
+        o.results.push_back(extent.cx);
+        o.results.push_back(extent.cy);
+        // Scalar values of many scripts, U+FFFD, beyond U+FFFF, and codes
+        // that are none (a surrogate, beyond U+10FFFF).
+        for (uint32_t code : {0x41u, 0x17Cu, 0x44Au, 0x65E5u, 0xFFFDu, 0x1F600u, 0x20000u, 0xD83Du, 0x110000u}) {
+            int32_t width = -1;
+            o.results.push_back(ZNV_GetCharWidth(context, code, &width));
+            o.results.push_back(width);
+        }
+    }
 
     const uint8_t *pixels = memory.data();
     size_t size = bytes;
@@ -525,8 +588,16 @@ void Picture(const Scene &s, const Outcome &o)
 int main(int argc, char **argv)
 {
     bool codePageScenes = argc > 2 && strcmp(argv[1], "--cjk") == 0;
-    const std::vector<Scene> scenes = codePageScenes ? MakeCodePageScenes(atoi(argv[2])) : MakeScenes();
-    const char *only = codePageScenes ? (argc > 3 ? argv[3] : nullptr) : (argc > 1 ? argv[1] : nullptr);
+    bool utf8Scenes = argc > 1 && strcmp(argv[1], "--utf8") == 0;
+    if (utf8Scenes && GetACP() != 65001) {
+        fprintf(stderr, "znv_scenes --utf8: the ANSI code page is %u, not UTF-8\n", (unsigned)GetACP());
+        return 1;
+    }
+    const std::vector<Scene> scenes = codePageScenes ? MakeCodePageScenes(atoi(argv[2]))
+                                      : utf8Scenes   ? MakeUtf8Scenes()
+                                                     : MakeScenes();
+    const char *only = codePageScenes || utf8Scenes ? (argc > 2 + codePageScenes ? argv[2 + codePageScenes] : nullptr)
+                                                    : (argc > 1 ? argv[1] : nullptr);
     int shown = 0;
     for (const Scene &s : scenes) {
         if (only && s.name != only)

@@ -5,8 +5,12 @@
 #   differential.sh --linux-probe PATH --fonts-conf FILE --work DIR
 #                   [--windows-probe PATH] [--bitmaps] [--quick]
 #                   [--locale NAME] [--cjk] [--probe-source FILE]
-#                   [--probe-args "WORDS"] [-- compare options]
+#                   [--probe-args "WORDS"] [--utf8-manifest]
+#                   [-- compare options]
 #
+# --utf8-manifest runs both probes with UTF-8 as the ANSI code page: the
+# Windows one carries the manifest that asks for it, the Linux one gets
+# the opt-in variable.
 # Without --windows-probe (or when that file is missing) probe.exe is
 # compiled from tests/differential/probe.cpp (or --probe-source) with the
 # mingw compiler. --probe-args are more arguments for both probes, after
@@ -18,7 +22,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
-linux_probe= windows_probe= fonts_conf= work= bitmaps= locale=
+linux_probe= windows_probe= fonts_conf= work= bitmaps= locale= utf8=
 probe_source=$source_dir/tests/differential/probe.cpp
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -32,6 +36,7 @@ while [ $# -gt 0 ]; do
     --locale) locale=$2; shift 2 ;;
     --probe-source) probe_source=$2; shift 2 ;;
     --probe-args) bitmaps="$bitmaps $2"; shift 2 ;;
+    --utf8-manifest) utf8=1; shift ;;
     --) shift; break ;;
     *) echo "differential.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -46,7 +51,15 @@ work=$(cd "$work" && pwd)
 fonts_conf=$(cd "$(dirname "$fonts_conf")" && pwd)/$(basename "$fonts_conf")
 [ -f "$fonts_conf" ] || { echo "differential: no $fonts_conf" >&2; exit 2; }
 
-if [ -z "$windows_probe" ] || [ ! -f "$windows_probe" ]; then
+if [ -n "$utf8" ]; then
+  # The manifest is a resource of the program: a probe of its own.
+  windows_probe=$work/probe-utf8.exe
+  if [ ! -f "$windows_probe" ] || [ "$probe_source" -nt "$windows_probe" ]; then
+    (cd "$source_dir/cmake" && i686-w64-mingw32-windres utf8-code-page.rc -O coff -o "$work/utf8-code-page.o")
+    i686-w64-mingw32-g++-posix -O2 -Wall -Wextra -std=gnu++17 -static \
+      -o "$windows_probe" "$probe_source" "$work/utf8-code-page.o" -lgdi32
+  fi
+elif [ -z "$windows_probe" ] || [ ! -f "$windows_probe" ]; then
   windows_probe=$work/probe.exe
   if [ ! -f "$windows_probe" ] || [ "$probe_source" -nt "$windows_probe" ]; then
     i686-w64-mingw32-g++-posix -O2 -Wall -Wextra -std=gnu++17 -static \
@@ -67,7 +80,11 @@ sh "$here/make-wine-prefix.sh" || { echo "differential: no wine prefix for $font
 sh "$source_dir/cmake/wine-run.sh" "$windows_probe" "$work/wine.txt" $bitmaps &
 wine_pid=$!
 linux_status=0
-"$linux_probe" "$work/linux.txt" $bitmaps || linux_status=$?
+if [ -n "$utf8" ]; then
+  ZNV_ACTIVE_CODE_PAGE=UTF-8 "$linux_probe" "$work/linux.txt" $bitmaps || linux_status=$?
+else
+  "$linux_probe" "$work/linux.txt" $bitmaps || linux_status=$?
+fi
 wine_status=0
 wait $wine_pid || wine_status=$?
 if [ $linux_status -ne 0 ]; then

@@ -61,7 +61,56 @@ size_t FirstBadByte(const std::string &s)
     return i;
 }
 
+// A locale whose ANSI code page holds every character of `wide`, for the
+// message that names the way out; empty when no single one does.
+std::string LocaleHolding(const std::vector<WCHAR> &wide)
+{
+    static const struct {
+        unsigned codePage;
+        const char *locale;
+    } kLocales[] = {{1252, "en_US.UTF-8"}, {1250, "pl_PL.UTF-8"}, {1251, "ru_RU.UTF-8"}, {1253, "el_GR.UTF-8"},
+                    {1254, "tr_TR.UTF-8"}, {1257, "lt_LT.UTF-8"}, {1255, "he_IL.UTF-8"}, {1256, "ar_EG.UTF-8"},
+                    {1258, "vi_VN.UTF-8"}, {874, "th_TH.UTF-8"},  {932, "ja_JP.UTF-8"},  {936, "zh_CN.UTF-8"},
+                    {949, "ko_KR.UTF-8"},  {950, "zh_TW.UTF-8"}};
+    for (const auto &l : kLocales) {
+        if (l.codePage == GetACP())
+            continue;
+        BOOL usedDefault = FALSE;
+        const int n = WideCharToMultiByte(l.codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                          nullptr, 0, "?", &usedDefault);
+        if (n > 0 && !usedDefault)
+            return "LC_ALL=" + std::string(l.locale) + " (code page " + std::to_string(l.codePage) + ")";
+    }
+    return std::string();
+}
+
 }  // namespace
+
+std::string AnsiToUtf8(const std::string &ansi)
+{
+    if (ansi.empty())
+        return ansi;
+    const int count = static_cast<int>(ansi.size());
+    const int wideCount = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), count, nullptr, 0);
+    if (wideCount <= 0)
+        return ansi;
+    std::vector<WCHAR> wide(static_cast<size_t>(wideCount));
+    MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), count, wide.data(), wideCount);
+    std::string utf8;
+    for (size_t i = 0; i < wide.size();) {
+        size_t units = 1;
+        utf8 += Utf8Of(CodePoint(wide, i, units));
+        i += units;
+    }
+    return utf8;
+}
+
+std::string CharacterName(unsigned codePoint)
+{
+    char name[16];
+    snprintf(name, sizeof name, "U+%04X", codePoint);
+    return std::string(name) + " '" + Utf8Of(codePoint) + "'";
+}
 
 bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::string &error)
 {
@@ -73,6 +122,10 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
     if (wideCount <= 0) {
         error = "is not valid UTF-8 (byte " + std::to_string(FirstBadByte(utf8)) + ")";
         return false;
+    }
+    if (AnsiCodePage() == CP_UTF8) {
+        ansi = utf8;  // UTF-8 is the code page: valid text goes as it is
+        return true;
     }
     std::vector<WCHAR> wide(static_cast<size_t>(wideCount));
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), count, wide.data(), wideCount);
@@ -89,11 +142,8 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
                                           sizeof bytes, "?", &usedDefault);
         if (n <= 0 || usedDefault) {
             ++missingCount;
-            if (missingCount <= 8) {
-                char name[16];
-                snprintf(name, sizeof name, "U+%04X", cp);
-                missing += (missing.empty() ? "" : ", ") + std::string(name) + " '" + Utf8Of(cp) + "'";
-            }
+            if (missingCount <= 8)
+                missing += (missing.empty() ? "" : ", ") + CharacterName(cp);
             ansi += '?';
         } else {
             ansi.append(bytes, static_cast<size_t>(n));
@@ -103,9 +153,14 @@ bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::s
     if (missingCount > 0 && !replace) {
         if (missingCount > 8)
             missing += ", ...";
+        // The locale's code page decides what the library can draw.
+        const std::string locale = LocaleHolding(wide);
         error = "has " + std::to_string(missingCount) + " character" + (missingCount == 1 ? "" : "s") +
-                " that code page " + std::to_string(AnsiCodePage()) + " cannot hold: " + missing +
-                " (--replace draws them as \"?\")";
+                " that code page " + std::to_string(AnsiCodePage()) + " cannot hold: " + missing + "; " +
+                (locale.empty() ? std::string("no single ANSI code page holds the whole text (leave --code-page "
+                                              "ansi out to draw it as UTF-8)")
+                                : "run in a locale whose code page holds them: " + locale) +
+                ", or --replace draws them as \"?\"";
         return false;
     }
     return true;

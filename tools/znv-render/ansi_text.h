@@ -9,6 +9,13 @@
 // `replace` is set; otherwise the call fails and `error` names them.
 bool Utf8ToAnsi(const std::string &utf8, bool replace, std::string &ansi, std::string &error);
 
+// Text of the ANSI code page (face names the platform reports) as UTF-8,
+// for the terminal; bytes that do not convert are kept as they are.
+std::string AnsiToUtf8(const std::string &ansi);
+
+// "U+015B 'ś'": a character named in messages.
+std::string CharacterName(unsigned codePoint);
+
 // The code page that Utf8ToAnsi converts to: the process's ANSI code page,
 // which the platform takes from the locale.
 unsigned AnsiCodePage();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "ansi_text.h"
 #include "canvas.h"
+#include "code_page.h"
 #include "drawing.h"
 #include "font_info.h"
 #include "platform_api.h"
@@ -145,10 +147,13 @@ bool Finish(Sheet &sheet, std::string &error)
 
 bool RenderChart(const Options &options, std::string &error)
 {
+    if (options.chartLast > 0xFF && !DrawsUtf8()) {
+        error = "--chart: codes beyond 0xFF are Unicode characters, which need UTF-8 mode (leave --code-page ansi out)";
+        return false;
+    }
     UsedFace used;
     if (!FindUsedFace(options, used, error))
         return false;
-    WarnIfNotAsked(used);
     Sheet sheet(options);
     if (!sheet.context) {
         error = "library: ZNV_Initialize failed";
@@ -158,7 +163,7 @@ bool RenderChart(const Options &options, std::string &error)
     const ZNV_FontDesc label = Sheet::LabelFont();
     Metrics glyphs, labels;
     if (!sheet.Measure(font, "0", glyphs) || !sheet.Measure(label, "F_", labels)) {
-        error = "font '" + options.face + "': the library could not create or measure it";
+        error = "font '" + AnsiToUtf8(options.face) + "': the library could not create or measure it";
         return false;
     }
     char heading[160];
@@ -198,13 +203,17 @@ bool RenderChart(const Options &options, std::string &error)
             return false;
         for (unsigned column = 0; column < 16; ++column) {
             const unsigned code = ((firstRow + unsigned(row)) << 4) | column;
-            // A lead byte of a double-byte code page is no character alone.
+            // A lead byte of a double-byte code page is no character alone;
+            // in UTF-8 mode the codes are scalar values (surrogates are none).
+            const bool utf8 = DrawsUtf8();
             if (code < unsigned(options.chartFirst) || code > unsigned(options.chartLast) ||
-                IsDBCSLeadByte(static_cast<BYTE>(code)))
+                (!utf8 && IsDBCSLeadByte(static_cast<BYTE>(code))))
+                continue;
+            const std::string character = utf8 ? Utf8OfScalar(code) : std::string(1, static_cast<char>(code));
+            if (character.empty())
                 continue;
             const int32_t advance = sheet.CharWidth(font, code);
             const int32_t x = rowHead + int32_t(column) * cellW + (cellW - advance) / 2;
-            const std::string character(1, static_cast<char>(code));
             if (!sheet.Draw(font, character, x, y + kPad + glyphs.tm.tmAscent, error))
                 return false;
         }
@@ -217,7 +226,6 @@ bool RenderWaterfall(const Options &options, const std::string &ansi, std::strin
     UsedFace used;
     if (!FindUsedFace(options, used, error))
         return false;
-    WarnIfNotAsked(used);
     Sheet sheet(options);
     if (!sheet.context) {
         error = "library: ZNV_Initialize failed";
@@ -234,7 +242,7 @@ bool RenderWaterfall(const Options &options, const std::string &ansi, std::strin
     for (int32_t size = options.waterfallFrom; size <= options.waterfallTo; ++size) {
         Metrics m;
         if (!sheet.Measure(sheet.Font(size), ansi, m)) {
-            error = "font '" + options.face + "': the library could not create or measure it";
+            error = "font '" + AnsiToUtf8(options.face) + "': the library could not create or measure it";
             return false;
         }
         width = std::max<int64_t>(width, m.extent.cx);

@@ -10,39 +10,9 @@
 #include "ansi_text.h"
 #include "face_words.h"
 #include "json.h"
+#include "query_context.h"
 
 namespace {
-
-// A context bound to a device target on a memory DC of the tool's own, so
-// that the platform can be asked about the font the library selects.
-struct QueryContext {
-    ZNV_Context *context = nullptr;
-    HDC dc = nullptr;
-    ZNV_DeviceTarget target = {};
-
-    bool Open(std::string &error)
-    {
-        dc = CreateCompatibleDC(nullptr);
-        context = ZNV_Initialize();
-        target.hdc = dc;
-        if (!dc || !context || ZNV_SetDevice(context, &target, 0, nullptr, 0) != 0) {
-            error = "library: could not make a context for the font queries";
-            return false;
-        }
-        return true;
-    }
-    ~QueryContext()
-    {
-        // The library's font is still selected into our DC: put the stock
-        // font back before the library deletes its own.
-        if (dc)
-            SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        if (context)
-            ZNV_Release(context);
-        if (dc)
-            DeleteDC(dc);
-    }
-};
 
 std::string Bounded(const char *text, size_t size)
 {
@@ -68,7 +38,7 @@ bool CreateAndName(QueryContext &q, const Options &options, UsedFace &face, std:
     ZNV_FontDesc font = MakeFontDesc(options);
     const int32_t created = ZNV_CreateFont(q.context, &font);
     if (created != 0) {
-        error = "font '" + options.face + "': ZNV_CreateFont returned " + std::to_string(created);
+        error = "font '" + AnsiToUtf8(options.face) + "': ZNV_CreateFont returned " + std::to_string(created);
         return false;
     }
     face.requested = options.face;
@@ -91,6 +61,39 @@ struct FontRow {
     std::vector<int> charsets;  // in the order reported
     bool western = false;       // reported for a Western or Symbol script
 };
+
+// Whether the font of a row has a glyph for `scalar`: one that differs,
+// by its metrics or its bitmap, from the glyph of U+FFFF, a noncharacter
+// that no font holds, so that it is the font's missing glyph. The wide
+// glyph call reaches no character beyond U+FFFF.
+bool Holds(HDC dc, const FontRow &row, uint32_t scalar)
+{
+    if (scalar > 0xFFFF)
+        return false;
+    HFONT font = CreateFontA(-32, 0, 0, 0, row.weight, row.italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, row.face.c_str());
+    if (!font)
+        return false;
+    HGDIOBJ old = SelectObject(dc, font);
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    auto glyph = [&](UINT unit, GLYPHMETRICS &gm, std::vector<BYTE> &bits) {
+        memset(&gm, 0, sizeof gm);
+        const DWORD size = GetGlyphOutlineW(dc, unit, GGO_BITMAP, &gm, 0, nullptr, &identity);
+        bits.clear();
+        if (size != GDI_ERROR && size > 0) {
+            bits.assign(size, 0);
+            GetGlyphOutlineW(dc, unit, GGO_BITMAP, &gm, size, bits.data(), &identity);
+        }
+        return size;
+    };
+    GLYPHMETRICS asked, missing;
+    std::vector<BYTE> askedBits, missingBits;
+    const DWORD askedSize = glyph(scalar, asked, askedBits);
+    const DWORD missingSize = glyph(0xFFFF, missing, missingBits);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return askedSize != GDI_ERROR &&
+           (askedSize != missingSize || memcmp(&asked, &missing, sizeof asked) != 0 || askedBits != missingBits);
+}
 
 struct Listing {
     HDC dc = nullptr;
@@ -130,7 +133,10 @@ int CALLBACK CollectStyle(const LOGFONTA *font, const TEXTMETRICA *, DWORD type,
     }
     if (std::find(row->charsets.begin(), row->charsets.end(), font->lfCharSet) == row->charsets.end())
         row->charsets.push_back(font->lfCharSet);
-    row->western |= script.find("western") != std::string::npos || script.find("symbol") != std::string::npos;
+    // As the library's catalog keeps them: by charset, or by the script's
+    // name where that is English.
+    row->western |= font->lfCharSet == ANSI_CHARSET || font->lfCharSet == SYMBOL_CHARSET ||
+                    script.find("western") != std::string::npos || script.find("symbol") != std::string::npos;
     return 1;
 }
 
@@ -172,18 +178,6 @@ bool FindUsedFace(const Options &options, UsedFace &face, std::string &error)
     return q.Open(error) && CreateAndName(q, options, face, error);
 }
 
-void WarnIfNotAsked(const UsedFace &face)
-{
-    if (face.Asked())
-        return;
-    if (!face.installed)
-        fprintf(stderr, "znv-render: font '%s': no installed face matches; drawn with '%s'\n", face.requested.c_str(),
-                face.used.c_str());
-    else
-        fprintf(stderr, "znv-render: font '%s': matched '%s', drawn with '%s'\n", face.requested.c_str(),
-                face.matched.c_str(), face.used.c_str());
-}
-
 bool ListFonts(const Options &options, std::string &error)
 {
     // As the library builds its catalog: the faces first, then every
@@ -202,14 +196,23 @@ bool ListFonts(const Options &options, std::string &error)
         lstrcpyA(request.lfFaceName, face.c_str());
         EnumFontFamiliesExA(l.dc, &request, CollectStyle, reinterpret_cast<LPARAM>(&l), 0);
     }
-    DeleteDC(l.dc);
 
     std::vector<FontRow> rows;
     for (const FontRow &r : l.rows)
-        if (options.listFace.empty() || (r.western && Matches(options.listFace, r)))
+        if ((options.listFace.empty() || (r.western && Matches(options.listFace, r))) &&
+            (!options.holding || Holds(l.dc, r, options.holding)))
             rows.push_back(r);
+    DeleteDC(l.dc);
+    if (rows.empty() && options.holding) {
+        char name[16];
+        snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(options.holding));
+        error = std::string("--holding ") + name + ": no installed TrueType font" +
+                (options.listFace.empty() ? "" : " matching '" + options.listFace + "'") + " has it" +
+                (options.holding > 0xFFFF ? " (no character beyond U+FFFF can be drawn)" : "");
+        return false;
+    }
     if (rows.empty() && !options.listFace.empty()) {
-        error = "--list-fonts '" + options.listFace + "': no installed TrueType font matches";
+        error = "--list-fonts '" + AnsiToUtf8(options.listFace) + "': no installed TrueType font matches";
         return false;
     }
     if (options.json) {
@@ -229,9 +232,13 @@ bool ListFonts(const Options &options, std::string &error)
         return true;
     }
     for (const FontRow &r : rows) {
-        std::string line = r.face;
-        line.resize(std::max<size_t>(line.size(), 32), ' ');
-        line += " " + r.style + ", weight " + std::to_string(r.weight) + (r.italic ? ", italic" : "") +
+        // Padded by characters, not bytes, in UTF-8 for the terminal.
+        std::string line = AnsiToUtf8(r.face);
+        size_t shown = 0;
+        for (char c : line)
+            shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        line.append(shown < 32 ? 32 - shown : 0, ' ');
+        line += " " + AnsiToUtf8(r.style) + ", weight " + std::to_string(r.weight) + (r.italic ? ", italic" : "") +
                 (r.pitch == FIXED_PITCH ? ", fixed pitch" : "");
         printf("%s\n", line.c_str());
     }
@@ -250,11 +257,10 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
     memset(&tm, 0, sizeof tm);
     const int32_t metrics = ZNV_GetTextMetrics(q.context, &tm);
     if (measured != 0 || metrics != 0) {
-        error = "font '" + options.face + "': the library could not measure (" + std::to_string(measured) + ", " +
-                std::to_string(metrics) + ")";
+        error = "font '" + AnsiToUtf8(options.face) + "': the library could not measure (" + std::to_string(measured) +
+                ", " + std::to_string(metrics) + ")";
         return false;
     }
-    WarnIfNotAsked(face);
     if (options.json) {
         printf(
             "{\"requested\": %s, \"face\": %s, \"matched\": %s, \"asked\": %s,\n"
@@ -274,9 +280,10 @@ bool MeasureText(const Options &options, const std::string &ansi, std::string &e
             int(tm.tmStruckOut), int(tm.tmCharSet), AnsiCodePage());
         return true;
     }
-    printf("face      %s%s\n", face.used.c_str(),
+    printf("face      %s%s\n", AnsiToUtf8(face.used).c_str(),
            face.installed ? "" : " (no installed face matches: the library fell back)");
-    printf("request   '%s', weight %d%s%s\n", face.requested.c_str(), options.weight, options.italic ? ", italic" : "",
+    printf("request   '%s', weight %d%s%s\n", AnsiToUtf8(face.requested).c_str(), options.weight,
+           options.italic ? ", italic" : "",
            options.weightFromFace || options.italicFromFace ? " (style from the face words)" : "");
     printf("extent    %d x %d\n", int(extent.cx), int(extent.cy));
     printf(

@@ -20,9 +20,6 @@ struct UsedFace {
 // which face it drew. False (with `error`) if the library failed.
 bool FindUsedFace(const Options &options, UsedFace &face, std::string &error);
 
-// One line on standard error when the face drawn is not the one asked for.
-void WarnIfNotAsked(const UsedFace &face);
-
 // Prints the installed TrueType fonts, or those that FACE matches as -F
 // matches a face; false with `error` when FACE matches none.
 bool ListFonts(const Options &options, std::string &error);

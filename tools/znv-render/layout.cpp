@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ansi_text.h"
 #include "canvas.h"
 #include "drawing.h"
 
@@ -133,7 +134,7 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
     if (created != 0 || ZNV_GetTextExtent(context, walked.c_str(), &extent) != 0 ||
         ZNV_GetTextMetrics(context, &tm) != 0) {
         ZNV_Release(context);
-        return Fail(error, "font '" + options.face + "': the library could not create or measure it");
+        return Fail(error, "font '" + AnsiToUtf8(options.face) + "': the library could not create or measure it");
     }
 
     if (options.haveSize && options.haveStart) {
@@ -192,7 +193,7 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
         if (ZNV_DrwText(&request, penX, penY, context, &font) != 0) {
             ZNV_Release(context);
             DestroyCanvas(scratch);
-            return Fail(error, "font '" + options.face + "': the library could not draw with it");
+            return Fail(error, "font '" + AnsiToUtf8(options.face) + "': the library could not draw with it");
         }
         AddInk(box, scratch, penX, penY);
         // The reversed directions start away from the pen; their extent box

@@ -6,10 +6,13 @@
 
 #include "ansi_text.h"
 #include "chart.h"
+#include "code_page.h"
+#include "face_alias.h"
 #include "font_info.h"
 #include "options.h"
 #include "platform_api.h"
 #include "render.h"
+#include "text_check.h"
 #include "text_source.h"
 
 namespace {
@@ -48,6 +51,18 @@ struct FontFiles {
     }
 };
 
+// A face the catalogue lists under another name is drawn by that name,
+// and a note says so.
+void UseListedName(std::string &face, const std::string &typed, const char *use)
+{
+    std::string listed;
+    if (!FindListedName(face, listed))
+        return;
+    fprintf(stderr, "znv-render: font '%s': the catalogue lists this face as '%s'; %s\n", typed.c_str(),
+            AnsiToUtf8(listed).c_str(), use);
+    face = listed;
+}
+
 int Run(const Options &given)
 {
     std::string error;
@@ -55,13 +70,22 @@ int Run(const Options &given)
     Options options = given;
     if (!Utf8ToAnsi(given.face, given.replaceUnmappable, options.face, error))
         return Fail("font '" + given.face + "': " + error);
+    // --list-fonts takes its face as -F does, also after other options.
+    if (options.action == Action::ListFonts && options.listFace.empty() && options.haveText)
+        options.listFace = given.text;
+    const std::string listFace = options.listFace;
+    if (!Utf8ToAnsi(listFace, false, options.listFace, error))
+        return Fail("--list-fonts '" + listFace + "': " + error);
     FontFiles fonts;
     if (!fonts.Add(options.fontFiles, error))
         return Fail(error);
-    if (options.action == Action::ListFonts)
+    UseListedName(options.face, given.face, "drawn with it");
+    if (options.action == Action::ListFonts) {
+        UseListedName(options.listFace, listFace, "listed by it");
         return ListFonts(options, error) ? 0 : Fail(error);
+    }
     if (options.action == Action::Chart)
-        return RenderChart(options, error) ? 0 : Fail(error);
+        return ReportDrawnText(options, std::string(), error) && RenderChart(options, error) ? 0 : Fail(error);
 
     std::string utf8, where, ansi;
     if (options.action == Action::Waterfall && !options.haveText && options.textFile.empty())
@@ -72,6 +96,8 @@ int Run(const Options &given)
         return Fail(where + ": empty; there is nothing to draw");
     if (!Utf8ToAnsi(utf8, options.replaceUnmappable, ansi, error))
         return Fail(where + ": " + error);
+    if (!ReportDrawnText(options, ansi, error))
+        return Fail(error);
     if (options.action == Action::Measure)
         return MeasureText(options, ansi, error) ? 0 : Fail(error);
     if (options.action == Action::Waterfall)
@@ -90,6 +116,10 @@ int main(int argc, char **argv)
     switch (options.action) {
     case Action::Help: fputs(HelpText(), stdout); return 0;
     case Action::Version: printf("znv-render %s\n", ZNV_RENDER_VERSION); return 0;
-    default: return Run(options);
+    default:
+        // Before the first call of the library: the code page is decided then.
+        if (!ChooseCodePage(options.ansiCodePage, error))
+            return Fail(error);
+        return Run(options);
     }
 }

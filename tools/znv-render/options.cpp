@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "color.h"
+#include "code_page.h"
 #include "face_words.h"
 
 namespace {
@@ -20,7 +21,10 @@ const char kHelp[] =
     "Draws UTF-8 text (TEXT, --file, or piped in) with znv into a PNG.\n"
     "\n"
     "text   -f, --file PATH     read the text from PATH ('-': standard input)\n"
-    "       --replace           draw characters the code page lacks as \"?\"\n"
+    "       --code-page CP      utf-8 (any script) [utf-8] or ansi (the locale's)\n"
+    "       --replace           with ansi: what the code page lacks drawn as \"?\"\n"
+    "       --strict            characters drawn wrong or missing, or another\n"
+    "                           face drawn: an error (status 2), not a warning\n"
     "font   -F, --font DESC     loose face, e.g. \"dejavu-sans bold\" [DejaVu Sans];\n"
     "                           a bold, italic or oblique word sets the style\n"
     "       --font-file PATH    use this font file too (repeatable)\n"
@@ -31,8 +35,7 @@ const char kHelp[] =
     "       --escapement N      --char-orientation N   (tenths of a degree)\n"
     "colour -c, --color C       text colour [black]: #rrggbb, #rgb or a name\n"
     "       -b, --background C  image background [white], or transparent\n"
-    "image  --size WxH          image size [the text's extent plus the margin]\n"
-    "       --margin N          margin around the text [8]\n"
+    "image  --size WxH          image size [the text's extent and --margin N, 8]\n"
     "       --format F          1, 8, 24, 32 or 32alt (format code 16) [32]\n"
     "       --target T          framebuffer, or dc (a DIB section, SetPixel)\n"
     "layout --at X,Y            start point: the pen on the first baseline\n"
@@ -48,9 +51,9 @@ const char kHelp[] =
     "       --frame-files       write OUT-001.png, OUT-002.png ... instead\n"
     "other  -o, --output PATH   the PNG to write ('-': standard output)\n"
     "       --raw               write the frame buffer's bytes instead of a PNG\n"
-    "       --chart [A-B]       every character (or codes A to B) in a grid\n"
+    "       --chart [A-B]       a grid of characters (A-B, or U+0400-U+04FF)\n"
     "       --waterfall [A-B]   the text at each height from A to B [8-32]\n"
-    "       --list-fonts [FACE] installed TrueType fonts, or those FACE matches\n"
+    "       --list-fonts [FACE] installed fonts (FACE's); --holding C: that have C\n"
     "       --measure           text extent and font metrics, no picture\n"
     "       --json              machine-readable --measure and --list-fonts\n"
     "       -h, --help          this text; --version: the program's version\n"
@@ -137,10 +140,10 @@ bool ParseFormat(const std::string &text, int32_t &code)
 
 // Options that take a value; the rest are flags.
 const char *const kValued[] = {
-    "--file",   "--font",      "--height",     "--width", "--weight", "--escapement", "--char-orientation",
-    "--color",  "--colour",    "--background", "--size",  "--margin", "--format",     "--target",
-    "--at",     "--direction", "--axes",       "--angle", "--step",   "--frames",     "--columns",
-    "--output", "--font-file",
+    "--file",   "--font",      "--height",     "--width",   "--weight", "--escapement", "--char-orientation",
+    "--color",  "--colour",    "--background", "--size",    "--margin", "--format",     "--target",
+    "--at",     "--direction", "--axes",       "--angle",   "--step",   "--frames",     "--columns",
+    "--output", "--font-file", "--code-page",  "--holding",
 };
 
 const struct {
@@ -167,6 +170,8 @@ bool Apply(Parser &p, const std::string &name, const std::string &value, Options
     } else if (name == "--font") {
         if (value.size() > 63)
             return p.Fail(name, "a face description holds at most 63 characters");
+        if (value.find_first_not_of(" \t-_") == std::string::npos)
+            return p.Fail(name, "wants a face description; leave it out for DejaVu Sans");
         o.face = value;
     } else if (name == "--height") {
         if (!ParseInt(value, -4096, 4096, o.height) || o.height == 0)
@@ -233,6 +238,13 @@ bool Apply(Parser &p, const std::string &name, const std::string &value, Options
     } else if (name == "--columns") {
         if (!ParseInt(value, 1, 1000, o.columns))
             return p.Fail(where, "wants a whole number, 1 to 1000");
+    } else if (name == "--code-page") {
+        if (value != "ansi" && value != "utf-8" && value != "UTF-8")
+            return p.Fail(where, "wants utf-8 or ansi");
+        o.ansiCodePage = value == "ansi";
+    } else if (name == "--holding") {
+        if (!ParseCharacter(value, o.holding) || o.holding == 0)
+            return p.Fail(where, "wants one character, or U+XXXX");
     } else if (name == "--output") {
         if (value.empty())
             return p.Fail(name, "wants a file name");
@@ -249,6 +261,8 @@ bool ApplyFlag(Parser &p, const std::string &name, Options &o)
         o.action = Action::Version;
     else if (name == "--replace")
         o.replaceUnmappable = true;
+    else if (name == "--strict")
+        o.strict = true;
     else if (name == "--bold")
         o.weight = 700, o.weightGiven = true;
     else if (name == "--italic")
@@ -298,14 +312,43 @@ bool ParseRange(const std::string &text, long low, long high, int32_t &first, in
 
 // --chart and --waterfall take an optional range: attached with '=', or
 // the next argument when it starts with a digit.
+// U+XXXX-U+YYYY: a range of scalar values for a chart in UTF-8 mode, at
+// most 4096 of them.
+bool ParseUnicodeRange(const std::string &text, int32_t &first, int32_t &last)
+{
+    const size_t dash = text.find('-', 2);
+    if (dash == std::string::npos)
+        return false;
+    uint32_t a = 0, b = 0;
+    if (!ParseCharacter(text.substr(0, dash), a) || !ParseCharacter(text.substr(dash + 1), b))
+        return false;
+    if (text[0] != 'U' && text[0] != 'u')
+        return false;
+    if (a < 0x20 || a > b || b - a >= 4096)
+        return false;
+    first = int32_t(a);
+    last = int32_t(b);
+    return true;
+}
+
+bool StartsRange(const char *argument)
+{
+    return isdigit(static_cast<unsigned char>(argument[0])) ||
+           ((argument[0] == 'U' || argument[0] == 'u') && argument[1] == '+');
+}
+
 bool ApplyPicture(Parser &p, const std::string &name, bool haveValue, std::string value, Options &o)
 {
-    if (!haveValue && p.index < p.argc && isdigit(static_cast<unsigned char>(p.argv[p.index][0])))
+    if (!haveValue && p.index < p.argc && StartsRange(p.argv[p.index]))
         value = p.argv[p.index++], haveValue = true;
     if (name == "--chart") {
         o.action = Action::Chart;
-        if (haveValue && !ParseRange(value, 0x20, 0xFF, o.chartFirst, o.chartLast))
-            return p.Fail(name + " '" + value + "'", "wants codes FIRST-LAST within 0x20-0xFF");
+        if (haveValue && (value[0] == 'U' || value[0] == 'u')) {
+            if (!ParseUnicodeRange(value, o.chartFirst, o.chartLast))
+                return p.Fail(name + " '" + value + "'",
+                              "wants U+FIRST-U+LAST from U+0020 on, at most 4096 characters");
+        } else if (haveValue && !ParseRange(value, 0x20, 0xFF, o.chartFirst, o.chartLast))
+            return p.Fail(name + " '" + value + "'", "wants codes FIRST-LAST within 0x20-0xFF, or U+FIRST-U+LAST");
     } else {
         o.action = Action::Waterfall;
         if (haveValue && !ParseRange(value, 1, 200, o.waterfallFrom, o.waterfallTo))

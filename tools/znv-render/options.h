@@ -19,6 +19,7 @@ struct Options {
     std::string text;
     std::string textFile;  // "-" is standard input
     bool replaceUnmappable = false;
+    bool strict = false;  // warnings about what is drawn are errors
 
     // Font description fields.
     std::string face = "DejaVu Sans";
@@ -62,9 +63,12 @@ struct Options {
     std::string output;                  // "-" is standard output
     bool raw = false;                    // the frame buffer's bytes, not a PNG
     std::string listFace;                // --list-fonts FACE; empty: all faces
+    uint32_t holding = 0;                // --holding C: only fonts that have C (0: any)
+    bool ansiCodePage = false;           // --code-page ansi: the locale's code page, not UTF-8
     std::vector<std::string> fontFiles;  // --font-file, added for this run
 
-    // --chart FIRST-LAST and --waterfall FROM-TO.
+    // --chart FIRST-LAST (Unicode scalar values in UTF-8 mode, bytes of the
+    // code page otherwise) and --waterfall FROM-TO.
     int32_t chartFirst = 0x20;
     int32_t chartLast = 0xFF;
     int32_t waterfallFrom = 8;

@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "ansi_text.h"
 #include "drawing.h"
 #include "font_info.h"
 #include "layout.h"
@@ -51,7 +52,6 @@ bool RenderText(const Options &options, const std::string &ansi, std::string &er
     UsedFace face;
     if (!FindUsedFace(options, face, error))
         return false;
-    WarnIfNotAsked(face);
     Plan plan;
     if (!PlanLayout(options, ansi, plan, error))
         return false;
@@ -89,7 +89,7 @@ bool RenderText(const Options &options, const std::string &ansi, std::string &er
         ZNV_FontDesc font = MakeFontDesc(options);
         ZNV_TextRequest request = MakeRequest(options, ansi, ink, options.background);
         if (ZNV_DrwText(&request, x, y, context, &font) != 0) {
-            error = "font '" + options.face + "': the library could not draw with it";
+            error = "font '" + AnsiToUtf8(options.face) + "': the library could not draw with it";
             ok = false;
             break;
         }

@@ -19,9 +19,11 @@ constexpr DWORD kMbFlags = 0x0F;
 constexpr DWORD kWcFlags = 0x6F0;
 constexpr DWORD kWcErrInvalidChars = 0x80;
 
-const CodePageTable *TableFor(UINT codePage)
+// The code page a conversion reads: CP_ACP is the process's, which may be
+// UTF-8.
+UINT ResolvedCodePage(UINT codePage)
 {
-    return CodePageTableOf(codePage == CP_ACP ? ProcessCodePage() : codePage);
+    return codePage == CP_ACP ? ProcessCodePage() : codePage;
 }
 
 bool DecodeTable(const CodePageTable &table, const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out)
@@ -81,7 +83,8 @@ bool CheckConversion(UINT codePage, DWORD flags, DWORD allowedFlags, const void 
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    *table = codePage == CP_UTF8 ? nullptr : TableFor(codePage);
+    codePage = ResolvedCodePage(codePage);
+    *table = codePage == CP_UTF8 ? nullptr : CodePageTableOf(codePage);
     if (codePage != CP_UTF8 && !*table) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -111,6 +114,42 @@ try {
     return FALSE;
 }
 
+// The lead-byte ranges come from the table; UTF-8 says 4 bytes a
+// character and no lead bytes, as Windows does.
+BOOL WINAPI GetCPInfo(UINT codePage, LPCPINFO info)
+try {
+    codePage = ResolvedCodePage(codePage);
+    const CodePageTable *table = codePage == CP_UTF8 ? nullptr : CodePageTableOf(codePage);
+    if (!info || (codePage != CP_UTF8 && !table)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::memset(info, 0, sizeof *info);
+    info->DefaultChar[0] = '?';
+    if (!table) {
+        info->MaxCharSize = 4;
+        return TRUE;
+    }
+    info->DefaultChar[0] = BYTE(table->defaultChar);
+    info->MaxCharSize = 1;
+    size_t range = 0;
+    for (unsigned b = 0; b < 256; ++b) {
+        if (!table->lead[b])
+            continue;
+        info->MaxCharSize = 2;
+        if (range >= 2 && info->LeadByte[range - 1] == b - 1) {
+            info->LeadByte[range - 1] = BYTE(b);
+        } else if (range + 2 < sizeof info->LeadByte) {
+            info->LeadByte[range++] = BYTE(b);
+            info->LeadByte[range++] = BYTE(b);
+        }
+    }
+    return TRUE;
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+}
+
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceCount, LPWSTR destination,
                                int destinationCount)
 try {
@@ -121,7 +160,9 @@ try {
     const unsigned char *s = reinterpret_cast<const unsigned char *>(source);
     bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
     Sink<WCHAR> out{destination, size_t(destinationCount)};
-    bool ok = table ? DecodeTable(*table, s, n, strict, out) : DecodeUtf8(s, n, strict, out);
+    // UTF-8 as the ANSI code page fails as wine does, after the whole
+    // conversion; CP_UTF8 named keeps stopping at the fault.
+    bool ok = table ? DecodeTable(*table, s, n, strict, out) : DecodeUtf8(s, n, strict, out, codePage == CP_ACP);
     if (!ok) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
@@ -174,6 +215,10 @@ try {
             return 0;
         }
         EncodeUtf8(source, n, out);
+        // UTF-8 as the ANSI code page says whether a lone surrogate became
+        // U+FFFD, as wine does; CP_UTF8 named leaves the flag alone.
+        if (codePage == CP_ACP && usedDefaultChar)
+            *usedDefaultChar = HasLoneSurrogate(source, n) ? TRUE : FALSE;
     }
     return Finish(out.count, destinationCount);
 } catch (...) {

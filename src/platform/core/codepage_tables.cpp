@@ -264,7 +264,15 @@ const CodePageTable *CodePageTableOf(UINT codePage)
 
 const CodePageTable &AnsiTable()
 {
-    return *CodePageTableOf(ProcessCodePage());
+    // UTF-8 has no table of its own; as an ANSI code page it has no lead
+    // bytes, which is all the callers read of it.
+    static const CodePageTable utf8 = [] {
+        CodePageTable t;
+        t.id = kUtf8CodePage;
+        return t;
+    }();
+    const CodePageTable *table = CodePageTableOf(ProcessCodePage());
+    return table ? *table : utf8;
 }
 
 namespace {

@@ -25,6 +25,20 @@ try {
     return const_cast<unsigned char *>(position + 1);
 }
 
+// As _mbsinc, for Windows' own walk: no step past the terminator.
+LPSTR WINAPI CharNextA(LPCSTR position)
+try {
+    if (!position)
+        return nullptr;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(position);
+    if (!*p)
+        return const_cast<LPSTR>(position);
+    return const_cast<LPSTR>(position + (AnsiTable().lead[*p] && p[1] ? 2 : 1));
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return const_cast<LPSTR>(*position ? position + 1 : position);
+}
+
 // Counts whole characters: a lead byte right before the terminator is
 // not one.
 size_t _mbslen(const unsigned char *string)

@@ -2,14 +2,21 @@
 #include <znvgdi.h>
 
 #include "core_state.h"
+#include "memory_short.h"
 
 #include <atomic>
 #include <cstring>
 
 namespace {
 
-// Thread-local, as Windows keeps it; listed with the core's state.
-thread_local DWORD tLastError = ERROR_SUCCESS;
+// Thread-local, as Windows keeps it; listed with the core's state. In the
+// initial-exec model a read is one load from the thread pointer instead of
+// a call to find the library's block (four bytes of the static TLS room
+// that glibc keeps even for a library loaded later).
+thread_local DWORD tLastError __attribute__((tls_model("initial-exec"))) = ERROR_SUCCESS;
+// Plain data (no destructor to register), static TLS like the pointer of
+// the recent glyphs: reaching it allocates nothing.
+thread_local uint32_t tMemoryShort __attribute__((tls_model("initial-exec"))) = 0;
 
 // The NT-family version that wine reports for its default Windows
 // version: 6.1 (Windows 7), build 7601; major in the low byte, minor in
@@ -21,6 +28,20 @@ constexpr DWORD kErrorModNotFound = 126;
 
 using namespace znvgdi;
 
+namespace znvgdi {
+
+void NoteMemoryShort()
+{
+    ++tMemoryShort;
+}
+
+uint32_t MemoryShortCount()
+{
+    return tMemoryShort;
+}
+
+}  // namespace znvgdi
+
 extern "C" {
 
 DWORD WINAPI GetLastError(void)
@@ -31,6 +52,8 @@ DWORD WINAPI GetLastError(void)
 void WINAPI SetLastError(DWORD code)
 {
     tLastError = code;
+    if (code == ERROR_NOT_ENOUGH_MEMORY)
+        NoteMemoryShort();  // a host's own call of it falls between ours, outside any watch
 }
 
 DWORD WINAPI GetVersion(void)

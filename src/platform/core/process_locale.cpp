@@ -5,6 +5,7 @@
 #include "core_state.h"
 
 #include <locale.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cctype>
@@ -78,6 +79,15 @@ const LocaleCodePage *ProcessLocaleRow()
     return Core().localeRow;
 }
 
+// Whether the process asks for UTF-8 as its ANSI code page, as a Windows
+// program does with the activeCodePage setting of its manifest: the
+// variable holds the manifest's value, "UTF-8" (in any case).
+bool OptsIntoUtf8()
+{
+    const char *value = std::getenv(kActiveCodePageVariable);
+    return value && strcasecmp(value, "UTF-8") == 0;
+}
+
 }  // namespace
 
 UINT ProcessCodePage()
@@ -86,6 +96,10 @@ UINT ProcessCodePage()
     if (UINT codePage = Core().codePage.load(std::memory_order_acquire))
         return codePage;
     std::call_once(Core().codePageFound, [] {
+        if (OptsIntoUtf8()) {
+            Core().codePage.store(kUtf8CodePage, std::memory_order_release);
+            return;
+        }
         std::string name = ProcessLocaleName();
         Core().codePage.store(CodePageOfLocale(name.empty() ? nullptr : name.c_str()), std::memory_order_release);
     });

@@ -9,9 +9,16 @@
 
 namespace znvgdi {
 
-// The process's ANSI code page (what GetACP reports), taken from its
-// locale at first use: Windows' ANSI code page does not change while a
-// process runs.
+// UTF-8 as an ANSI code page.
+constexpr UINT kUtf8CodePage = 65001;
+
+// The variable by which a process opts into UTF-8 as its ANSI code page
+// (the Linux counterpart of a Windows manifest's activeCodePage).
+constexpr const char *kActiveCodePageVariable = "ZNV_ACTIVE_CODE_PAGE";
+
+// The process's ANSI code page (what GetACP reports), decided at first
+// use: 65001 when the process opts in, else its locale's. Windows' ANSI
+// code page does not change while a process runs.
 UINT ProcessCodePage();
 
 // The ANSI code page of a locale name ("language[_territory][.codeset]

@@ -54,16 +54,20 @@ size_t DecodeUtf8Sequence(const unsigned char *s, size_t n, uint32_t *c)
 }  // namespace
 
 // UTF-8 to UTF-16; false at the first ill-formed sequence when `strict`.
-bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &result)
+bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &result, bool wholeOnFault)
 {
     Sink<WCHAR> out = result;  // a local copy stays in registers
+    bool faultless = true;
     for (size_t i = 0; i < n;) {
         uint32_t c;
         size_t length = DecodeUtf8Sequence(s + i, n - i, &c);
         bool valid = c != 0xFFFD || (length == 3 && s[i] == 0xEF);
         if (!valid && strict) {
-            result = out;
-            return false;
+            faultless = false;
+            if (!wholeOnFault) {
+                result = out;
+                return false;
+            }
         }
         if (c >= 0x10000) {
             out.put(WCHAR(0xD800 + ((c - 0x10000) >> 10)));
@@ -74,7 +78,7 @@ bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &resu
         i += length;
     }
     result = out;
-    return true;
+    return faultless;
 }
 
 void EncodeUtf8(const WCHAR *s, size_t n, Sink<char> &result)

@@ -10,7 +10,9 @@ namespace znvgdi {
 
 // UTF-8 to UTF-16; false at the first ill-formed sequence when `strict`.
 // An ill-formed sequence becomes one U+FFFD, grouped as Windows groups it.
-bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out);
+// With `wholeOnFault` a strict conversion still converts all of `s`, as
+// wine does, and only then says false.
+bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &out, bool wholeOnFault = false);
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 void EncodeUtf8(const WCHAR *s, size_t n, Sink<char> &out);

@@ -5,6 +5,7 @@
 #include "font_engine_state.h"
 
 #include "codepage.h"
+#include "memory_short.h"
 
 #include "font_library.h"
 #include "font_metrics.h"
@@ -90,11 +91,15 @@ int FamilyPriority(const std::string &folded, const std::string defaults[3])
 std::vector<std::pair<std::string, int>> ListFontFiles()
 {
     std::vector<std::pair<std::string, int>> files;
-    if (!FcInit())
+    if (!FcInit()) {
+        NoteMemoryShort();  // fontconfig fails here only for memory
         return files;
+    }
     FcPattern *pattern = FcPatternCreate();
     FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_SCALABLE, nullptr);
-    FcFontSet *set = FcFontList(nullptr, pattern, objects);
+    FcFontSet *set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    if (!set)
+        NoteMemoryShort();  // an empty list is a set of no fonts, not null
     if (set) {
         for (int i = 0; i < set->nfont; i++) {
             FcChar8 *file = nullptr, *format = nullptr;
@@ -114,26 +119,37 @@ std::vector<std::pair<std::string, int>> ListFontFiles()
         }
         FcFontSetDestroy(set);
     }
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
     // fontconfig's order depends on its caches; sort for a fixed order.
     std::sort(files.begin(), files.end());
     return files;
 }
 
-FontCatalog *LoadCatalog()
+// Throws std::bad_alloc when memory ran short on the way, so that no
+// catalog lacking a face that could not be read then is ever kept.
+std::shared_ptr<const FontCatalog> LoadCatalog()
 {
-    auto *catalog = new FontCatalog;
+    const MemoryWatch watch;
+    auto catalog = std::make_shared<FontCatalog>();
     std::vector<std::pair<std::string, int>> files = ListFontFiles();
     // Added files come after the installed ones, so that an installed face
     // keeps its file.
     const std::vector<std::pair<std::string, int>> added = PrivateFontFiles();
     files.insert(files.end(), added.begin(), added.end());
     catalog->faces.reserve(files.size());
+    // The faces of one collection follow each other: its image is read once.
+    std::shared_ptr<ScanImage> image;
+    const std::string *imagePath = nullptr;
     for (const auto &entry : files) {
-        std::shared_ptr<MappedFile> mapped = MapFontFile(entry.first);
+        if (!imagePath || *imagePath != entry.first) {
+            image = ReadScanImage(entry.first);
+            imagePath = &entry.first;
+        }
         FontFace record;
-        if (mapped && ReadSfntFace(mapped->data, mapped->size, entry.second, record)) {
+        if (image && ReadSfntFace(image->data, image->size, entry.second, record)) {
             record.file = entry.first;
             catalog->faces.push_back(std::move(record));
         }
@@ -241,6 +257,8 @@ FontCatalog *LoadCatalog()
             if (!face->aliasFamily.empty() && !family.vertical)
                 catalog->facesByAlias[FoldFaceName(face->aliasFamily.c_str())].push_back(face);
         }
+    if (watch.Short())
+        throw std::bad_alloc();
     return catalog;
 }
 
@@ -309,7 +327,7 @@ std::shared_ptr<const FontCatalog> Catalog()
 {
     std::lock_guard<std::mutex> lock(CatalogMutex());
     if (!CurrentCatalog()) {
-        CurrentCatalog().reset(LoadCatalog());
+        CurrentCatalog() = LoadCatalog();
         StepGeneration(true);
     }
     return CurrentCatalog();
@@ -322,7 +340,7 @@ uint64_t CatalogGeneration()
         return known;
     std::lock_guard<std::mutex> lock(CatalogMutex());
     if (!CurrentCatalog()) {
-        CurrentCatalog().reset(LoadCatalog());
+        CurrentCatalog() = LoadCatalog();
         StepGeneration(true);
     }
     return gCatalogGeneration.load(std::memory_order_relaxed);
@@ -332,7 +350,9 @@ void ReloadCatalog()
 {
     std::lock_guard<std::mutex> lock(CatalogMutex());
     FcInitReinitialize();
-    CurrentCatalog().reset(LoadCatalog());
+    CurrentCatalog().reset();
+    StepGeneration(false);
+    CurrentCatalog() = LoadCatalog();
     StepGeneration(true);
 }
 
@@ -360,27 +380,49 @@ const char *LanguageOfCodePage(UINT codePage)
 
 const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
 {
-    std::call_once(genericOnce[which], [this, which] {
-        static const char *const names[3] = {"monospace", "serif", "sans"};
-        FcPattern *pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
-        FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
-        // Under a double-byte code page the generic family is that script's
-        // face, as in wine; otherwise fontconfig's language of the locale.
-        if (const char *language = LanguageOfCodePage(GetACP()))
-            FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (match) {
-            FcChar8 *family = nullptr;
+    static const std::vector<std::string> kNone;
+    if (genericRead[which].load(std::memory_order_acquire))
+        return generic[which];
+    std::lock_guard<std::mutex> lock(genericMutex);
+    if (genericRead[which].load(std::memory_order_relaxed))
+        return generic[which];
+    static const char *const names[3] = {"monospace", "serif", "sans"};
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern) {
+        NoteMemoryShort();
+        return kNone;
+    }
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
+    FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
+    // Under a double-byte code page the generic family is that script's
+    // face, as in wine; otherwise fontconfig's language of the locale.
+    if (const char *language = LanguageOfCodePage(GetACP()))
+        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
+    const MemoryWatch watch;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::vector<std::string> families;
+    if (match) {
+        FcChar8 *family = nullptr;
+        try {
             for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; i++)
-                generic[which].push_back(reinterpret_cast<char *>(family));
+                families.push_back(reinterpret_cast<char *>(family));
+        } catch (...) {
             FcPatternDestroy(match);
+            throw;
         }
-    });
+        FcPatternDestroy(match);
+    } else if (const FcFontSet *system = FcConfigGetFonts(nullptr, FcSetSystem)) {
+        if (system->nfont > 0)
+            NoteMemoryShort();  // with fonts installed, fontconfig always matches one
+    }
+    if (watch.Short())
+        return kNone;
+    generic[which] = std::move(families);
+    genericRead[which].store(true, std::memory_order_release);
     return generic[which];
 }
 

@@ -6,6 +6,7 @@
 #include <znvgdi.h>
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -84,10 +85,12 @@ struct FontCatalog {
     const FontFace *FindFullName(const char *name) const;
     // The faces known by `name` as their second family name (null: none).
     const std::vector<const FontFace *> *FindAlias(const char *name) const;
-    // fontconfig's families for "monospace" (0), "serif" (1) or "sans" (2).
+    // fontconfig's families for "monospace" (0), "serif" (1) or "sans" (2),
+    // asked once; empty, and asked again next time, while memory is short.
     const std::vector<std::string> &GenericFamilies(int which) const;
-    mutable std::once_flag genericOnce[3];
-    mutable std::vector<std::string> generic[3];
+    mutable std::mutex genericMutex;
+    mutable std::atomic<bool> genericRead[3] = {};
+    mutable std::vector<std::string> generic[3];  // fixed once read
 };
 
 // The process's catalog, loaded on first use (thread-safe). Fonts keep

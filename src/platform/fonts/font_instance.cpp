@@ -5,6 +5,7 @@
 #include "font_engine_state.h"
 
 #include "font_vertical.h"
+#include "memory_short.h"
 
 #include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
@@ -185,18 +186,62 @@ bool FontInstance::OpenFace()
     }
     if (faceFailed)
         return false;
-    faceFailed = true;
+    // A file or face that cannot be read is not tried again; one that met
+    // a shortage of memory is, at its next use.
+    const MemoryWatch watch;
     file = ReadFontFile(key.face->file);
-    if (!file)
+    if (!file) {
+        faceFailed = !watch.Short();
         return false;
+    }
     FT_Face made = nullptr;
     {
         std::lock_guard<std::mutex> lock(LibraryMutex());
-        if (!FontLibrary() ||
-            FT_New_Memory_Face(FontLibrary(), file->bytes, FT_Long(file->size), key.face->index, &made))
+        FT_Library library = FontLibrary();
+        // (FreeType's allocator notes a shortage: font_library.cpp.)
+        FT_Error error = library ? FT_New_Memory_Face(library, file->bytes, FT_Long(file->size), key.face->index, &made)
+                                 : FT_Err_Out_Of_Memory;
+        if (error) {
+            file.reset();
+            faceFailed = !watch.Short();
             return false;
+        }
     }
+    bool finished = false;
+    try {
+        finished = FinishFace(made);
+        if (finished) {
+            std::lock_guard<std::mutex> lock(Engine().instances.filesMutex.value);
+            Engine().instances.files.value.push_back(OpenFile{this, file.get(), file->size, false});
+            face = made;
+            lastUse.store(Engine().instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+            LetGoOfFiles(this);
+        }
+    } catch (...) {
+        if (face)
+            throw;  // only LetGoOfFiles is left, and it cannot throw
+        std::lock_guard<std::mutex> lock(LibraryMutex());
+        FT_Done_Face(made);
+        file.reset();
+        throw;
+    }
+    if (!finished) {
+        std::lock_guard<std::mutex> lock(LibraryMutex());
+        FT_Done_Face(made);
+        file.reset();
+        return false;  // memory ran short: tried again at the next use
+    }
+    return true;
+}
+
+// The face's size, charmap and vertical forms; false when memory ran short.
+bool FontInstance::FinishFace(FT_Face made)
+{
+    const MemoryWatch watch;
     FT_Set_Pixel_Sizes(made, 0, FT_UInt(key.ppem));
+    if (watch.Short())
+        return false;
     // Prefer the Microsoft Unicode cmap, as wine does.
     FT_CharMap chosen = nullptr;
     for (int i = 0; i < made->num_charmaps; i++) {
@@ -226,12 +271,6 @@ bool FontInstance::OpenFace()
         verticalDescent = (descent + 32) & -64;
         verticalRead = true;
     }
-    face = made;
-    faceFailed = false;
-    lastUse.store(Engine().instances.fileClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(Engine().instances.filesMutex.value);
-    Engine().instances.files.value.push_back(OpenFile{this, file.get(), file->size, false});
-    LetGoOfFiles(this);
     return true;
 }
 
@@ -278,9 +317,14 @@ std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMod
     auto out = std::make_shared<GlyphOutline>();
     const bool verticalMetrics = turned && FT_HAS_VERTICAL(face);
     FT_Int32 flags = LoadFlags(mode) | (verticalMetrics ? FT_LOAD_VERTICAL_LAYOUT : 0);
+    // A glyph that failed for want of memory is neither kept nor loaded
+    // unhinted in its place: the next use loads it again.
+    const MemoryWatch watch;
     FT_Error error = FT_Load_Glyph(face, glyph, flags);
-    if (error)
+    if (error && !watch.Short())
         error = FT_Load_Glyph(face, glyph, flags | FT_LOAD_NO_HINTING);
+    if (watch.Short())
+        return nullptr;
     if (!error && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_GlyphSlot g = face->glyph;
         FT_Glyph_Metrics metrics = g->metrics;
@@ -345,9 +389,12 @@ bool FontInstance::CharWidth(uint32_t character, int *width)
             return true;
         }
     }
+    // A glyph chosen while memory ran short may be the wrong one (a face
+    // that could not open has no glyph but 0): not measured, not kept.
+    const MemoryWatch watch;
     const GlyphChoice glyph = Choose(character, false);
     std::shared_ptr<const GlyphOutline> outline = Outline(glyph.index, HintMode::Metrics, glyph.turned);
-    if (!outline)
+    if (!outline || watch.Short())
         return false;
     *width = PlaceGlyph(*this, *outline, nullptr).advance;
     if (character < 256)
@@ -444,36 +491,58 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
 
 namespace {
 
+// Room for an outline's placed points: on the stack for most glyphs, else
+// on the heap. (Not thread_local: see ThreadGlyphsKey.)
+struct PlacedPoints {
+    static constexpr size_t kLocal = 256;
+    FT_Vector local[kLocal];
+    std::unique_ptr<FT_Vector[]> heap;
+    FT_Vector *Room(size_t n)
+    {
+        if (n <= kLocal)
+            return local;
+        heap.reset(new (std::nothrow) FT_Vector[n]);
+        if (!heap)
+            NoteMemoryShort();
+        return heap.get();
+    }
+};
+
 // The outline's points under the placement's matrix, moved so that the
 // box's lower left corner is the origin. Only the points move; the
-// rasterisers read tags and contours.
-FT_Outline PlacedOutline(const GlyphOutline &outline, const GlyphPlacement &place, std::vector<FT_Vector> &points)
+// rasterisers read tags and contours. False when there is no room.
+bool PlacedOutline(const GlyphOutline &outline, const GlyphPlacement &place, PlacedPoints &room, FT_Outline &o)
 {
-    points.assign(outline.points.begin(), outline.points.end());
-    FT_Outline o{};
-    o.n_points = short(points.size());
+    FT_Vector *points = room.Room(outline.points.size());
+    if (!points)
+        return false;
+    std::copy(outline.points.begin(), outline.points.end(), points);
+    o = FT_Outline{};
+    o.n_points = short(outline.points.size());
     o.n_contours = short(outline.contours.size());
-    o.points = points.data();
+    o.points = points;
     o.tags = const_cast<char *>(outline.tags.data());
     o.contours = const_cast<short *>(outline.contours.data());
     o.flags = outline.flags;
     if (place.transformed)
         FT_Outline_Transform(&o, &place.matrix);
     FT_Outline_Translate(&o, -place.box.xMin, -place.box.yMin);
-    return o;
+    return true;
 }
 
 }  // namespace
 
-void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel, uint8_t *bits)
+bool RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel, uint8_t *bits)
 {
     unsigned width = unsigned((place.box.xMax - place.box.xMin) >> 6);
     unsigned height = unsigned((place.box.yMax - place.box.yMin) >> 6);
     std::memset(bits, 0, size_t(pitch) * height);
     if (!width || !height || outline.points.empty())
-        return;
-    thread_local std::vector<FT_Vector> points;
-    FT_Outline o = PlacedOutline(outline, place, points);
+        return true;
+    PlacedPoints room;
+    FT_Outline o;
+    if (!PlacedOutline(outline, place, room, o))
+        return false;
     const bool mono = maxLevel == 1;
     FT_Bitmap bitmap{};
     bitmap.width = width;
@@ -482,25 +551,31 @@ void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, in
     bitmap.pixel_mode = mono ? FT_PIXEL_MODE_MONO : FT_PIXEL_MODE_GRAY;
     bitmap.num_grays = mono ? 0 : 256;
     bitmap.buffer = bits;
-    FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
+    if (FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap) == FT_Err_Out_Of_Memory) {
+        NoteMemoryShort();
+        return false;
+    }
     if (!mono && maxLevel != 255)
         for (unsigned y = 0; y < height; y++)
             for (unsigned x = 0; x < width; x++) {
                 uint8_t &v = bits[size_t(y) * unsigned(pitch) + x];
                 v = uint8_t((int(v) * (maxLevel + 1)) / 256);
             }
+    return true;
 }
 
-void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
+bool RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
                          const RECT &part)
 {
     const LONG width = LONG((place.box.xMax - place.box.xMin) >> 6);
     const LONG height = LONG((place.box.yMax - place.box.yMin) >> 6);
     std::memset(bits, 0, pitch * size_t(part.bottom - part.top));
     if (!width || !height || outline.points.empty())
-        return;
-    thread_local std::vector<FT_Vector> points;
-    FT_Outline o = PlacedOutline(outline, place, points);
+        return true;
+    PlacedPoints room;
+    FT_Outline o;
+    if (!PlacedOutline(outline, place, room, o))
+        return false;
     for (LONG top = part.top; top < part.bottom; top += kTileRows) {
         const LONG rows = std::min<LONG>(kTileRows, height - top);
         for (LONG left = part.left; left < part.right && left < width; left += kTileColumns) {
@@ -514,10 +589,15 @@ void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &plac
             bitmap.pitch = int(pitch);
             bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
             bitmap.buffer = bits + size_t(top - part.top) * pitch + size_t(left - part.left) / 8;
-            FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
+            const FT_Error error = FT_Outline_Get_Bitmap(FontLibrary(), &o, &bitmap);
             FT_Outline_Translate(&o, dx, dy);
+            if (error == FT_Err_Out_Of_Memory) {
+                NoteMemoryShort();
+                return false;
+            }
         }
     }
+    return true;
 }
 
 }  // namespace znvgdi

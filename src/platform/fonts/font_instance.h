@@ -99,6 +99,7 @@ private:
                                                        std::shared_ptr<const FontCatalog> catalog);
     std::shared_ptr<const FontCatalog> catalog;  // keeps key.face alive
     bool OpenFace();                             // with `mutex` held
+    bool FinishFace(FT_Face made);               // OpenFace's steps after the face is made
     void CloseFace();                            // with `mutex` held; the file goes with the face
     friend void LetGoOfFiles(const FontInstance *opening);
     std::mutex mutex;  // guards face and outlines
@@ -158,7 +159,8 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
 // `pitch` bytes top first: with `maxLevel` 1 one bit a pixel (rows padded
 // to 32 bits), else one byte a pixel of 256 levels brought down to
 // 0..maxLevel (the anti-aliased formats). `bits` must hold pitch x height.
-void RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel, uint8_t *bits);
+// False when memory ran short.
+bool RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, int pitch, int maxLevel, uint8_t *bits);
 
 // Large bitmaps are rasterised in tiles of a fixed grid from the bitmap's
 // top left corner, each one rasteriser call: FreeType's pixels depend a
@@ -171,8 +173,9 @@ constexpr LONG kTileColumns = 512;
 // Rasterises the tiles of `part` (in pixels of the whole bitmap, row 0 at
 // the top; left and top on the tile grid, right and bottom on it or at the
 // bitmap's edge) into `bits`: rows part.top to part.bottom - 1 of `pitch`
-// bytes, bit 7 of the first byte being column part.left.
-void RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
+// bytes, bit 7 of the first byte being column part.left. False when memory
+// ran short.
+bool RasteriseGlyphTiles(const GlyphOutline &outline, const GlyphPlacement &place, uint8_t *bits, size_t pitch,
                          const RECT &part);
 
 // Size in bytes of a placement's bitmap.

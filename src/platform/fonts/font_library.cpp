@@ -1,6 +1,10 @@
-// font_library.cpp - the FreeType library and the font files.
+// font_library.cpp - the FreeType library, its memory, and the font files.
 #include "font_library.h"
 #include "font_engine_state.h"
+
+#include "memory_short.h"
+
+#include FT_MODULE_H
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,9 +12,144 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 namespace znvgdi {
+namespace {
+
+// FreeType 2.12 does not survive every refused allocation (a failed
+// TT_New_Context leaves FT_Load_Glyph a null pointer to follow). What the
+// heap refuses FreeType therefore takes from a reserve, while it lasts:
+// 1 MiB of zero pages that cost nothing until used, handed out in order
+// and taken back whole once every block from it is freed. A block larger
+// than a quarter of it is refused as the heap refused it.
+constexpr size_t kReserveBytes = size_t(1) << 20;
+constexpr size_t kReserveLargest = kReserveBytes / 4;
+constexpr size_t kReserveHeader = 16;  // the block's size, keeping 16-byte alignment
+
+struct Reserve {
+    alignas(16) unsigned char bytes[kReserveBytes] = {};  // zero pages: made at load, no start-up code
+    std::mutex mutex;
+    size_t used = 0;  // bytes handed out since it was last empty
+    size_t live = 0;  // blocks not freed yet
+};
+Reserve gReserve;
+
+bool InReserve(const void *block)
+{
+    const unsigned char *p = static_cast<const unsigned char *>(block);
+    return p >= gReserve.bytes && p < gReserve.bytes + kReserveBytes;
+}
+
+void *FromReserve(size_t size)
+{
+    const size_t whole = kReserveHeader + ((size + 15) & ~size_t(15));
+    if (size > kReserveLargest)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(gReserve.mutex);
+    if (whole > kReserveBytes - gReserve.used)
+        return nullptr;
+    unsigned char *block = gReserve.bytes + gReserve.used;
+    std::memcpy(block, &size, sizeof size);
+    gReserve.used += whole;
+    gReserve.live++;
+    return block + kReserveHeader;
+}
+
+size_t ReserveBlockSize(const void *block)
+{
+    size_t size;
+    std::memcpy(&size, static_cast<const unsigned char *>(block) - kReserveHeader, sizeof size);
+    return size;
+}
+
+void ToReserve(void *block)
+{
+    (void)block;
+    std::lock_guard<std::mutex> lock(gReserve.mutex);
+    if (--gReserve.live == 0)
+        gReserve.used = 0;
+}
+
+// Blocks FreeType asks for only when a font's own tables ask for them
+// (a damaged maximum stack, say): refusing one is the font's failure, kept
+// as such, and not a shortage.
+constexpr size_t kFontSizedRequest = size_t(16) << 20;
+
+void NoteRefused(size_t size)
+{
+    if (size < kFontSizedRequest)
+        NoteMemoryShort();
+}
+
+void *Allocate(size_t size)
+{
+    if (void *block = std::malloc(size))
+        return block;
+    if (void *block = FromReserve(size))
+        return block;
+    NoteRefused(size);
+    return nullptr;
+}
+
+void *FtAlloc(FT_Memory, long size)
+{
+    return Allocate(size_t(size));
+}
+
+void FtFree(FT_Memory, void *block)
+{
+    if (InReserve(block))
+        ToReserve(block);
+    else
+        std::free(block);
+}
+
+void *FtRealloc(FT_Memory memory, long currentSize, long newSize, void *block)
+{
+    if (!InReserve(block)) {
+        if (void *moved = std::realloc(block, size_t(newSize)))
+            return moved;
+    }
+    // Out of the heap, or into the reserve: a new block and a copy.
+    void *moved = InReserve(block) ? Allocate(size_t(newSize)) : FromReserve(size_t(newSize));
+    if (!moved) {
+        NoteRefused(size_t(newSize));
+        return nullptr;  // FreeType keeps the old block
+    }
+    if (block) {
+        const size_t kept = InReserve(block) ? ReserveBlockSize(block) : size_t(currentSize);
+        std::memcpy(moved, block, std::min(kept, size_t(newSize)));
+        FtFree(memory, block);
+    }
+    return moved;
+}
+
+FT_MemoryRec_ gMemory = {nullptr, &FtAlloc, &FtFree, &FtRealloc};
+
+// A library with the modules FT_Init_FreeType adds, or null. One that lost
+// a module to a refused allocation is not kept: it would miss that
+// format for the rest of the process.
+FT_Library MakeLibrary()
+{
+    FT_Library library = nullptr;
+    if (FT_New_Library(&gMemory, &library))
+        return nullptr;
+    FT_Add_Default_Modules(library);
+    for (const char *module : {"truetype", "cff", "sfnt", "psnames", "raster1", "smooth"})
+        if (!FT_Get_Module(library, module)) {
+            FT_Done_Library(library);
+            NoteMemoryShort();
+            return nullptr;
+        }
+    FT_Set_Default_Properties(library);
+    return library;
+}
+
+}  // namespace
 
 std::mutex &LibraryMutex()
 {
@@ -23,41 +162,140 @@ FT_Library FontLibrary()
     FontLibraryState &state = Engine().library;
     if (state.ready.load(std::memory_order_acquire))
         return state.library;  // every glyph rasterised asks
-    std::call_once(state.made, [] {
-        FontLibraryState &made = Engine().library;
-        if (FT_Init_FreeType(&made.library))
-            made.library = nullptr;
-        made.ready.store(true, std::memory_order_release);
-    });
+    std::lock_guard<std::mutex> lock(state.makeMutex);
+    if (!state.library)
+        state.library = MakeLibrary();  // tried again at the next call when memory ran short
+    if (state.library)
+        state.ready.store(true, std::memory_order_release);
     return state.library;
 }
 
-MappedFile::~MappedFile()
+namespace {
+
+// Reads `length` bytes at `offset` into the image at the same offset;
+// false when the file ends first (cut short since it was measured) or the
+// read fails.
+bool ReadInto(int fd, unsigned char *image, uint64_t size, uint64_t offset, uint64_t length)
+{
+    if (offset >= size)
+        return true;  // past the end: the table reader refuses it by its own checks
+    length = std::min(length, size - offset);
+    while (length) {
+        ssize_t n = pread(fd, image + offset, size_t(length), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        offset += uint64_t(n);
+        length -= uint64_t(n);
+    }
+    return true;
+}
+
+uint32_t Big32(const unsigned char *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The tables the font list reads (font_sfnt.cpp). Of the others only
+// their directory entries are looked at.
+bool ScannedTable(uint32_t tag)
+{
+    static const char kTags[][5] = {"OS/2", "hhea", "head", "name", "post", "VDMX"};
+    for (const char *t : kTags)
+        if (tag == Big32(reinterpret_cast<const unsigned char *>(t)))
+            return true;
+    return false;
+}
+
+// The table directory of the face at `base` and the tables it lists that
+// the font list reads; of `cmap` its encoding records only.
+bool ReadFaceTables(int fd, unsigned char *image, uint64_t size, uint64_t base)
+{
+    if (!ReadInto(fd, image, size, base, 12))
+        return false;
+    if (base + 12 > size)
+        return true;
+    const unsigned count = unsigned(image[base + 4]) << 8 | image[base + 5];
+    if (!ReadInto(fd, image, size, base + 12, uint64_t(count) * 16))
+        return false;
+    for (unsigned i = 0; i < count && base + 12 + uint64_t(i + 1) * 16 <= size; i++) {
+        const unsigned char *record = image + base + 12 + size_t(i) * 16;
+        const uint32_t tag = Big32(record), offset = Big32(record + 8), length = Big32(record + 12);
+        if (ScannedTable(tag)) {
+            // Of `post` the list reads the header only: the glyph names
+            // after it run to megabytes in large fonts.
+            const bool post = tag == Big32(reinterpret_cast<const unsigned char *>("post"));
+            if (!ReadInto(fd, image, size, offset, post ? std::min<uint32_t>(length, 32) : length))
+                return false;
+        } else if (tag == Big32(reinterpret_cast<const unsigned char *>("cmap")) && length >= 4) {
+            if (!ReadInto(fd, image, size, offset, 4))
+                return false;
+            if (uint64_t(offset) + 4 <= size) {
+                const uint64_t records = unsigned(image[offset + 2]) << 8 | image[offset + 3];
+                if (!ReadInto(fd, image, size, uint64_t(offset) + 4, std::min<uint64_t>(records * 8, length - 4)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ScanImage::~ScanImage()
 {
     if (data)
         munmap(const_cast<unsigned char *>(data), size);
 }
 
-std::shared_ptr<MappedFile> MapFontFile(const std::string &path)
+// The image is anonymous memory of the file's size, zero where nothing was
+// read: reading it never faults, whatever happens to the file meanwhile,
+// and its untouched pages take no memory.
+std::shared_ptr<ScanImage> ReadScanImage(const std::string &path)
 {
-    std::mutex &mutex = Engine().library.mappedMutex;
-    std::map<std::string, std::weak_ptr<MappedFile>> &files = Engine().library.mapped;
+    std::mutex &mutex = Engine().library.scannedMutex;
+    std::map<std::string, std::weak_ptr<ScanImage>> &files = Engine().library.scanned;
     std::lock_guard<std::mutex> lock(mutex);
-    if (std::shared_ptr<MappedFile> file = files[path].lock())
-        return file;
+    auto known = files.find(path);
+    if (known != files.end())
+        if (std::shared_ptr<ScanImage> file = known->second.lock())
+            return file;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat st;
-    void *data = MAP_FAILED;
-    if (fstat(fd, &st) == 0 && st.st_size > 0)
-        data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    void *memory = MAP_FAILED;
+    const uint64_t size = fstat(fd, &st) == 0 && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+    if (size && size <= SIZE_MAX / 2) {
+        memory = mmap(nullptr, size_t(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1,
+                      0);
+        if (memory == MAP_FAILED)
+            NoteMemoryShort();
+    }
+    unsigned char *image = memory == MAP_FAILED ? nullptr : static_cast<unsigned char *>(memory);
+    bool whole = image && ReadInto(fd, image, size, 0, std::min<uint64_t>(size, 12));
+    if (whole && size >= 12 && Big32(image) == Big32(reinterpret_cast<const unsigned char *>("ttcf"))) {
+        const uint64_t faces = Big32(image + 8);
+        whole = ReadInto(fd, image, size, 12, std::min<uint64_t>(faces, (size - 12) / 4) * 4);
+        for (uint64_t i = 0; whole && i < faces && 12 + (i + 1) * 4 <= size; i++)
+            whole = ReadFaceTables(fd, image, size, Big32(image + 12 + i * 4));
+    } else if (whole) {
+        whole = ReadFaceTables(fd, image, size, 0);
+    }
     close(fd);
-    if (data == MAP_FAILED)
-        return nullptr;
-    auto file = std::make_shared<MappedFile>();
-    file->data = static_cast<const unsigned char *>(data);
-    file->size = size_t(st.st_size);
+    ScanImage *made = whole ? new (std::nothrow) ScanImage : nullptr;
+    if (whole && !made)
+        NoteMemoryShort();
+    if (!made) {
+        if (image)
+            munmap(image, size_t(size));
+        return nullptr;  // cut short while read, unreadable, or no memory
+    }
+    mprotect(image, size_t(size), PROT_READ);
+    made->data = image;
+    made->size = size_t(size);
+    std::shared_ptr<ScanImage> file(made);  // these two may throw: the image goes with `made`
     files[path] = file;
     return file;
 }
@@ -73,9 +311,10 @@ std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
     std::mutex &mutex = Engine().library.readMutex;
     std::map<std::string, std::weak_ptr<const FontFileData>> &files = Engine().library.read;
     std::lock_guard<std::mutex> lock(mutex);
-    std::weak_ptr<const FontFileData> &slot = files[path];
-    if (std::shared_ptr<const FontFileData> file = slot.lock())
-        return file;
+    auto known = files.find(path);
+    if (known != files.end())
+        if (std::shared_ptr<const FontFileData> file = known->second.lock())
+            return file;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
@@ -86,6 +325,8 @@ std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
         // Anonymous pages made present at once: one call instead of a page
         // fault for every page the copy touches.
         void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory == MAP_FAILED)
+            NoteMemoryShort();
         unsigned char *bytes = memory == MAP_FAILED ? nullptr : static_cast<unsigned char *>(memory);
         size_t done = 0;
         while (bytes && done < size) {
@@ -96,19 +337,25 @@ std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path)
                 break;  // cut short while read: refused
             done += size_t(n);
         }
-        if (bytes && done == size)
-            file = std::shared_ptr<FontFileData>(new (std::nothrow) FontFileData);
-        if (file) {
+        FontFileData *made = bytes && done == size ? new (std::nothrow) FontFileData : nullptr;
+        if (bytes && done == size && !made)
+            NoteMemoryShort();
+        if (made) {
             mprotect(bytes, size, PROT_READ);
-            file->bytes = bytes;
-            file->size = size;
+            made->bytes = bytes;
+            made->size = size;
         } else if (bytes) {
             munmap(bytes, size);
         }
+        close(fd);
+        fd = -1;
+        if (made)
+            file.reset(made);  // these two may throw: the bytes go with `made`
     }
-    close(fd);
+    if (fd >= 0)
+        close(fd);
     if (file)
-        slot = file;
+        files[path] = file;
     return file;
 }
 

@@ -14,19 +14,24 @@
 
 namespace znvgdi {
 
-// The library; made on first use. Creating and freeing faces must hold
+// The library, on an allocator of ours (font_library.cpp); made on first
+// use, and at a later call again when memory ran short. Null while it
+// cannot be made. Creating and freeing faces must hold
 // LibraryMutex(); loading glyphs needs only the face's own lock.
 FT_Library FontLibrary();
 std::mutex &LibraryMutex();
 
-// A font file mapped into memory, for a quick look at its tables (the
-// catalog scan). The mapping goes with the last reference.
-struct MappedFile {
+// What the font list reads of a font file (the catalog scan): `size`
+// bytes, the file's length, of which the table directories and the tables
+// the list looks at are read with ordinary reads and the rest is zero. A
+// file cut short while it is read is refused (null), and one cut short
+// later changes nothing here. The memory goes with the last reference.
+struct ScanImage {
     const unsigned char *data = nullptr;
     size_t size = 0;
-    ~MappedFile();
+    ~ScanImage();
 };
-std::shared_ptr<MappedFile> MapFontFile(const std::string &path);
+std::shared_ptr<ScanImage> ReadScanImage(const std::string &path);
 
 // A font file read whole into memory, once, and shared by every face made
 // from it while any lives: cutting short or rewriting the file later
@@ -41,12 +46,12 @@ std::shared_ptr<const FontFileData> ReadFontFile(const std::string &path);
 
 // The library and the files open now, each path once (font_library.cpp).
 struct FontLibraryState {
-    std::once_flag made;
-    std::atomic<bool> ready{false};  // `library` is made (or failed)
+    std::mutex makeMutex;            // guards the making of `library`
+    std::atomic<bool> ready{false};  // `library` is made
     FT_Library library = nullptr;
     std::mutex mutex;
-    std::mutex mappedMutex;
-    std::map<std::string, std::weak_ptr<MappedFile>> mapped;
+    std::mutex scannedMutex;
+    std::map<std::string, std::weak_ptr<ScanImage>> scanned;
     std::mutex readMutex;
     std::map<std::string, std::weak_ptr<const FontFileData>> read;
 };

@@ -58,7 +58,7 @@ bool ResolveName(LPCSTR name, std::string &path)
 int ReadableFaces(const std::string &path, bool &fresh)
 {
     fresh = false;
-    std::shared_ptr<MappedFile> file = MapFontFile(path);
+    std::shared_ptr<ScanImage> file = ReadScanImage(path);
     if (!file || file->size < 12)
         return 0;
     const unsigned char *d = file->data;

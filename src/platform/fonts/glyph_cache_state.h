@@ -5,6 +5,8 @@
 #include "glyph_cache.h"
 #include "glyph_table.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -38,7 +40,22 @@ struct Shard {
     uint64_t hits = 0, misses = 0;  // counted here, under the shard's lock
 };
 
+// Frees a thread's recent-glyph table when the thread ends
+// (glyph_outline.cpp).
+void FreeThreadGlyphs(void *table);
+
+// The key under which each drawing thread's recent-glyph table is freed at
+// its exit. Made with the engine: a thread_local object with a destructor
+// would register that destructor at the thread's first draw, and glibc
+// aborts the process when that registration finds no memory.
+struct ThreadGlyphsKey {
+    pthread_key_t key{};
+    bool made = false;  // without it threads keep no table and draw all the same
+    ThreadGlyphsKey() { made = pthread_key_create(&key, FreeThreadGlyphs) == 0; }
+};
+
 struct GlyphCacheState {
+    ThreadGlyphsKey threadGlyphs;
     Shard shards[kShards];
     std::atomic<size_t> capacity{kDefaultCapacity};
     std::atomic<uint64_t> rasterised{0}, evicted{0};

@@ -1,9 +1,11 @@
 // glyph_outline.cpp - GetGlyphOutlineA: 1-bit glyph bitmaps and glyph
 // metrics, served from the glyph cache after the first rasterisation.
 #include "codepage.h"
+#include "font_engine_state.h"
 #include "font_instance.h"
 #include "font_object.h"
 #include "glyph_cache.h"
+#include "memory_short.h"
 
 #include <znvgdi_private.h>
 
@@ -12,6 +14,24 @@
 
 namespace znvgdi {
 namespace {
+
+// Inside this file a character code with this bit is a UTF-16 unit of a
+// wide call; an ANSI code never has it (see AnsiCode), so the caches key
+// the two apart.
+constexpr UINT kWideCode = 0x40000000;
+
+// An ANSI code as CharacterOf reads it: its low 16 bits.
+inline UINT AnsiCode(UINT code, UINT format)
+{
+    return code <= 0xFFFF || (format & GGO_GLYPH_INDEX) ? code : code & 0xFFFF;
+}
+
+// A wide call's code: wine reads only its low 16 bits, so a character
+// beyond them is never reached; by glyph index it is an A call's.
+inline UINT WideCode(UINT code, UINT format)
+{
+    return format & GGO_GLYPH_INDEX ? code : (code & 0xFFFF) | kWideCode;
+}
 
 FT_Fixed FixedOf(FIXED f)
 {
@@ -62,7 +82,9 @@ bool Oversized(const GlyphPlacement &place)
 GlyphChoice GlyphOf(FontInstance &font, UINT code, UINT format)
 {
     const bool byIndex = format & GGO_GLYPH_INDEX;
-    return font.Choose(byIndex ? code : CharacterOf(font, code), byIndex);
+    if (byIndex)
+        return font.Choose(code, true);
+    return font.Choose(code & kWideCode ? code & 0xFFFF : CharacterOf(font, code), false);
 }
 
 // Where a glyph's outline lands under the caller's matrix (none at the
@@ -104,8 +126,8 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
 // rasterises it. A larger bitmap keeps only its size and metrics
 // (bits.size() != result marks it).
-std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
-                                             bool render)
+std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
+                                       bool render)
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
@@ -126,7 +148,11 @@ std::shared_ptr<const CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT
     glyph->result = render ? DWORD(p.bytes) : 1;
     if (render && glyph->result && glyph->result <= kKeptBitmap) {
         glyph->bits.resize(glyph->result);
-        RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, glyph->bits.data());
+        if (!RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, glyph->bits.data())) {
+            glyph->result = GDI_ERROR;
+            glyph->bits.clear();
+            return glyph;
+        }
         CountRasterised();
     }
     return glyph;
@@ -148,7 +174,8 @@ bool RasteriseTiles(FontInstance &font, UINT code, UINT format, const MAT2 &mat,
         pitch = size_t(p.pitch);
         part = &whole;
     }
-    RasteriseGlyphTiles(*p.outline, p.place, bits, pitch, *part);
+    if (!RasteriseGlyphTiles(*p.outline, p.place, bits, pitch, *part))
+        return false;
     CountRasterised();
     return true;
 }
@@ -169,7 +196,8 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
     if (!buffer || !size)
         return needed;
     int levels = kind == GGO_GRAY2_BITMAP ? 4 : kind == GGO_GRAY4_BITMAP ? 16 : 64;
-    RasteriseGlyph(*p.outline, p.place, int(p.pitch), levels, static_cast<uint8_t *>(buffer));
+    if (!RasteriseGlyph(*p.outline, p.place, int(p.pitch), levels, static_cast<uint8_t *>(buffer)))
+        return GDI_ERROR;
     return needed;
 }
 
@@ -214,24 +242,26 @@ struct ThreadGlyphs {
 };
 
 // One pointer a thread, in the initial-exec model so that reaching it is a
-// single load instead of a call; the owner below frees it at thread exit.
+// single load instead of a call. Plain data: the table is freed through the
+// engine's thread key (glyph_cache_state.h), never a thread_local destructor.
 thread_local ThreadGlyphs *tGlyphs __attribute__((tls_model("initial-exec"))) = nullptr;
 
-struct ThreadGlyphsOwner {
-    ~ThreadGlyphsOwner()
-    {
-        delete tGlyphs;
-        tGlyphs = nullptr;
-    }
-};
-
+// The thread's table, made at its first glyph query; null when memory or the
+// key is short, and then the query goes to the shared cache alone.
 ThreadGlyphs *MakeThreadGlyphs()
 {
-    thread_local ThreadGlyphsOwner owner;
-    (void)owner;
-    if (!tGlyphs)
-        tGlyphs = new (std::nothrow) ThreadGlyphs;
-    return tGlyphs;
+    if (tGlyphs)
+        return tGlyphs;
+    const ThreadGlyphsKey &key = Engine().glyphCache.threadGlyphs;
+    if (!key.made)
+        return nullptr;
+    ThreadGlyphs *made = new (std::nothrow) ThreadGlyphs;
+    if (made && pthread_setspecific(key.key, made) != 0) {
+        delete made;
+        made = nullptr;
+    }
+    tGlyphs = made;
+    return made;
 }
 
 size_t RecentSlot(const GlyphKey &k)
@@ -329,6 +359,12 @@ __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs 
 
 }  // namespace
 
+void FreeThreadGlyphs(void *table)
+{
+    tGlyphs = nullptr;
+    delete static_cast<ThreadGlyphs *>(table);
+}
+
 }  // namespace znvgdi
 
 using namespace znvgdi;
@@ -405,7 +441,19 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     const size_t hash = GlyphKeyHash(key);
     std::shared_ptr<const CachedGlyph> found = FindGlyph(key, hash);
     if (!found) {
-        found = MakeGlyph(font, code, format, matrix, HintMode::Mono, true);
+        // A glyph made while memory ran short may be wrong (the face's
+        // glyph 0 for a character, say): it fails, and nothing keeps it.
+        const MemoryWatch watch;
+        std::shared_ptr<CachedGlyph> made = MakeGlyph(font, code, format, matrix, HintMode::Mono, true);
+        if (watch.Short()) {
+            made->result = GDI_ERROR;
+            made->bits.clear();
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            if (slot)
+                *slot = nullptr;
+            return made;
+        }
+        found = std::move(made);
         StoreGlyph(key, hash, found);
     }
     if (recent)
@@ -467,15 +515,20 @@ __attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format
         SetLastError(ERROR_INVALID_HANDLE);
         return GDI_ERROR;
     }
+    const MemoryWatch watch;
     if (kind == GGO_METRICS) {
         std::shared_ptr<const CachedGlyph> g = MakeGlyph(*font->instance, code, format, *matrix, HintMode::Metrics,
                                                          false);
+        if (watch.Short())
+            return OutOfMemory();
         if (g->result != GDI_ERROR && metrics)
             *metrics = g->metrics;
         return g->result;
     }
-    if (kind == GGO_GRAY2_BITMAP || kind == GGO_GRAY4_BITMAP || kind == GGO_GRAY8_BITMAP)
-        return GrayGlyph(*font->instance, code, format, kind, metrics, size, buffer, *matrix);
+    if (kind == GGO_GRAY2_BITMAP || kind == GGO_GRAY4_BITMAP || kind == GGO_GRAY8_BITMAP) {
+        const DWORD result = GrayGlyph(*font->instance, code, format, kind, metrics, size, buffer, *matrix);
+        return watch.Short() ? OutOfMemory() : result;
+    }
     if (kind != GGO_BITMAP)
         return GDI_ERROR;
 
@@ -527,18 +580,7 @@ DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD 
     return SharedGlyphQuery<Lend>(hdc, code, format, metrics, size, buffer, matrix, lent);
 }
 
-}  // namespace
-
-extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
-                                                    LPVOID buffer, const MAT2 *matrix)
-try {
-    return GlyphQuery<false>(hdc, code, format, metrics, size, buffer, matrix, nullptr);
-} catch (...) {
-    return OutOfMemory();  // allocation failed
-}
-
-extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix,
-                                                         const BYTE **bits)
+DWORD LentGlyphQuery(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix, const BYTE **bits)
 try {
     const uint8_t *lent = nullptr;
     const DWORD result = GlyphQuery<true>(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix, &lent);
@@ -551,9 +593,57 @@ try {
     return OutOfMemory();
 }
 
+DWORD GlyphPartQuery(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix, RECT *window, DWORD size,
+                     LPVOID buffer);
+
+}  // namespace
+
+extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                                                    LPVOID buffer, const MAT2 *matrix)
+try {
+    return GlyphQuery<false>(hdc, AnsiCode(code, format), format, metrics, size, buffer, matrix, nullptr);
+} catch (...) {
+    return OutOfMemory();  // allocation failed
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size,
+                                                    LPVOID buffer, const MAT2 *matrix)
+try {
+    return GlyphQuery<false>(hdc, WideCode(code, format), format, metrics, size, buffer, matrix, nullptr);
+} catch (...) {
+    return OutOfMemory();
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix,
+                                                         const BYTE **bits)
+{
+    return LentGlyphQuery(hdc, AnsiCode(code, GGO_BITMAP), metrics, matrix, bits);
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                          const MAT2 *matrix, const BYTE **bits)
+{
+    return LentGlyphQuery(hdc, WideCode(code, GGO_BITMAP), metrics, matrix, bits);
+}
+
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                                              const MAT2 *matrix, RECT *window, DWORD size,
                                                              LPVOID buffer)
+{
+    return GlyphPartQuery(hdc, AnsiCode(code, GGO_BITMAP), metrics, matrix, window, size, buffer);
+}
+
+extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPartW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                              const MAT2 *matrix, RECT *window, DWORD size,
+                                                              LPVOID buffer)
+{
+    return GlyphPartQuery(hdc, WideCode(code, GGO_BITMAP), metrics, matrix, window, size, buffer);
+}
+
+namespace {
+
+DWORD GlyphPartQuery(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix, RECT *window, DWORD size,
+                     LPVOID buffer)
 try {
     if (!matrix || !window)
         return GDI_ERROR;
@@ -613,3 +703,5 @@ try {
 } catch (...) {
     return OutOfMemory();
 }
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "font_instance.h"
 #include "font_object.h"
+#include "memory_short.h"
 
 #include <vector>
 
@@ -21,6 +22,92 @@ std::shared_ptr<FontObject> FontOf(HDC hdc)
         return nullptr;
     }
     return font;
+}
+
+// The sum of the cell widths of `count` UTF-16 units, each measured alone
+// (so each half of a surrogate pair is the missing glyph, as in wine).
+BOOL SumWidths(FontInstance *font, const WCHAR *wide, int count, LPSIZE size)
+{
+    LONG width = 0;
+    for (int i = 0; i < count; i++) {
+        int w = 0;
+        if (!font->CharWidth(wide[size_t(i)], &w)) {
+            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            return FALSE;
+        }
+        width += w;
+    }
+    size->cx = width;
+    size->cy = font->reported.height;
+    return TRUE;
+}
+
+// The checks of both text extents, in Windows' order; false when the call
+// is answered: with failure, or with 0 by 0 for an empty string. *font is
+// the realised font otherwise.
+bool StartTextExtent(HDC hdc, const void *string, int count, LPSIZE size, BOOL *answer, FontInstance **font,
+                     std::shared_ptr<FontObject> *object)
+{
+    *object = SelectedFont(hdc);
+    *answer = FALSE;
+    if (!*object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    if (!size || count < 0 || (count > 0 && !string)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    // An empty string measures nothing, even in a font that could not be
+    // realised (no fonts installed at all): Windows says 0 by 0.
+    if (count == 0) {
+        size->cx = 0;
+        size->cy = 0;
+        *answer = TRUE;
+        return false;
+    }
+    *font = (*object)->instance.get();
+    if (!*font) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    return true;
+}
+
+BOOL WideTextExtent(HDC hdc, LPCWSTR string, int count, LPSIZE size)
+{
+    std::shared_ptr<FontObject> object;
+    FontInstance *font = nullptr;
+    BOOL answer;
+    if (!StartTextExtent(hdc, string, count, size, &answer, &font, &object))
+        return answer;
+    return SumWidths(font, string, count, size);
+}
+
+// Wide codes are read whole: a character beyond 16 bits is measured by its
+// own glyph, where the font has one (wine does so here, unlike its glyph
+// calls). A range that runs backwards asks for nothing and succeeds.
+BOOL WideCharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
+{
+    std::shared_ptr<FontObject> object = FontOf(hdc);
+    if (!object)
+        return FALSE;
+    if (!widths) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    FontInstance *font = object->instance.get();
+    for (UINT code = first; code <= last; code++) {
+        int w = 0;
+        if (!font->CharWidth(code, &w)) {
+            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            return FALSE;
+        }
+        widths[code - first] = w;
+        if (code == last)
+            break;  // last may be the largest code
+    }
+    return TRUE;
 }
 
 BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
@@ -46,16 +133,21 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
+    const MemoryWatch watch;
     std::vector<WCHAR> wide(size_t(count) + 1);
     int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide.data(), count + 1);
     LONG width = 0;
     for (int i = 0; i < n; i++) {
         int w = 0;
         if (!font->CharWidth(wide[size_t(i)], &w)) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         width += w;
+    }
+    if (watch.Short()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the conversion, say, came out short
+        return FALSE;
     }
     size->cx = width;
     size->cy = font->reported.height;
@@ -92,6 +184,7 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
     }
     if (first > last || (doubleByte ? last > 0xffff || (first ^ last) > 0xff : last > 0xff))
         return FALSE;
+    const MemoryWatch watch;
     const CodePageTable *table = CodePageTableOf(codePage);
     // At most 256 codes (one high byte), two bytes each.
     const size_t count = size_t(last - first) + 1;
@@ -108,9 +201,9 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
     for (size_t i = 0; i < count; i++) {
         int w = 0;
         // Each code gives at least one character; should the conversion
-        // have failed (no memory for its table), the rest are U+0000.
-        if (!font->CharWidth(i < size_t(n > 0 ? n : 0) ? wide[i] : 0, &w)) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
+        // have failed (no memory for its table), the call fails below.
+        if (!font->CharWidth(i < size_t(n > 0 ? n : 0) ? wide[i] : 0, &w) || watch.Short()) {
+            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         widths[i] = w;
@@ -164,6 +257,22 @@ try {
 extern "C" ZNVGDI_API BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT widths)
 try {
     return CharWidths(hdc, first, last, widths);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+}
+
+extern "C" ZNVGDI_API BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR string, int count, LPSIZE size)
+try {
+    return WideTextExtent(hdc, string, count, size);
+} catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return FALSE;
+}
+
+extern "C" ZNVGDI_API BOOL WINAPI GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths)
+try {
+    return WideCharWidths(hdc, first, last, widths);
 } catch (...) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return FALSE;

@@ -182,6 +182,15 @@ typedef struct tagNEWTEXTMETRICA {
     UINT ntmAvgWidth;
 } NEWTEXTMETRICA, *LPNEWTEXTMETRICA;
 
+/* A code page's character sizes (GetCPInfo): the longest character in
+ * bytes, the default character, and the lead-byte ranges as pairs of
+ * first and last byte, ended by a pair of zeros. */
+typedef struct _cpinfo {
+    UINT MaxCharSize;
+    BYTE DefaultChar[2];
+    BYTE LeadByte[12];
+} CPINFO, *LPCPINFO;
+
 typedef struct tagFONTSIGNATURE { DWORD fsUsb[4]; DWORD fsCsb[2]; } FONTSIGNATURE;
 
 typedef struct tagNEWTEXTMETRICEXA {
@@ -343,6 +352,8 @@ typedef OLDFONTENUMPROCA FONTENUMPROCA;
 
 #define CP_ACP 0
 #define CP_UTF8 65001
+#define MAX_LEADBYTES 12
+#define MAX_DEFAULTCHAR 2
 #define MB_ERR_INVALID_CHARS 0x00000008
 #define WC_NO_BEST_FIT_CHARS 0x00000400
 
@@ -413,6 +424,12 @@ ZNVGDI_API BOOL WINAPI GetCharWidthA(HDC hdc, UINT first, UINT last, LPINT width
 ZNVGDI_API BOOL WINAPI GetCharWidth32A(HDC hdc, UINT first, UINT last, LPINT widths);
 ZNVGDI_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
                                          DWORD size, LPVOID buffer, const MAT2 *matrix);
+/* The wide forms take UTF-16 units: a code outside 0 to 0xFFFF, or either
+ * half of a surrogate pair, gives the font's missing glyph, as wine does. */
+ZNVGDI_API BOOL WINAPI GetTextExtentPoint32W(HDC hdc, LPCWSTR string, int count, LPSIZE size);
+ZNVGDI_API BOOL WINAPI GetCharWidth32W(HDC hdc, UINT first, UINT last, LPINT widths);
+ZNVGDI_API DWORD WINAPI GetGlyphOutlineW(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
+                                         DWORD size, LPVOID buffer, const MAT2 *matrix);
 
 /* Kernel. */
 ZNVGDI_API DWORD WINAPI GetLastError(void);
@@ -420,6 +437,8 @@ ZNVGDI_API void WINAPI SetLastError(DWORD code);
 ZNVGDI_API DWORD WINAPI GetVersion(void);
 ZNVGDI_API UINT WINAPI GetACP(void);
 ZNVGDI_API BOOL WINAPI IsDBCSLeadByte(BYTE byte);
+ZNVGDI_API BOOL WINAPI GetCPInfo(UINT codePage, LPCPINFO info);
+ZNVGDI_API LPSTR WINAPI CharNextA(LPCSTR position);
 ZNVGDI_API LPSTR WINAPI lstrcpyA(LPSTR destination, LPCSTR source);
 ZNVGDI_API BOOL WINAPI DisableThreadLibraryCalls(HMODULE module);
 ZNVGDI_API int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceCount,

@@ -43,6 +43,13 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMET
 ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                              const MAT2 *matrix, const BYTE **bits);
 
+/* The two calls above for a UTF-16 unit, as GetGlyphOutlineW reads it. */
+ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPartW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                                  const MAT2 *matrix, RECT *window, DWORD size,
+                                                  LPVOID buffer);
+ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
+                                              const MAT2 *matrix, const BYTE **bits);
+
 /* Which font set the enumeration calls report: the number changes whenever
  * the platform's list of fonts is made again (a font file added or removed,
  * fontconfig read afresh), and is the same while the list stays. 0 when it

@@ -153,9 +153,11 @@ TEST(CodePages, FromTheLocale)
         {"be_BY@latin", 1252},
         {"uz_UZ", 1252},
         {"uz_UZ@cyrillic", 1251},
-        // Wine gives UTF-8 here, which znvgdi has no ANSI table for.
-        {"hi_IN.UTF-8", 1252},
-        {"ka_GE", 1252},
+        // Languages without an ANSI code page of their own: wine gives UTF-8.
+        {"hi_IN.UTF-8", 65001},
+        {"ka_GE", 65001},
+        {"ks_IN@devanagari", 65001},
+        {"yi", 65001},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CodePageOfLocale(c.name), c.codePage) << (c.name ? c.name : "(null)");
