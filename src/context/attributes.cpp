@@ -1,5 +1,5 @@
-// The attribute and metric calls: queries, and setters that return what
-// they replaced; the platform's result unchanged, 0 with no active DC.
+// The attribute and metric calls: queries, and setters that give what they
+// replaced; the platform's value unchanged, 0 with no active DC.
 #include "context/attributes.h"
 
 namespace {
@@ -47,62 +47,86 @@ uint32_t WriteKnown(KnownAttribute *attribute, bool own, uint32_t wanted, uint32
     return previous;
 }
 
+// A colour from the platform: CLR_INVALID is its failure.
+Result ColorResult(COLORREF value, COLORREF *color)
+{
+    *color = value;
+    return value == CLR_INVALID ? FailureAsLeft() : Success();
+}
+
+// A mode from the platform: 0 is its failure.
+Result ModeResult(int value, int *mode)
+{
+    *mode = value;
+    return value == 0 ? FailureAsLeft() : Success();
+}
+
 }  // namespace
 
-COLORREF QueryBkColor(ZNV_Context *context)
+Result QueryBkColor(ZNV_Context *context, COLORREF *color)
 {
     HDC dc = ActiveDC(context);
-    return dc ? ReadKnown(&context->known.bkColor, OwnDC(context, dc), [dc] { return GetBkColor(dc); }) : 0;
+    return ColorResult(dc ? ReadKnown(&context->known.bkColor, OwnDC(context, dc), [dc] { return GetBkColor(dc); }) : 0,
+                       color);
 }
 
-COLORREF ReplaceBkColor(ZNV_Context *context, COLORREF color)
+Result ReplaceBkColor(ZNV_Context *context, COLORREF color, COLORREF *previous)
 {
     HDC dc = ActiveDC(context);
-    return dc ? WriteKnown(&context->known.bkColor, OwnDC(context, dc), color, CLR_INVALID,
-                           [dc, color] { return SetBkColor(dc, color); })
-              : 0;
+    return ColorResult(dc ? WriteKnown(&context->known.bkColor, OwnDC(context, dc), color, CLR_INVALID,
+                                       [dc, color] { return SetBkColor(dc, color); })
+                          : 0,
+                       previous);
 }
 
-int QueryBkMode(ZNV_Context *context)
+Result QueryBkMode(ZNV_Context *context, int *mode)
 {
     HDC dc = ActiveDC(context);
-    return dc ? (int)ReadKnown(&context->known.bkMode, OwnDC(context, dc), [dc] { return (uint32_t)GetBkMode(dc); })
-              : 0;
+    if (!dc) {
+        *mode = 0;
+        return Success();
+    }
+    return ModeResult(
+        (int)ReadKnown(&context->known.bkMode, OwnDC(context, dc), [dc] { return (uint32_t)GetBkMode(dc); }), mode);
 }
 
-int ReplaceBkMode(ZNV_Context *context, int mode)
+Result ReplaceBkMode(ZNV_Context *context, int mode, int *previous)
 {
     HDC dc = ActiveDC(context);
-    return dc ? (int)WriteKnown(&context->known.bkMode, OwnDC(context, dc), (uint32_t)mode, 0u,
-                                [dc, mode] { return (uint32_t)SetBkMode(dc, mode); })
-              : 0;
+    if (!dc) {
+        *previous = 0;
+        return Success();
+    }
+    return ModeResult((int)WriteKnown(&context->known.bkMode, OwnDC(context, dc), (uint32_t)mode, 0u,
+                                      [dc, mode] { return (uint32_t)SetBkMode(dc, mode); }),
+                      previous);
 }
 
-COLORREF QueryTextColor(ZNV_Context *context)
+Result QueryTextColor(ZNV_Context *context, COLORREF *color)
 {
     HDC dc = ActiveDC(context);
-    return dc ? ReadKnown(&context->known.textColor, OwnDC(context, dc), [dc] { return GetTextColor(dc); }) : 0;
+    return ColorResult(
+        dc ? ReadKnown(&context->known.textColor, OwnDC(context, dc), [dc] { return GetTextColor(dc); }) : 0, color);
 }
 
-COLORREF ReplaceTextColor(ZNV_Context *context, COLORREF color)
+Result ReplaceTextColor(ZNV_Context *context, COLORREF color, COLORREF *previous)
 {
     HDC dc = ActiveDC(context);
-    return dc ? WriteKnown(&context->known.textColor, OwnDC(context, dc), color, CLR_INVALID,
-                           [dc, color] { return SetTextColor(dc, color); })
-              : 0;
+    return ColorResult(dc ? WriteKnown(&context->known.textColor, OwnDC(context, dc), color, CLR_INVALID,
+                                       [dc, color] { return SetTextColor(dc, color); })
+                          : 0,
+                       previous);
 }
 
 // A null output record would be written through by the platform (wine
 // faults on it): refused with the invalid-parameter code instead.
-BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
+Result QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
 {
     HDC dc = ActiveDC(context);
     if (!dc)
-        return FALSE;
-    if (!width) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+        return FailureAsLeft();
+    if (!width)
+        return Failure(ERROR_INVALID_PARAMETER);
     // Windows under wine writes two widths for a code whose high byte leads
     // no character of the font's code page: never past the host's one.
     INT widths[2] = {0, 0};
@@ -110,22 +134,20 @@ BOOL QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)
     // scalar value.
     if (GetACP() == 65001) {
         if (!GetCharWidth32W(dc, code, code, widths))
-            return FALSE;
+            return FailureAsLeft();
     } else if (!GetCharWidthA(dc, code, code, widths)) {
-        return FALSE;
+        return FailureAsLeft();
     }
     *width = widths[0];
-    return TRUE;
+    return Success();
 }
 
-BOOL QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics)
+Result QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics)
 {
     HDC dc = ActiveDC(context);
     if (!dc)
-        return FALSE;
-    if (!metrics) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return GetTextMetricsA(dc, metrics);
+        return FailureAsLeft();
+    if (!metrics)
+        return Failure(ERROR_INVALID_PARAMETER);
+    return GetTextMetricsA(dc, metrics) ? Success() : FailureAsLeft();
 }

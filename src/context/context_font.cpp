@@ -11,25 +11,14 @@ namespace {
 
 enum { FACE_BUFFER = 128 };
 
-// The failure's last-error code. A platform that fails without setting one
-// (wine does, when its handle table is full) leaves 0, or any stale code;
-// those that would read as success (0), as "created, not selected" (1) or
-// as a null argument (-1) become ERROR_CAN_NOT_COMPLETE.
-int32_t FailureCode(DWORD error)
-{
-    int32_t code = static_cast<int32_t>(error);
-    if (code == 0 || code == 1 || code == -1)
-        return ERROR_CAN_NOT_COMPLETE;
-    return code;
-}
-
 }  // namespace
 
-int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
+Result SetContextFont(ZNV_Context *context, ZNV_FontDesc *description, bool *selected)
 {
     HDC dc = ActiveDC(context);
+    *selected = true;
     if (ReuseKeptFont(&context->kept, context->font, dc, context->memDC, context->fonts, description))
-        return 0;
+        return Success();
     const KeptFontStamp stamp = ReadKeptFontStamp();
     const ZNV_FontDesc asked = *description;
     context->kept.valid = 0;
@@ -55,12 +44,15 @@ int32_t SetContextFont(ZNV_Context *context, ZNV_FontDesc *description)
                                 static_cast<DWORD>(description->underline), static_cast<DWORD>(description->strikeOut),
                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 DEFAULT_PITCH | FF_DONTCARE, face);
-    if (!context->font)
-        return FailureCode(GetLastError());
+    if (!context->font) {
+        *selected = false;
+        return FailureAsLeft();
+    }
 
     HGDIOBJ displaced = dc ? SelectObject(dc, context->font) : nullptr;
     StoreSavedObject(displaced);
     context->known.fontPrivate = dc && dc == context->memDC && displaced;
     KeepFont(&context->kept, stamp, &asked, description, context->font, dc, context->memDC, displaced, context->fonts);
-    return displaced ? 0 : 1;
+    *selected = displaced != nullptr;
+    return Success();
 }

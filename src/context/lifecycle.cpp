@@ -5,11 +5,12 @@
 #include "context/lifecycle.h"
 #include "fonts/catalog.h"
 
-ZNV_Context *CreateContext(void)
+Result CreateContext(ZNV_Context **made)
 {
+    *made = nullptr;
     ZNV_Context *context = static_cast<ZNV_Context *>(calloc(1, sizeof(ZNV_Context)));
     if (!context)
-        return nullptr;
+        return FailureAsLeft();
     // Zeroed, so that every later read of the scratch records is defined.
     context->logFont = static_cast<LOGFONTA *>(calloc(1, sizeof(LOGFONTA)));
     context->glyphMetrics = static_cast<GLYPHMETRICS *>(calloc(1, sizeof(GLYPHMETRICS)));
@@ -17,13 +18,14 @@ ZNV_Context *CreateContext(void)
         free(context->logFont);
         free(context->glyphMetrics);
         free(context);
-        return nullptr;
+        return FailureAsLeft();
     }
     context->fonts = BuildCatalog(&context->sharedFonts);
-    return context;
+    *made = context;
+    return Success();
 }
 
-uint8_t BindTarget(ZNV_Context *context, ZNV_DeviceTarget *device, ZNV_BitmapTarget *bitmap)
+Result BindTarget(ZNV_Context *context, ZNV_DeviceTarget *device, ZNV_BitmapTarget *bitmap)
 {
     // A new memory DC holds none of the context's font, and none of the
     // attributes the old one had.
@@ -35,14 +37,14 @@ uint8_t BindTarget(ZNV_Context *context, ZNV_DeviceTarget *device, ZNV_BitmapTar
             DeleteDC(context->memDC);
         context->memDC = CreateCompatibleDC(nullptr);
         context->device = nullptr;
-        return 0;
+        return Success();
     }
     if (!device)
-        return 1;
+        return FailureAsLeft();
     // An existing memory DC stays and remains the active DC.
     context->device = device;
     context->bitmap = nullptr;
-    return 0;
+    return Success();
 }
 
 void DestroyContext(ZNV_Context *context)

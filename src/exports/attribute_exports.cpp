@@ -3,10 +3,18 @@
 
 namespace {
 
-// Three color calls report a platform failure as 0.
-int32_t ColorOrZero(COLORREF color)
+// Three color calls report a failure as 0.
+int32_t ColorOrZero(Result result, COLORREF color)
 {
-    return color == CLR_INVALID ? 0 : static_cast<int32_t>(color);
+    LeaveLastError(result);
+    return result.failed ? 0 : static_cast<int32_t>(color);
+}
+
+// The metric calls report a failure by its last-error code.
+int32_t CodeOf(Result result)
+{
+    LeaveLastError(result);
+    return static_cast<int32_t>(result.code);
 }
 
 }  // namespace
@@ -15,35 +23,45 @@ extern "C" int32_t ZNV_GetBkColor(ZNV_Context *context)
 {
     if (!context)
         return -1;
-    return ColorOrZero(QueryBkColor(context));
+    COLORREF color;
+    const Result result = QueryBkColor(context, &color);
+    return ColorOrZero(result, color);
 }
 
 extern "C" int32_t ZNV_SetBkColor(ZNV_Context *context, COLORREF color)
 {
     if (!context)
         return -1;
-    return ColorOrZero(ReplaceBkColor(context, color));
+    COLORREF previous;
+    const Result result = ReplaceBkColor(context, color, &previous);
+    return ColorOrZero(result, previous);
 }
 
 extern "C" int32_t ZNV_GetBkMode(ZNV_Context *context)
 {
     if (!context)
         return -1;
-    return QueryBkMode(context);
+    int mode;
+    LeaveLastError(QueryBkMode(context, &mode));
+    return mode;
 }
 
 extern "C" int32_t ZNV_SetBkMode(ZNV_Context *context, int32_t mode)
 {
     if (!context)
         return -1;
-    return ReplaceBkMode(context, mode);
+    int previous;
+    LeaveLastError(ReplaceBkMode(context, mode, &previous));
+    return previous;
 }
 
 extern "C" int32_t ZNV_GetTextColor(ZNV_Context *context)
 {
     if (!context)
         return -1;
-    return ColorOrZero(QueryTextColor(context));
+    COLORREF color;
+    const Result result = QueryTextColor(context, &color);
+    return ColorOrZero(result, color);
 }
 
 extern "C" int32_t ZNV_SetTextColor(ZNV_Context *context, COLORREF color)
@@ -51,26 +69,21 @@ extern "C" int32_t ZNV_SetTextColor(ZNV_Context *context, COLORREF color)
     if (!context)
         return -1;
     // Unlike the other color calls, a failure here reports the error code.
-    COLORREF previous = ReplaceTextColor(context, color);
-    if (previous == CLR_INVALID)
-        return static_cast<int32_t>(GetLastError());
-    return static_cast<int32_t>(previous);
+    COLORREF previous;
+    const Result result = ReplaceTextColor(context, color, &previous);
+    return result.failed ? CodeOf(result) : static_cast<int32_t>(previous);
 }
 
 extern "C" int32_t ZNV_GetCharWidth(ZNV_Context *context, uint32_t code, int32_t *width)
 {
     if (!context)
         return -1;
-    if (QueryCharWidth(context, code, width))
-        return 0;
-    return static_cast<int32_t>(GetLastError());
+    return CodeOf(QueryCharWidth(context, code, width));
 }
 
 extern "C" int32_t ZNV_GetTextMetrics(ZNV_Context *context, TEXTMETRICA *metrics)
 {
     if (!context)
         return -1;
-    if (QueryTextMetrics(context, metrics))
-        return 0;
-    return static_cast<int32_t>(GetLastError());
+    return CodeOf(QueryTextMetrics(context, metrics));
 }

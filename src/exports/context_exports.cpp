@@ -3,7 +3,9 @@
 
 extern "C" ZNV_Context *ZNV_Initialize(void)
 {
-    return CreateContext();
+    ZNV_Context *context;
+    LeaveLastError(CreateContext(&context));
+    return context;
 }
 
 extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device, uint32_t, ZNV_BitmapTarget *bitmap,
@@ -11,7 +13,9 @@ extern "C" uint8_t ZNV_SetDevice(ZNV_Context *context, ZNV_DeviceTarget *device,
 {
     if (!context)
         return 1;
-    return BindTarget(context, device, bitmap);
+    const Result result = BindTarget(context, device, bitmap);
+    LeaveLastError(result);
+    return result.failed ? 1 : 0;
 }
 
 extern "C" uint8_t ZNV_Release(ZNV_Context *context)

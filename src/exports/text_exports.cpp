@@ -10,9 +10,9 @@ extern "C" int32_t ZNV_GetTextExtent(ZNV_Context *context, const char *string, S
 {
     if (!context)
         return -1;
-    if (MeasureTextExtent(context, string, extent))
-        return 0;
-    return static_cast<int32_t>(GetLastError());
+    const Result result = MeasureTextExtent(context, string, extent);
+    LeaveLastError(result);
+    return static_cast<int32_t>(result.code);
 }
 
 extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextRequest *request,
@@ -20,7 +20,8 @@ extern "C" int32_t ZNV_ExtTextOut(ZNV_Context *context, int32_t x, int32_t y, co
 {
     if (!context)
         return -1;
-    DrawTextRequest(context, x, y, request);
+    // The draw reports nothing but the last-error code it leaves.
+    LeaveLastError(DrawTextRequest(context, x, y, request));
     return 0;
 }
 
@@ -31,12 +32,22 @@ extern "C" int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x, int32_
     if (!context || !description || !request)
         return 1;
     // Without its font selected the draw would use whatever the DC holds.
-    if (SetContextFont(context, description) != 0)
+    bool selected;
+    const Result font = SetContextFont(context, description, &selected);
+    if (font.failed || !selected) {
+        LeaveLastError(font);
         return 1;
-    ReplaceBkColor(context, request->bkColor);
-    ReplaceBkMode(context, request->bkMode);
-    ReplaceTextColor(context, request->textColor);
-    DrawTextRequest(context, x, y, request);
+    }
+    // The attributes' failures leave their codes; the draw goes on.
+    COLORREF previousColor;
+    int previousMode;
+    Result last = ReplaceBkColor(context, request->bkColor, &previousColor);
+    const Result mode = ReplaceBkMode(context, request->bkMode, &previousMode);
+    last = mode.failed ? mode : last;
+    const Result text = ReplaceTextColor(context, request->textColor, &previousColor);
+    last = text.failed ? text : last;
+    const Result draw = DrawTextRequest(context, x, y, request);
+    LeaveLastError(draw.failed ? draw : last);
     return 0;
 }
 

@@ -47,13 +47,11 @@ int CALLBACK EnumFontCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD f
     return 1;
 }
 
-int32_t ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue)
+Result ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue)
 {
     FontEnumRecord *record = static_cast<FontEnumRecord *>(malloc(sizeof(FontEnumRecord)));
-    if (!record) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    if (!record)
+        return Failure(ERROR_NOT_ENOUGH_MEMORY);
     record->hdc = dc;
     record->callback = callback;
     record->userValue = userValue;
@@ -62,7 +60,7 @@ int32_t ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM 
     // Without a DC, or a callback to call, there is nothing to report.
     // The platform reports running out of memory through the last error
     // only: it is cleared for the enumeration and given back after it.
-    int32_t result = 0;
+    Result result = Success();
     if (record->hdc && record->callback) {
         const DWORD before = GetLastError();
         SetLastError(ERROR_SUCCESS);
@@ -71,10 +69,9 @@ int32_t ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM 
             EnumFontsA(record->hdc, face, EnumFontCallback, param);
         else
             EnumFontsA(record->hdc, nullptr, EnumFaceCallback, param);
-        if (record->exhausted || GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
-            result = ERROR_NOT_ENOUGH_MEMORY;  // cut short: some fonts were not reported
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        } else
+        if (record->exhausted || GetLastError() == ERROR_NOT_ENOUGH_MEMORY)
+            result = Failure(ERROR_NOT_ENOUGH_MEMORY);  // cut short: some fonts were not reported
+        else
             SetLastError(before);
     }
     free(record);

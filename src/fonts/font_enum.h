@@ -4,6 +4,7 @@
 #ifndef FONTS_FONT_ENUM_H
 #define FONTS_FONT_ENUM_H
 
+#include "common/result.h"
 #include "znv.h"
 #include "platform/platform.h"
 
@@ -17,9 +18,10 @@ struct FontEnumRecord {
 };
 
 /* Reports every TrueType font of `face` (null: of every face) on `dc` to
- * `callback`; nothing without a DC or a callback. 0, or ERROR_NOT_ENOUGH_MEMORY
- * when memory ran out before every font was reported. */
-int32_t ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue);
+ * `callback`; nothing without a DC or a callback. Fails with
+ * ERROR_NOT_ENOUGH_MEMORY when memory ran out before every font was
+ * reported. */
+Result ReportFonts(HDC dc, const char *face, ZNV_FontEnumProc callback, LPARAM userValue);
 
 /* EnumFontsA callback of the all-faces route: enumerates the fonts of each
  * TrueType face. `param` is the FontEnumRecord. Always returns 1. */

@@ -37,6 +37,8 @@ struct Walk {
     bool singleByte;            // the ANSI code page is one of the single-byte ones
     bool utf8;                  // the ANSI code page is UTF-8: characters are its sequences
     bool queryFailed;           // a glyph size query failed
+    Result error;               // the last glyph call that failed and set a code
+    DWORD lastCode;             // the last-error code as the walk last saw it
     bool topFirst;              // the next whole glyph's row order (alternates)
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
@@ -82,17 +84,31 @@ Character ReadCharacter(const char *position, bool leadBytes)
     return c;
 }
 
+// A glyph call that failed. Some failures set no code (a glyph the font
+// cannot load): only one that changed the code is the walk's error, which
+// the draw leaves unless a later call sets another.
+void NoteFailedCall(Walk *walk)
+{
+    const DWORD code = GetLastError();
+    if (code != walk->lastCode) {
+        walk->error = Failure(code);
+        walk->lastCode = code;
+    }
+}
+
 // GetGlyphOutlineA for one character (size 0 and no buffer ask for the
 // size). A character without a code asks for nothing.
-int32_t FetchGlyph(const Walk *walk, const Character &c, DWORD size, void *buffer)
+int32_t FetchGlyph(Walk *walk, const Character &c, DWORD size, void *buffer)
 {
     if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
-    if (c.wide)
-        return (int32_t)GetGlyphOutlineW(walk->dc, c.code, GGO_BITMAP, walk->context->glyphMetrics, size, buffer,
-                                         walk->matrix);
-    return (int32_t)GetGlyphOutlineA(walk->dc, c.code & 0xFFFF, GGO_BITMAP, walk->context->glyphMetrics, size, buffer,
-                                     walk->matrix);
+    const DWORD result = c.wide ? GetGlyphOutlineW(walk->dc, c.code, GGO_BITMAP, walk->context->glyphMetrics, size,
+                                                   buffer, walk->matrix)
+                                : GetGlyphOutlineA(walk->dc, c.code & 0xFFFF, GGO_BITMAP, walk->context->glyphMetrics,
+                                                   size, buffer, walk->matrix);
+    if (result == GDI_ERROR)
+        NoteFailedCall(walk);
+    return (int32_t)result;
 }
 
 // The pen at the start of the next line.
@@ -257,15 +273,20 @@ int64_t FetchGlyphPart(Walk *walk, const Character &c, const RECT &asked, RECT *
 {
     *part = asked;
     DWORD size = GlyphPart(walk->dc, c, walk->context->glyphMetrics, walk->matrix, part, 0, nullptr);
-    if (size == GDI_ERROR)
+    if (size == GDI_ERROR) {
+        NoteFailedCall(walk);
         return -1;
+    }
     if (size == 0)
         return 0;
     *bits = ReserveGlyphBuffer(&walk->glyph, (size_t)size);
     if (!*bits)
         return -1;
     *part = asked;
-    if (GlyphPart(walk->dc, c, walk->context->glyphMetrics, walk->matrix, part, size, *bits) != size)
+    const DWORD fetched = GlyphPart(walk->dc, c, walk->context->glyphMetrics, walk->matrix, part, size, *bits);
+    if (fetched == GDI_ERROR)
+        NoteFailedCall(walk);
+    if (fetched != size)
         return -1;
     // Rows the platform claims beyond the bytes it returned are not read.
     const int64_t partBytes = (part->right - part->left) / 8;
@@ -328,6 +349,8 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
     // The first row's part shows the grid: its rows are one tile row.
     RECT part = {0, 0, width, 1};
     DWORD size = GlyphPart(walk->dc, c, metrics, walk->matrix, &part, 0, nullptr);
+    if (size == GDI_ERROR)
+        NoteFailedCall(walk);
     if (size == GDI_ERROR || size == 0 || part.top != 0 || part.bottom <= 0 || part.right <= part.left)
         return true;
     const int64_t tileRows = part.bottom;
@@ -399,12 +422,14 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, Step *step)
 // The size query of a character. Where the platform lends the bitmap of a
 // glyph it keeps whole, the query stands for the fetch as well: the record
 // holds what the fetch would have written.
-int32_t QueryGlyph(const Walk *walk, const Character &c, const uint8_t **lent)
+int32_t QueryGlyph(Walk *walk, const Character &c, const uint8_t **lent)
 {
     *lent = nullptr;
     if (!c.hasCode || !walk->dc)
         return GLYPH_FAILED;
     const int32_t size = (int32_t)GlyphLent(walk->dc, c, walk->context->glyphMetrics, walk->matrix, lent);
+    if (size == GLYPH_FAILED)
+        NoteFailedCall(walk);
     if (size <= 0 || size > GLYPH_PART_MIN_SIZE)
         *lent = nullptr;  // drawn, if at all, by the paths for large glyphs
     return size;
@@ -482,65 +507,62 @@ int32_t UsableLength(const ZNV_TextRequest *request)
 // The stack block for short texts: up to 63 bytes (42 in UTF-8).
 const size_t SHORT_TEXT_BYTES = 256;
 
-// An error code that no system call sets (bit 29 marks the codes of
-// applications): still there after the walk, it shows that no call in the
-// walk set one.
-const DWORD WALK_LEFT_NO_ERROR = 0x20A5E7C1u;
-
 // Whether measuring `text` would ask the platform only for characters the
 // walk asked for: no empty line (measured as "l") and, outside the
 // single-byte code pages, no byte that a multibyte character could begin
 // with, so that each character decodes as the walk decoded it.
 bool MeasuresOnlyWalkedCharacters(const char *text, bool singleByte)
 {
-    if (!singleByte)
-        for (const char *p = text; *p; ++p)
-            if ((unsigned char)*p >= 0x80)
-                return false;
-    // Lines split as the measurement splits them; each must have a byte.
+    // One pass: lines split as the measurement splits them, at every CR or
+    // LF (a pair taken as one break); each line must have a byte.
+    bool lineHasByte = false;
     const char *p = text;
     for (;;) {
-        size_t count = strcspn(p, "\r\n");
-        if (count == 0)
+        const unsigned char c = (unsigned char)*p;
+        if (c == 0)
+            return lineHasByte;
+        if (c == '\r' || c == '\n') {
+            if (!lineHasByte)
+                return false;
+            p += LineBreakLength(p);
+            lineHasByte = false;
+            continue;
+        }
+        if (!singleByte && c >= 0x80)
             return false;
-        p += count;
-        if (!*p)
-            return true;
-        p += LineBreakLength(p);
+        lineHasByte = true;
+        ++p;
     }
 }
 
-// The layout preparation measured the text only where a pen move reads the
-// extent, but the measurement leaves its error code when it fails, and that
-// code is what the host sees unless a later call sets another. So: a code
-// set in the walk stands; otherwise the code from before is put back and,
-// unless the walk proved that the measurement succeeds, it is made now, on
-// the text as the request gave it. The proof: every character was asked
-// for with success, so the DC and its font answer for them, and the
-// measurement asks for no other.
-void SettleLastError(const Walk *walk, DWORD before, bool walkedAll, int32_t direction, char *textCopy)
+// The error the measurement would have left, where the layout preparation
+// did not measure: it measured only where a pen move reads the extent, but
+// the measurement leaves its code when it fails, and that code is what the
+// host sees unless a glyph call of the walk fails after it. None where the
+// walk proved that the measurement succeeds: every character was asked for
+// with success, so the DC and its font answer for them, and the
+// measurement asks for no other. Else the text is measured now, as the
+// request gave it.
+Result MeasurementError(const Walk *walk, bool walkedAll, int32_t direction, char *textCopy)
 {
-    if (GetLastError() != WALK_LEFT_NO_ERROR)
-        return;
-    SetLastError(before);
     if (walkedAll && !walk->queryFailed && MeasuresOnlyWalkedCharacters(textCopy, walk->singleByte))
-        return;
+        return Success();
     if (!walk->utf8 && (direction == 1 || direction == 3))
         _strrev(textCopy);  // back to the request's order (UTF-8 layouts leave it)
     SIZE extent;
-    MeasureTextExtent(walk->context, textCopy, &extent);
+    return MeasureTextExtent(walk->context, textCopy, &extent);
 }
 
 }  // namespace
 
-void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextRequest *request)
+Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextRequest *request)
 {
     Walk walk;
     walk.context = context;
     walk.dc = ActiveDC(context);
     // The colour is read once: the platform's value as it stands, 0 with no
     // active DC.
-    walk.color = QueryTextColor(context);
+    (void)QueryTextColor(context, &walk.color);
     walk.orientation = BoundOrientation(context);
     walk.pen.x = x;
     walk.pen.y = y;
@@ -551,6 +573,7 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
     walk.singleByte = IsSingleByte(codePage);
     walk.utf8 = codePage == UTF8_CODE_PAGE;
     walk.queryFailed = false;
+    walk.error = Success();
     walk.topFirst = false;
 
     // The line pitch is the font's height; with no font to read there is
@@ -578,7 +601,7 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
         // Nothing can be drawn, but the angle keeps its step per draw.
         MAT2 matrix;
         SetupRotation(context, &matrix);
-        return;
+        return Success();
     }
     char *layout = textCopy + length + 1;
     if (length > 0)
@@ -588,13 +611,10 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
 
     MAT2 matrix;
     SIZE extent = {0, 0};
+    Result measurement = Success();
     const bool measured = PrepareLayout(context, &extent, length, direction, walk.utf8, textCopy, layout, &walk.pen.x,
-                                        &walk.pen.y);
-    DWORD before = 0;
-    if (!measured) {
-        before = GetLastError();
-        SetLastError(WALK_LEFT_NO_ERROR);
-    }
+                                        &walk.pen.y, &measurement);
+    walk.lastCode = GetLastError();
     SetupRotation(context, &matrix);
     walk.matrix = &matrix;
     walk.raster = PrepareRaster(context->bitmap, walk.orientation, walk.color);
@@ -614,9 +634,12 @@ void DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_TextR
         while (*cursor)
             GlyphStep(&walk, &cursor);
     FreeGlyphBuffer(&walk.glyph);
-    if (!measured)
-        SettleLastError(&walk, before, finite && direction >= 0 && direction <= 3, direction, textCopy);
+    // The measurement comes before the walk: a glyph call that fails in the
+    // walk leaves the last code.
+    if (!walk.error.failed && !measured)
+        measurement = MeasurementError(&walk, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
     if (textCopy != shortText)
         free(textCopy);
+    return walk.error.failed ? walk.error : measurement;
 }

@@ -121,7 +121,7 @@ int32_t LayOutUtf8(const char *text, bool reversed, bool onePerLine, char *layou
 }  // namespace
 
 bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, bool utf8, char *textCopy,
-                   char *layout, int32_t *penX, int32_t *penY)
+                   char *layout, int32_t *penX, int32_t *penY, Result *measurement)
 {
     const double degrees = DegreesFromRadians(BoundAngle(context));
     const int32_t orientation = BoundOrientation(context);
@@ -137,7 +137,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
                        (direction == 3 || (direction == 1 && orientation >= 0 && orientation <= 3));
     const bool measured = moves || !ActiveDC(context);
     if (measured)
-        MeasureTextExtent(context, textCopy, extent);
+        *measurement = MeasureTextExtent(context, textCopy, extent);
 
     if (utf8) {
         // Characters, not bytes: the text copy stays as it is.
@@ -151,7 +151,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     }
 
     switch (direction) {
-    case 0: memcpy(layout, textCopy, strlen(textCopy) + 1); break;
+    case 0: memcpy(layout, textCopy, (size_t)length + 1); break;  // the copy holds no NUL before its end
     case 1:
         _strrev(textCopy);
         memcpy(layout, textCopy, strlen(textCopy) + 1);

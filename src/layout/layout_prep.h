@@ -5,6 +5,7 @@
 #ifndef LAYOUT_LAYOUT_PREP_H
 #define LAYOUT_LAYOUT_PREP_H
 
+#include "common/result.h"
 #include "context/context.h"
 
 /* `length` is the byte count of textCopy before its NUL (0 or more);
@@ -15,10 +16,10 @@
  * and 3 reverse textCopy in place. An unknown direction leaves
  * `layout` holding the empty string; a failed measurement leaves `extent`
  * at 0 by 0, so the pen does not move. The text is measured only where a
- * pen move reads the extent or no active DC makes the measurement fail;
- * false when it was not, so that the caller settles the last-error code
- * the measurement would have left (see SettleLastError). */
+ * pen move reads the extent or no active DC makes the measurement fail:
+ * true then, with *measurement its result; false when it was not, so that
+ * the caller finds the error the measurement would have left. */
 bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, bool utf8, char *textCopy,
-                   char *layout, int32_t *penX, int32_t *penY);
+                   char *layout, int32_t *penX, int32_t *penY, Result *measurement);
 
 #endif /* LAYOUT_LAYOUT_PREP_H */

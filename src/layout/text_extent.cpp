@@ -17,23 +17,19 @@ const size_t SHORT_LINE_UNITS = 256;
 
 // Measures a line of UTF-8 text by its UTF-16 units: each character as the
 // walk draws it, each half of a pair as its own unit.
-BOOL MeasureUtf8Line(HDC dc, const char *line, size_t count, SIZE *size)
+Result MeasureUtf8Line(HDC dc, const char *line, size_t count, SIZE *size)
 {
-    if (count > INT32_MAX) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (count > INT32_MAX)
+        return Failure(ERROR_INVALID_PARAMETER);
     WCHAR shortLine[SHORT_LINE_UNITS];
     WCHAR *units = shortLine;
     if (count > SHORT_LINE_UNITS) {
         units = static_cast<WCHAR *>(malloc(count * sizeof(WCHAR)));
-        if (!units) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-            return FALSE;
-        }
+        if (!units)
+            return Failure(ERROR_NOT_ENOUGH_MEMORY);
     }
     const size_t n = Utf8ToUtf16(line, count, units);
-    const BOOL measured = GetTextExtentPoint32W(dc, units, static_cast<int>(n), size);
+    const Result measured = GetTextExtentPoint32W(dc, units, static_cast<int>(n), size) ? Success() : FailureAsLeft();
     if (units != shortLine)
         free(units);
     return measured;
@@ -42,27 +38,23 @@ BOOL MeasureUtf8Line(HDC dc, const char *line, size_t count, SIZE *size)
 // Measures `count` bytes at `line`; an empty line counts as one "l". The
 // count is in bytes, as the platform counts, so a line of double-byte
 // characters is measured whole.
-BOOL MeasureLine(HDC dc, const char *line, size_t count, bool utf8, SIZE *size)
+Result MeasureLine(HDC dc, const char *line, size_t count, bool utf8, SIZE *size)
 {
     if (count == 0)
-        return GetTextExtentPointA(dc, "l", 1, size);
+        return GetTextExtentPointA(dc, "l", 1, size) ? Success() : FailureAsLeft();
     if (utf8)
         return MeasureUtf8Line(dc, line, count, size);
-    if (count > INT32_MAX) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return GetTextExtentPointA(dc, line, static_cast<int>(count), size);
+    if (count > INT32_MAX)
+        return Failure(ERROR_INVALID_PARAMETER);
+    return GetTextExtentPointA(dc, line, static_cast<int>(count), size) ? Success() : FailureAsLeft();
 }
 
 }  // namespace
 
-BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent)
+Result MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *extent)
 {
-    if (!string || !extent) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
+    if (!string || !extent)
+        return Failure(ERROR_INVALID_PARAMETER);
     // With no active DC the platform is asked with a null DC and fails,
     // leaving its own error code.
     HDC dc = ActiveDC(context);
@@ -74,8 +66,7 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
     for (;;) {
         size_t count = strcspn(position, "\r\n");
         SIZE size;
-        if (!MeasureLine(dc, position, count, utf8, &size))
-            return FALSE;
+        RETURN_IF_FAILED(MeasureLine(dc, position, count, utf8, &size));
         if (size.cx > widest)
             widest = size.cx;
         height += size.cy;
@@ -90,10 +81,10 @@ BOOL MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *ext
         // A failed metrics query adds no leading.
         TEXTMETRICA metrics;
         memset(&metrics, 0, sizeof metrics);
-        QueryTextMetrics(context, &metrics);
+        (void)QueryTextMetrics(context, &metrics);
         height += static_cast<int64_t>(metrics.tmExternalLeading) * (lines - 1);
     }
     extent->cx = widest;
     extent->cy = static_cast<LONG>(height);
-    return TRUE;
+    return Success();
 }

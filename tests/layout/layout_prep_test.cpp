@@ -34,7 +34,8 @@ Prepared Prepare(ZNV_Context *context, const std::string &text, int32_t directio
     p.extent = {-5, -5};
     p.x = kX;
     p.y = kY;
-    PrepareLayout(context, &p.extent, n, direction, false, copy.data(), p.raw.data(), &p.x, &p.y);
+    Result measurement = Success();
+    PrepareLayout(context, &p.extent, n, direction, false, copy.data(), p.raw.data(), &p.x, &p.y, &measurement);
     p.layout = std::string(p.raw.data(), strnlen(p.raw.data(), p.raw.size()));
     p.textCopy = copy.data();
     return p;

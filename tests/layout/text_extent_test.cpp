@@ -106,16 +106,19 @@ TEST(TextExtent, FailuresLeaveTheExtentAlone)
     ZNV_Release(unbound);
 }
 
-TEST(TextExtent, InternalMeasureReportsSuccessAsTrue)
+TEST(TextExtent, InternalMeasureReportsSuccessAndFailure)
 {
     FontContext fc(kFace, kHeight);
     ASSERT_TRUE(fc.Ready());
     SIZE extent = {0, 0};
-    EXPECT_TRUE(MeasureTextExtent(fc.context, "abc", &extent));
+    EXPECT_FALSE(MeasureTextExtent(fc.context, "abc", &extent).failed);
     EXPECT_EQ(extent.cx, Measure(fc.dc(), "abc").cx);
     ZNV_Context *unbound = ZNV_Initialize();
     ASSERT_NE(unbound, nullptr);
-    EXPECT_FALSE(MeasureTextExtent(unbound, "abc", &extent));
+    const Result failed = MeasureTextExtent(unbound, "abc", &extent);
+    EXPECT_TRUE(failed.failed);
+    // The code is the one the failed platform call left.
+    EXPECT_EQ(failed.code, GetLastError());
     ZNV_Release(unbound);
 }
 

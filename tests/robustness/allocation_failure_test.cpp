@@ -41,22 +41,39 @@ void *__interceptor_calloc(size_t, size_t) __attribute__((weak));
 void *__interceptor_realloc(void *, size_t) __attribute__((weak));
 void *__interceptor_memalign(size_t, size_t) __attribute__((weak));
 int __lsan_do_recoverable_leak_check(void) __attribute__((weak));
+
+// glibc 2.36 keeps what it made when a later allocation of its own fails:
+// newlocale its code-set name, dlopen (of a gconv module, for iconv) its
+// list of dependencies (docs/reliability.md).
+const char *__lsan_default_suppressions(void)
+{
+    return "leak:_nl_normalize_codeset\nleak:_dl_map_object_deps\n";
 }
+const char *__lsan_default_options(void)
+{
+    return "print_suppressions=0";
+}
+}
+
+// The allocator runs before AddressSanitizer has made its shadow memory:
+// uninstrumented.
+#define UNCHECKED __attribute__((no_sanitize("address", "undefined")))
 
 namespace {
 
-// Steered only on the thread that armed it, while it is armed, and never
-// inside fontconfig (see below).
-thread_local bool tArmed;
-thread_local int tInFontconfig;
+// Steered only while armed (one thread runs then), and never inside
+// fontconfig (see below). Plain globals: the allocator is called before
+// the program's thread-local storage is set up.
+bool gArmed;
+int gInFontconfig;
 long gFailAt;  // 1-based; 0 refuses nothing (the counting run)
 long gSeen;
 
 bool gTrace;  // ZNV_REFUSE_ONLY: where the refusal happens, on stderr
 
-bool Refused()
+UNCHECKED bool Refused()
 {
-    if (!(tArmed && !tInFontconfig && ++gSeen == gFailAt))
+    if (!(gArmed && !gInFontconfig && ++gSeen == gFailAt))
         return false;
     if (gTrace) {
         void *frames[24];
@@ -65,58 +82,58 @@ bool Refused()
     return true;
 }
 
-void *Malloc(size_t n)
+UNCHECKED void *Malloc(size_t n)
 {
     return __interceptor_malloc ? __interceptor_malloc(n) : __libc_malloc(n);
 }
 
-void *Memalign(size_t alignment, size_t n)
+UNCHECKED void *Memalign(size_t alignment, size_t n)
 {
     return __interceptor_memalign ? __interceptor_memalign(alignment, n) : __libc_memalign(alignment, n);
 }
 
-void *NewBlock(size_t n)
+UNCHECKED void *NewBlock(size_t n)
 {
     return Refused() ? nullptr : Malloc(n ? n : 1);
 }
 
-void *NewAligned(size_t n, std::align_val_t alignment)
+UNCHECKED void *NewAligned(size_t n, std::align_val_t alignment)
 {
     return Refused() ? nullptr : Memalign(size_t(alignment), n ? n : 1);
 }
 
 }  // namespace
 
-extern "C" void *malloc(size_t n)
+extern "C" UNCHECKED void *malloc(size_t n)
 {
     return Refused() ? nullptr : Malloc(n);
 }
 
-extern "C" void *calloc(size_t count, size_t size)
+extern "C" UNCHECKED void *calloc(size_t count, size_t size)
 {
     if (Refused())
         return nullptr;
     return __interceptor_calloc ? __interceptor_calloc(count, size) : __libc_calloc(count, size);
 }
 
-extern "C" void *realloc(void *p, size_t n)
+extern "C" UNCHECKED void *realloc(void *p, size_t n)
 {
     if (Refused())
         return nullptr;
     return __interceptor_realloc ? __interceptor_realloc(p, n) : __libc_realloc(p, n);
 }
 
-extern "C" void *memalign(size_t alignment, size_t n)
+extern "C" UNCHECKED void *memalign(size_t alignment, size_t n)
 {
     return Refused() ? nullptr : Memalign(alignment, n);
 }
 
-extern "C" void *aligned_alloc(size_t alignment, size_t n)
+extern "C" UNCHECKED void *aligned_alloc(size_t alignment, size_t n)
 {
     return Refused() ? nullptr : Memalign(alignment, n);
 }
 
-extern "C" int posix_memalign(void **out, size_t alignment, size_t n)
+extern "C" UNCHECKED int posix_memalign(void **out, size_t alignment, size_t n)
 {
     void *p = Refused() ? nullptr : Memalign(alignment, n);
     if (!p)
@@ -125,71 +142,71 @@ extern "C" int posix_memalign(void **out, size_t alignment, size_t n)
     return 0;
 }
 
-void *operator new(size_t n)
+UNCHECKED void *operator new(size_t n)
 {
     if (void *p = NewBlock(n))
         return p;
     throw std::bad_alloc();
 }
-void *operator new[](size_t n)
+UNCHECKED void *operator new[](size_t n)
 {
     return operator new(n);
 }
-void *operator new(size_t n, const std::nothrow_t &) noexcept
+UNCHECKED void *operator new(size_t n, const std::nothrow_t &) noexcept
 {
     return NewBlock(n);
 }
-void *operator new[](size_t n, const std::nothrow_t &) noexcept
+UNCHECKED void *operator new[](size_t n, const std::nothrow_t &) noexcept
 {
     return NewBlock(n);
 }
-void *operator new(size_t n, std::align_val_t a)
+UNCHECKED void *operator new(size_t n, std::align_val_t a)
 {
     if (void *p = NewAligned(n, a))
         return p;
     throw std::bad_alloc();
 }
-void *operator new[](size_t n, std::align_val_t a)
+UNCHECKED void *operator new[](size_t n, std::align_val_t a)
 {
     return operator new(n, a);
 }
-void *operator new(size_t n, std::align_val_t a, const std::nothrow_t &) noexcept
+UNCHECKED void *operator new(size_t n, std::align_val_t a, const std::nothrow_t &) noexcept
 {
     return NewAligned(n, a);
 }
-void *operator new[](size_t n, std::align_val_t a, const std::nothrow_t &) noexcept
+UNCHECKED void *operator new[](size_t n, std::align_val_t a, const std::nothrow_t &) noexcept
 {
     return NewAligned(n, a);
 }
-void operator delete(void *p) noexcept
+UNCHECKED void operator delete(void *p) noexcept
 {
     free(p);
 }
-void operator delete[](void *p) noexcept
+UNCHECKED void operator delete[](void *p) noexcept
 {
     free(p);
 }
-void operator delete(void *p, size_t) noexcept
+UNCHECKED void operator delete(void *p, size_t) noexcept
 {
     free(p);
 }
-void operator delete[](void *p, size_t) noexcept
+UNCHECKED void operator delete[](void *p, size_t) noexcept
 {
     free(p);
 }
-void operator delete(void *p, std::align_val_t) noexcept
+UNCHECKED void operator delete(void *p, std::align_val_t) noexcept
 {
     free(p);
 }
-void operator delete[](void *p, std::align_val_t) noexcept
+UNCHECKED void operator delete[](void *p, std::align_val_t) noexcept
 {
     free(p);
 }
-void operator delete(void *p, size_t, std::align_val_t) noexcept
+UNCHECKED void operator delete(void *p, size_t, std::align_val_t) noexcept
 {
     free(p);
 }
-void operator delete[](void *p, size_t, std::align_val_t) noexcept
+UNCHECKED void operator delete[](void *p, size_t, std::align_val_t) noexcept
 {
     free(p);
 }
@@ -217,9 +234,9 @@ const Fontconfig gFontconfig;  // resolved before anything is steered
 template <class F, class... A>
 auto Unsteered(F f, A... a)
 {
-    ++tInFontconfig;
+    ++gInFontconfig;
     auto r = f(a...);
-    --tInFontconfig;
+    --gInFontconfig;
     return r;
 }
 }  // namespace
@@ -248,17 +265,17 @@ extern "C" FcObjectSet *FcObjectSetBuild(const char *first, ...)
 {
     va_list rest;
     va_start(rest, first);
-    ++tInFontconfig;
+    ++gInFontconfig;
     FcObjectSet *set = gFontconfig.objects(first, rest);
-    --tInFontconfig;
+    --gInFontconfig;
     va_end(rest);
     return set;
 }
 extern "C" void FcDefaultSubstitute(FcPattern *pattern)
 {
-    ++tInFontconfig;
+    ++gInFontconfig;
     gFontconfig.defaults(pattern);
-    --tInFontconfig;
+    --gInFontconfig;
 }
 
 namespace {
@@ -481,9 +498,9 @@ void RunCase(const Case &c, bool warm, long failAt, Outcome *out)
         bool failed = false;
         gSeen = 0;
         gFailAt = failAt;
-        tArmed = true;
+        gArmed = true;
         out->first = c.call(host, &failed);
-        tArmed = false;
+        gArmed = false;
         out->calls = gSeen;
         out->failed = failed;
     }

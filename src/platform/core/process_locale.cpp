@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace znvgdi {
@@ -36,7 +38,10 @@ std::string ProcessLocaleName()
     const char *name = ctype ? ctype : NonEmpty(std::getenv("LANG"));
     if (!name)
         return {};
+    errno = 0;
     locale_t installed = newlocale(LC_CTYPE_MASK, name, locale_t(0));
+    if (!installed && errno == ENOMEM)
+        throw std::bad_alloc();  // not a missing locale: asked again at the next call
     if (!installed)
         return {};
     freelocale(installed);

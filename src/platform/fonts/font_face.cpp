@@ -95,34 +95,32 @@ std::vector<std::pair<std::string, int>> ListFontFiles()
         NoteMemoryShort();  // fontconfig fails here only for memory
         return files;
     }
-    FcPattern *pattern = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_SCALABLE, nullptr);
-    FcFontSet *set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
-    if (!set)
+    // Held so that a refused allocation below lets go of them too.
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
+    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_SCALABLE, nullptr), &FcObjectSetDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(
+        pattern && objects ? FcFontList(nullptr, pattern.get(), objects.get()) : nullptr, &FcFontSetDestroy);
+    if (!set) {
         NoteMemoryShort();  // an empty list is a set of no fonts, not null
-    if (set) {
-        for (int i = 0; i < set->nfont; i++) {
-            FcChar8 *file = nullptr, *format = nullptr;
-            FcBool scalable = FcFalse;
-            int index = 0;
-            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-                continue;
-            if (FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
-                !std::strcmp(reinterpret_cast<char *>(format), "Type 1"))
-                continue;
-            if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
-                continue;
-            FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-            if (index >> 16)
-                continue;  // named instances of variable fonts
-            files.emplace_back(reinterpret_cast<char *>(file), index);
-        }
-        FcFontSetDestroy(set);
+        return files;
     }
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (pattern)
-        FcPatternDestroy(pattern);
+    for (int i = 0; i < set->nfont; i++) {
+        FcChar8 *file = nullptr, *format = nullptr;
+        FcBool scalable = FcFalse;
+        int index = 0;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        if (FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch ||
+            !std::strcmp(reinterpret_cast<char *>(format), "Type 1"))
+            continue;
+        if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
+            continue;
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        if (index >> 16)
+            continue;  // named instances of variable fonts
+        files.emplace_back(reinterpret_cast<char *>(file), index);
+    }
     // fontconfig's order depends on its caches; sort for a fixed order.
     std::sort(files.begin(), files.end());
     return files;
@@ -392,13 +390,15 @@ const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
         NoteMemoryShort();
         return kNone;
     }
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which]));
-    FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
+    const MemoryWatch watch;
+    bool asked = FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(names[which])) &&
+                 FcPatternAddString(pattern, FC_NAMELANG, reinterpret_cast<const FcChar8 *>("en-us"));
     // Under a double-byte code page the generic family is that script's
     // face, as in wine; otherwise fontconfig's language of the locale.
     if (const char *language = LanguageOfCodePage(GetACP()))
-        FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
-    const MemoryWatch watch;
+        asked = asked && FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
+    if (!asked)
+        NoteMemoryShort();  // a pattern short of a value would match another family
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
