@@ -484,6 +484,12 @@ void GlyphStepUtf8(Walk *walk, const char **cursor)
         *cursor += breakLength;
         return;
     }
+    const unsigned char first = static_cast<unsigned char>(**cursor);
+    if (first < 0x80) {
+        ++*cursor;
+        DrawCharacter(walk, Character{first, true, 1, true});
+        return;
+    }
     const Utf8Character u = ReadUtf8Character(*cursor);
     *cursor += u.bytes;
     WCHAR units[2];
