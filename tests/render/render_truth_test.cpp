@@ -182,3 +182,36 @@ TEST_F(RenderCli, TextTheCodePageCannotHoldNamesALocaleThatCan)
 }
 
 }  // namespace
+
+namespace {
+
+// The smaller things a first run meets.
+TEST_F(RenderCli, FirstRunsMeetMessagesThatSayWhatToDo)
+{
+    // A virtual file system takes no new files: said so, not "no such file".
+    RunResult r = RunProgram(kRender, {"-o", "/proc/znv-render-test.png", "Hi"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot create a file in '/proc': its file system takes no new files"), std::string::npos)
+        << r.err;
+
+    // Lines stacked upwards by an em height get a note naming the cell height.
+    r = RunProgram(kRender, {"-F", "DejaVu Sans", "-s", "-22", "-o", Path("up.png"), "a\nb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("a negative height (-22, an em height) stacks each later line above"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("-s 25, its cell height"), std::string::npos) << r.err;
+    r = RunProgram(kRender, {"-F", "DejaVu Sans", "-s", "-22", "-o", Path("one.png"), "one line"});
+    EXPECT_EQ(r.err, "");
+
+    // A big glyph sizes its own picture, and no counter is written when
+    // standard error is not a terminal.
+    r = RunProgram(kRender, {"-F", "DejaVu Sans", "-s", "1200", "--frames", "2", "-o", Path("big.png"), "W"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    DecodedPng png;
+    std::string error;
+    ASSERT_TRUE(ReadPng(Path("big.png"), png, error)) << error;
+    EXPECT_GT(png.width, 2000u);
+}
+
+}  // namespace
