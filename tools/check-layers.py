@@ -11,6 +11,8 @@
    src/platform/fast_paths.h).
 3. The platform library orders no start-up code: no init_priority and no
    constructor attribute (its state is made on first use).
+4. A header for tests only (NAME_p.h) stays private: in src/ only the
+   sources of its own folder include it, no header does.
 
 Prints each cycle or test found and exits 1 when there is one; with
 --graph, first prints which folders each folder includes.
@@ -40,6 +42,7 @@ def resolve(path, kind, name):
 
 
 edges = {}  # folder -> {folder: an example "file -> header"}
+private_uses = []  # (including file, private header)
 for directory, _, files in os.walk(root):
     for name in sorted(files):
         if not name.endswith(sources):
@@ -51,6 +54,8 @@ for directory, _, files in os.walk(root):
                 if not m:
                     continue
                 target = resolve(path, m.group(1), m.group(2))
+                if target and target.endswith("_p.h"):
+                    private_uses.append((path, target))
                 if not target or folder(target) == folder(path):
                     continue
                 edges.setdefault(folder(path), {}).setdefault(
@@ -96,6 +101,11 @@ for directory, _, files in os.walk(os.path.join(root, "platform")):
                 if re.search(r"init_priority|__attribute__\s*\(\(\s*constructor", line):
                     problems.append("%s:%d orders start-up code: %s" % (os.path.relpath(path, root), number,
                                                                          line.strip()))
+
+for path, header in private_uses:
+    if path.endswith(".h") or folder(path) != folder(header):
+        problems.append("%s includes %s, a header for tests only" % (os.path.relpath(path, root),
+                                                                    os.path.relpath(header, root)))
 
 for p in problems:
     print(p)

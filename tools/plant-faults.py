@@ -10,7 +10,10 @@ The scratch folder receives the tree (from `git archive REV` when it holds
 none yet) and its own build; the working tree is never touched. The fault
 list is a plain file: each fault is a header line `[ID] folder: what`, then
 `file = PATH`, `find = TEXT` and `repl = TEXT`, where TEXT is one line with
-`<br>` for a line break; TEXT must occur exactly once in the file.
+`<br>` for a line break; TEXT must occur exactly once in the file. A line
+`or` starts another place of the same fault, for code that has moved: the
+first place whose text is found is planted, and the output names any but
+the first.
 """
 import argparse
 import os
@@ -33,8 +36,12 @@ def read_faults(path):
                 continue
             header = re.match(r"^\[(\w+)\]\s*(.*)$", line)
             if header:
-                current = {"id": header.group(1), "what": header.group(2)}
-                faults.append(current)
+                current = {}
+                faults.append({"id": header.group(1), "what": header.group(2), "places": [current]})
+                continue
+            if line.strip() == "or" and current is not None:
+                current = {}
+                faults[-1]["places"].append(current)
                 continue
             field = re.match(r"^(file|find|repl)\s*=\s?(.*)$", line)
             if not field or current is None:
@@ -44,9 +51,10 @@ def read_faults(path):
                 value = value.replace("<br>", "\n")
             current[field.group(1)] = value
     for fault in faults:
-        for key in ("file", "find", "repl"):
-            if key not in fault:
-                sys.exit(f"{path}: fault {fault['id']} has no {key}")
+        for place in fault["places"]:
+            for key in ("file", "find", "repl"):
+                if key not in place:
+                    sys.exit(f"{path}: fault {fault['id']} has a place with no {key}")
     return faults
 
 
@@ -129,18 +137,24 @@ def main():
     tally = {"caught": 0, "survived": 0, "build-error": 0, "not-found": 0}
     survivors = []
     for fault in faults:
-        path = os.path.join(tree, fault["file"])
         started = time.time()
-        try:
-            with open(path, encoding="utf-8") as handle:
-                original = handle.read()
-        except OSError:
-            original = ""
-        if original.count(fault["find"]) != 1:
-            outcome, tests = "not-found", [f"find text occurs {original.count(fault['find'])} times"]
+        chosen, original, path = None, "", ""
+        for number, place in enumerate(fault["places"]):
+            candidate = os.path.join(tree, place["file"])
+            try:
+                with open(candidate, encoding="utf-8") as handle:
+                    text = handle.read()
+            except OSError:
+                continue
+            if text.count(place["find"]) == 1:
+                chosen, original, path = place, text, candidate
+                moved = f" (moved: {place['file']})" if number > 0 else ""
+                break
+        if chosen is None:
+            outcome, tests, moved = "not-found", ["no place of the fault found exactly once"], ""
         else:
             with open(path, "w", encoding="utf-8") as handle:
-                handle.write(original.replace(fault["find"], fault["repl"]))
+                handle.write(original.replace(chosen["find"], chosen["repl"]))
             try:
                 outcome, tests = suite(fault["id"])
             finally:
@@ -150,7 +164,7 @@ def main():
         if outcome == "survived":
             survivors.append(fault)
         detail = ", ".join(tests[:6]) + (" ..." if len(tests) > 6 else "")
-        print(f"{fault['id']:5} {outcome:11} {time.time() - started:5.0f}s  {fault['what']}"
+        print(f"{fault['id']:5} {outcome:11} {time.time() - started:5.0f}s  {fault['what']}{moved}"
               + (f"  [{detail}]" if detail else ""), flush=True)
 
     planted = tally["caught"] + tally["survived"]

@@ -35,10 +35,12 @@ EOF
 export FONTCONFIG_FILE="$PWD/$out/.fontconfig/fonts.conf"
 
 made=()
+# DRAW_ENV: NAME=VALUE words for the program's environment only (given to
+# the shell itself, a locale it lacks would make it warn).
 draw() {
   local file="$out/$1"
   shift
-  "$render" -o "$file" "$@"
+  env ${DRAW_ENV:-} "$render" -o "$file" "$@"
   made+=("$file")
 }
 
@@ -95,7 +97,7 @@ in_locale() {
   local name=$1
   shift
   sh tests/scripts/make-locale.sh "$name" "$locales"
-  LOCPATH="$locales" LC_ALL="$name" draw "$@" --code-page ansi
+  DRAW_ENV="LOCPATH=$locales LC_ALL=$name" draw "$@" --code-page ansi
 }
 in_locale pl_PL.UTF-8 text-polish-1250.png -F "DejaVu Sans" -s 28 -c "#b71c1c" \
   $'Zażółć gęślą jaźń\nŁódź, Kraków, Gdańsk'

@@ -118,8 +118,9 @@ if [[ " ${presets[*]} " == *" linux-x64 "* && " ${presets[*]} " == *" windows-i6
   else
     row scenes-vs-wine failed "${total:-?}" $(($(date +%s) - start)) "${skipped:+skipped: $skipped}"
   fi
-elif [[ " ${presets[*]} " == *" linux-x64 "* ]]; then
-  row scenes-vs-wine skipped - 0 "no Windows build at $builds/windows-i686: Linux scenes not compared"
+elif [[ " ${presets[*]} " == *" linux-x64 "* ]] && [ -f "$logs/linux-x64-ctest.log" ] &&
+     skipped_tests "$logs/linux-x64-ctest.log" | grep -q scenes_linux_vs_wine; then
+  row scenes-vs-wine skipped - 0 "no Windows build at $builds/windows-i686: the Linux scenes were not compared"
 fi
 
 if [ "$fuzz_seconds" != 0 ]; then

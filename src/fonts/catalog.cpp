@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "fonts/catalog.h"
+#include "fonts/catalog_p.h"
 #include "fonts/face_text.h"
 
 namespace {

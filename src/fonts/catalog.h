@@ -46,12 +46,4 @@ void DropCatalog(struct FontEntry *fonts, struct SharedCatalog *shared);
 /* Frees the entry and every entry after it; null does nothing. */
 void ReleaseCatalog(struct FontEntry *first);
 
-/* EnumFontFamiliesExA callback; `font` is an ENUMLOGFONTEXA, `param` the
- * FontList (null appends nothing). Always returns 1. */
-int CALLBACK CatalogCallback(const LOGFONTA *font, const TEXTMETRICA *metrics, DWORD fontType, LPARAM param);
-
-/* Appends one entry to the list; an entry that cannot be allocated is left
- * out and counted. */
-void AppendFontEntry(struct FontList *list, const char *faceName, int32_t bold, int32_t italic);
-
 #endif /* FONTS_CATALOG_H */

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "fonts/face_text.h"
-#include "fonts/font_enum.h"
+#include "fonts/font_enum_p.h"
 
 int CALLBACK EnumFaceCallback(const LOGFONTA *font, const TEXTMETRICA *, DWORD fontType, LPARAM param)
 {

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "fonts/face_text.h"
-#include "fonts/font_request.h"
+#include "fonts/font_request_p.h"
 
 void ParseFontRequest(const ZNV_FontDesc *description, FontQuery *query)
 {

@@ -6,22 +6,6 @@
 
 #include "fonts/catalog.h"
 
-enum { FONT_QUERY_TEXT = 64, FONT_QUERY_TOKENS = 10 };
-
-struct FontQuery {
-    char faceText[FONT_QUERY_TEXT];  /* normalised copy, cut in place */
-    char *tokens[FONT_QUERY_TOKENS]; /* into faceText; null after the last */
-    char *boldWord;                  /* the last token beginning "bold" */
-    char *italicWord;                /* the last token beginning "italic" */
-    char *obliqueWord;               /* the last token beginning "oblique" */
-};
-
-/* Fills a zeroed query from the description's faceName. */
-void ParseFontRequest(const ZNV_FontDesc *description, struct FontQuery *query);
-
-/* 1 when the entry satisfies every token of the query. */
-int TestFontEntry(const struct FontEntry *entry, const struct FontQuery *query);
-
 /* Rewrites faceName with the first fitting entry's face: 1, else 0. */
 int MatchFontRequest(ZNV_FontDesc *description, const struct FontEntry *first);
 

@@ -484,6 +484,12 @@ void GlyphStepUtf8(Walk *walk, const char **cursor)
         *cursor += breakLength;
         return;
     }
+    const unsigned char first = static_cast<unsigned char>(**cursor);
+    if (first < 0x80) {
+        ++*cursor;
+        DrawCharacter(walk, Character{first, true, 1, true});
+        return;
+    }
     const Utf8Character u = ReadUtf8Character(*cursor);
     *cursor += u.bytes;
     WCHAR units[2];
@@ -513,20 +519,25 @@ const size_t SHORT_TEXT_BYTES = 256;
 // with, so that each character decodes as the walk decoded it.
 bool MeasuresOnlyWalkedCharacters(const char *text, bool singleByte)
 {
-    if (!singleByte)
-        for (const char *p = text; *p; ++p)
-            if ((unsigned char)*p >= 0x80)
-                return false;
-    // Lines split as the measurement splits them; each must have a byte.
+    // One pass: lines split as the measurement splits them, at every CR or
+    // LF (a pair taken as one break); each line must have a byte.
+    bool lineHasByte = false;
     const char *p = text;
     for (;;) {
-        size_t count = strcspn(p, "\r\n");
-        if (count == 0)
+        const unsigned char c = (unsigned char)*p;
+        if (c == 0)
+            return lineHasByte;
+        if (c == '\r' || c == '\n') {
+            if (!lineHasByte)
+                return false;
+            p += LineBreakLength(p);
+            lineHasByte = false;
+            continue;
+        }
+        if (!singleByte && c >= 0x80)
             return false;
-        p += count;
-        if (!*p)
-            return true;
-        p += LineBreakLength(p);
+        lineHasByte = true;
+        ++p;
     }
 }
 

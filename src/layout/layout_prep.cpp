@@ -89,16 +89,29 @@ int32_t LayOutUtf8(const char *text, bool reversed, bool onePerLine, char *layou
     const size_t breakBytes = onePerLine ? 2 : 0;
     size_t total = 0;
     int32_t count = 0;
-    for (const char *p = text; *p; ++count) {
+    bool wellFormed = true;
+    const char *p = text;
+    for (; *p; ++count) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;
+            total += 1 + breakBytes;
+            continue;
+        }
         const Utf8Character c = ReadUtf8Character(p);
-        p += c.bytes;
         char bytes[4];
-        total += static_cast<size_t>(WriteUtf8(c.scalar, bytes)) + breakBytes;
+        const int32_t written = WriteUtf8(c.scalar, bytes);
+        wellFormed = wellFormed && written == c.bytes;
+        p += c.bytes;
+        total += static_cast<size_t>(written) + breakBytes;
+    }
+    if (!reversed && !onePerLine && wellFormed) {
+        memcpy(layout, text, static_cast<size_t>(p - text) + 1);  // the text is its own layout
+        return count;
     }
     char *forward = layout;
     char *backward = layout + total;
     *backward = '\0';
-    for (const char *p = text; *p;) {
+    for (p = text; *p;) {
         const Utf8Character c = ReadUtf8Character(p);
         p += c.bytes;
         char bytes[6];
@@ -151,7 +164,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     }
 
     switch (direction) {
-    case 0: memcpy(layout, textCopy, strlen(textCopy) + 1); break;
+    case 0: memcpy(layout, textCopy, (size_t)length + 1); break;  // the copy holds no NUL before its end
     case 1:
         _strrev(textCopy);
         memcpy(layout, textCopy, strlen(textCopy) + 1);

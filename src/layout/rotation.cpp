@@ -7,7 +7,7 @@
 
 #include <string.h>
 
-#include "layout/rotation.h"
+#include "layout/rotation_p.h"
 #include "raster/pixel_format.h"
 
 // Eleven decimals, not the double nearest pi: exact angles such as

@@ -10,8 +10,6 @@ extern const double kPi;        /* 3.14159265359 */
 extern const double kOneOverPi; /* 0.3183098861837697 */
 
 double DegreesFromRadians(double radians);
-double RadiansFromDegrees(double degrees);
-FIXED FixedFromDouble(double value);
 
 /* Steps the bound target's angle, fills the matrix, writes the angle back
  * (a frame buffer of an unknown format keeps its angle). */

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "raster/glyph_writer.h"
+#include "raster/glyph_writer_p.h"
 #include "raster/row_writers.h"
 
 namespace {

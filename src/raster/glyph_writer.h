@@ -31,7 +31,4 @@ struct GlyphImage {
  * fall in columns 0..width, forward or mirrored by the state. */
 void WriteGlyph(const struct RasterState *state, const struct GlyphImage *glyph);
 
-/* The same pixels, always row by row with a clip test per bit. */
-void WriteGlyphByRows(const struct RasterState *state, const struct GlyphImage *glyph);
-
 #endif /* RASTER_GLYPH_WRITER_H */

@@ -3,6 +3,7 @@
 // free of data races (run under the thread sanitizer to see it).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,45 @@ TEST(ConcurrentFontCreation, EachContextKeepsItsOwnFont)
     }
     for (std::thread &thread : threads)
         thread.join();
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
+}
+
+// Contexts made and released on several threads while another adds and
+// removes a font file: each context has a whole catalog of one font set
+// (the shared one's count and release free of races under the sanitizer),
+// and matches by it.
+TEST(ConcurrentFontCreation, ContextsShareCatalogsWhileTheFontSetChanges)
+{
+    const int kThreads = 4;
+    const int kRounds = 100;
+    const char *const kTinos = "/usr/share/fonts/truetype/croscore/Tinos-Regular.ttf";
+    std::vector<int> failures(kThreads, 0);
+    std::vector<std::thread> threads;
+    std::thread changer([&] {
+        for (int i = 0; i < 50; ++i) {
+            AddFontResourceExA(kTinos, FR_PRIVATE, nullptr);
+            RemoveFontResourceExA(kTinos, FR_PRIVATE, nullptr);
+        }
+    });
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                FrameContext frame(ZNV_FORMAT_32BPP, 1, 2, 2);
+                ZNV_FontDesc description = Describe("dejavu sans mono", -12);
+                const std::string tinos = [&] {
+                    ZNV_FontDesc t2 = Describe("tinos", -12);
+                    ZNV_CreateFont(frame.context, &t2);
+                    return std::string(t2.faceName);
+                }();
+                if (ZNV_CreateFont(frame.context, &description) != 0 ||
+                    std::string(description.faceName) != "DejaVu Sans Mono" || (tinos != "tinos" && tinos != "Tinos"))
+                    ++failures[t];
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    changer.join();
     EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/font_enum.h"
+#include "fonts/font_enum_p.h"
 #include "support/catalog_fixture.h"
 
 namespace {

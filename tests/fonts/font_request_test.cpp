@@ -1,7 +1,7 @@
 // Request parse, entry test and request match on fixture catalogs.
 #include <gtest/gtest.h>
 
-#include "fonts/font_request.h"
+#include "fonts/font_request_p.h"
 #include "support/catalog_fixture.h"
 
 namespace {

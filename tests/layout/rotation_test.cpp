@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "context/context.h"
-#include "layout/rotation.h"
+#include "layout/rotation_p.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "raster/glyph_writer.h"
+#include "raster/glyph_writer_p.h"
 
 namespace {
 

@@ -36,34 +36,49 @@ const char kTemperatureJa[] = "\xE6\xB8\xA9\xE5\xBA\xA6 21.5";                  
 TEST_F(RenderCli, WhatIsDrawnWrongIsToldAndStrictMakesItAnError)
 {
     struct Case {
-        const char *locale, *face, *text;
+        const char *codePage, *locale, *face, *text;
         std::vector<const char *> says;  // on standard error, without --strict
     };
     const Case cases[] = {
         // The face has no Central European charset: the bytes are read as 1252.
-        {"pl_PL.UTF-8",
+        {"ansi",
+         "pl_PL.UTF-8",
          "IPAGothic",
          kHumidityPl,
          {"warning: font 'IPAGothic': 'IPAGothic' has no charset for code page 1250",
           "U+015B '\xC5\x9B' as '\xC5\x93', U+0107 '\xC4\x87' as '\xC3\xA6'"}},
         // A Latin face under 932: two bytes a character, read as two 1252 ones.
-        {"ja_JP.UTF-8",
+        {"ansi",
+         "ja_JP.UTF-8",
          "DejaVu Sans",
          kTemperatureJa,
          {"'DejaVu Sans' has no charset for code page 932, so 2 characters", "U+6E29 '\xE6\xB8\xA9' as '"}},
         // Characters of the code page that the face has no glyph for.
-        {"en_US.UTF-8",
+        {"ansi",
+         "en_US.UTF-8",
          "IPAGothic",
          "5 \xC2\xB5m \xE2\x84\xA2",
          {"'IPAGothic' has no glyph for 2 characters: U+00B5 '\xC2\xB5', U+2122 '\xE2\x84\xA2'"}},
         // Nothing matches: the face drawn instead is named.
-        {"en_US.UTF-8", "Helvetica Neue", "Hi", {"font 'Helvetica Neue': no installed face matches; drawn with '"}},
+        {"ansi",
+         "en_US.UTF-8",
+         "Helvetica Neue",
+         "Hi",
+         {"font 'Helvetica Neue': no installed face matches; drawn with '"}},
+        // UTF-8 mode: characters without a glyph, one beyond U+FFFF among
+        // them (never drawn: two missing glyphs).
+        {"utf-8",
+         "en_US.UTF-8",
+         "DejaVu Sans",
+         "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
+         {"'DejaVu Sans' has no glyph for 3 characters: U+65E5 '\xE6\x97\xA5', U+672C '\xE6\x9C\xAC', "
+          "U+1F600 '\xF0\x9F\x98\x80'"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.face);
-        // The locale's code page (in UTF-8 mode every character is itself).
-        const std::vector<std::string> args = {"--code-page", "ansi", "--font-file",   ZNV_IPA_GOTHIC, "-F",
-                                               c.face,        "-o",   Path("out.png"), c.text};
+        // The locale's code page, or UTF-8 where every character is itself.
+        const std::vector<std::string> args = {"--code-page", c.codePage, "--font-file",   ZNV_IPA_GOTHIC, "-F",
+                                               c.face,        "-o",       Path("out.png"), c.text};
         const RunResult told = RunIn(c.locale, args);
         EXPECT_EQ(told.status, 0) << told.err;
         for (const char *line : c.says)
@@ -84,14 +99,17 @@ TEST_F(RenderCli, WhatIsDrawnWrongIsToldAndStrictMakesItAnError)
 TEST_F(RenderCli, TextTheFaceHoldsPassesStrict)
 {
     const struct {
-        const char *locale, *face, *text;
+        const char *codePage, *locale, *face, *text;
     } cases[] = {
-        {"pl_PL.UTF-8", "DejaVu Sans", kHumidityPl},
-        {"ja_JP.UTF-8", kIpaGothicJa, kTemperatureJa},
-        {"en_US.UTF-8", "Liberation Serif", "caf\xC3\xA9 \xE2\x84\xA2"},
+        {"ansi", "pl_PL.UTF-8", "DejaVu Sans", kHumidityPl},
+        {"ansi", "ja_JP.UTF-8", kIpaGothicJa, kTemperatureJa},
+        {"ansi", "en_US.UTF-8", "Liberation Serif", "caf\xC3\xA9 \xE2\x84\xA2"},
+        {"utf-8", "en_US.UTF-8", "DejaVu Sans", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xD0\xA1\xD1\x8A"},
+        {"utf-8", "en_US.UTF-8", "IPAGothic", kTemperatureJa},
+        {"utf-8", "ja_JP.UTF-8", kIpaGothicJa, kTemperatureJa},
     };
     for (const auto &c : cases) {
-        const RunResult r = RunIn(c.locale, {"--code-page", "ansi", "--strict", "--font-file", ZNV_IPA_GOTHIC, "-F",
+        const RunResult r = RunIn(c.locale, {"--code-page", c.codePage, "--strict", "--font-file", ZNV_IPA_GOTHIC, "-F",
                                              c.face, "-o", Path("out.png"), c.text});
         EXPECT_EQ(r.status, 0) << c.locale << ": " << r.err;
         EXPECT_EQ(r.err, "") << c.locale;
@@ -161,6 +179,39 @@ TEST_F(RenderCli, TextTheCodePageCannotHoldNamesALocaleThatCan)
         EXPECT_EQ(r.status, 2) << c.locale;
         EXPECT_NE(r.err.find(c.way), std::string::npos) << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The smaller things a first run meets.
+TEST_F(RenderCli, FirstRunsMeetMessagesThatSayWhatToDo)
+{
+    // A virtual file system takes no new files: said so, not "no such file".
+    RunResult r = RunProgram(kRender, {"-o", "/proc/znv-render-test.png", "Hi"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot create a file in '/proc': its file system takes no new files"), std::string::npos)
+        << r.err;
+
+    // Lines stacked upwards by an em height get a note naming the cell height.
+    r = RunProgram(kRender, {"-F", "DejaVu Sans", "-s", "-22", "-o", Path("up.png"), "a\nb"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("a negative height (-22, an em height) stacks each later line above"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("-s 25, its cell height"), std::string::npos) << r.err;
+    r = RunProgram(kRender, {"-F", "DejaVu Sans", "-s", "-22", "-o", Path("one.png"), "one line"});
+    EXPECT_EQ(r.err, "");
+
+    // A big glyph sizes its own picture, and no counter is written when
+    // standard error is not a terminal.
+    r = RunProgram(kRender, {"-F", "DejaVu Sans", "-s", "1200", "--frames", "2", "-o", Path("big.png"), "W"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    DecodedPng png;
+    std::string error;
+    ASSERT_TRUE(ReadPng(Path("big.png"), png, error)) << error;
+    EXPECT_GT(png.width, 2000u);
 }
 
 }  // namespace

@@ -68,12 +68,12 @@ def main():
     os.makedirs(work, exist_ok=True)
     failures = []
 
-    def run(*args):
+    def run(*args, env=None):
         # Files, not pipes: the wineserver that the first run starts keeps
         # its pipes open for seconds after the program ends.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             r = subprocess.run(["sh", runner, exe] + list(args), stdout=out, stderr=err,
-                               stdin=subprocess.DEVNULL, cwd=work, timeout=120)
+                               stdin=subprocess.DEVNULL, cwd=work, timeout=120, env=env)
             out.seek(0)
             err.seek(0)
             return r.returncode, out.read(), err.read().decode("latin-1")
@@ -120,6 +120,28 @@ def main():
         check("--chart draws", status == 0 and ink(rows, c) > 300, err)
     except Exception as e:  # noqa: BLE001
         check("--chart decodes", False, "%s (%s)" % (e, err))
+
+    # Arguments beyond ASCII arrive whole in every code page: the text drawn
+    # from the command line is the text drawn from a UTF-8 file. Wine reads
+    # the Unix arguments in the locale's code set, so the locales are made.
+    here = os.path.dirname(os.path.abspath(__file__))
+    locales = os.path.join(work, "locales")
+    for locale, text in (("pl_PL.UTF-8", "Za\u017c\u00f3\u0142\u0107"), ("pl_PL.UTF-8", "caf\u00e9"),
+                         ("ja_JP.UTF-8", "caf\u00e9"), ("ja_JP.UTF-8", "\u6e29\u5ea6")):
+        subprocess.run(["sh", os.path.join(here, "..", "scripts", "make-locale.sh"), locale, locales], check=True)
+        env = dict(os.environ, LC_ALL=locale, LOCPATH=locales)
+        source = os.path.join(work, "text.txt")
+        with open(source, "wb") as f:
+            f.write(text.encode("utf-8"))
+        argument, from_file = os.path.join(work, "argument.png"), os.path.join(work, "file.png")
+        status, _, err = run("-F", "DejaVu Sans", "-o", argument, text, env=env)
+        file_status, _, file_err = run("-F", "DejaVu Sans", "-o", from_file, "--file", source, env=env)
+        check("%s argument %r draws as from a file" % (locale, text),
+              status == 0 and file_status == 0 and open(argument, "rb").read() == open(from_file, "rb").read(),
+              err + file_err)
+        for name in (argument, from_file):
+            if os.path.exists(name):
+                os.remove(name)
 
     print("%d failed" % len(failures))
     return 1 if failures else 0

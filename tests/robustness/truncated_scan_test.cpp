@@ -48,6 +48,13 @@ double Now()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// A font report callback with the calling convention of the interface (a
+// lambda has none on i386).
+int CALLBACK ReportNothing(ZNV_FontDesc *, LPARAM)
+{
+    return 1;
+}
+
 // What one process does with the fonts: every step reads the files.
 void UseFonts()
 {
@@ -58,8 +65,7 @@ void UseFonts()
     if (!context)
         _exit(3);
     ZNV_SetDevice(context, nullptr, 0, &target, 0);
-    ZNV_EnumFonts(
-        context, nullptr, [](ZNV_FontDesc *, LPARAM) { return 1; }, 0);
+    ZNV_EnumFonts(context, nullptr, ReportNothing, 0);
     ZNV_FontDesc font{};
     font.height = -20;
     strcpy(font.faceName, "dejavu sans");

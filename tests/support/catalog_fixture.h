@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "context/context.h"
-#include "fonts/catalog.h"
+#include "fonts/catalog_p.h"
 #include "support/font_desc.h"
 #include "support/frame_buffer.h"
 

@@ -159,7 +159,9 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
         moved = given.cx;
     else if (options.direction == ZNV_DIR_VERTICAL_REVERSED)
         moved = static_cast<int64_t>(ansi.size()) * given.cy;
-    const int64_t slack = 4 * (std::abs(options.height) + tm.tmMaxCharWidth) + 16 + moved;
+    // Ink reaches past the extent by a bearing or a slant: less than a
+    // height and the widest character.
+    const int64_t slack = std::abs(options.height) + tm.tmMaxCharWidth + 16 + moved;
     Box area;
     if (options.step == 0.0) {
         AddExtentBox(area, extent, tm, options.height, TargetRadians(options.angle), options.orientation);
@@ -170,7 +172,8 @@ bool PlanLayout(const Options &options, const std::string &ansi, Plan &plan, std
     }
     const int64_t areaWidth = area.right - area.left + 2 * slack;
     const int64_t areaHeight = area.bottom - area.top + 2 * slack;
-    if (areaWidth > 16384 || areaHeight > 16384 || areaWidth * areaHeight > (int64_t(1) << 28)) {
+    // One bit a pixel: 128 MiB at most.
+    if (areaWidth > 32767 || areaHeight > 32767 || areaWidth * areaHeight > (int64_t(1) << 30)) {
         ZNV_Release(context);
         DestroyCanvas(scratch);
         return Fail(error, "text: too large to size the picture; give --size and --at");

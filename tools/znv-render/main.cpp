@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ansi_text.h"
+#include "arguments.h"
 #include "chart.h"
 #include "code_page.h"
 #include "face_alias.h"
@@ -111,7 +112,13 @@ int main(int argc, char **argv)
 {
     Options options;
     std::string error;
-    if (!ParseOptions(argc, argv, options, error))
+    std::vector<std::string> args = Utf8Arguments(argc, argv);
+    std::vector<char *> pointers;
+    for (std::string &arg : args)
+        pointers.push_back(&arg[0]);
+    pointers.push_back(nullptr);
+    if (!ParseOptions(static_cast<int>(args.size()), pointers.data(), options, error) ||
+        !FileNamesForSystem(options, error))
         return Fail(error);
     switch (options.action) {
     case Action::Help: fputs(HelpText(), stdout); return 0;

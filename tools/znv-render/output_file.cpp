@@ -202,7 +202,28 @@ bool WriteOutput(const std::string &path, const std::string &bytes, std::string 
     std::string temporary;
     const int fd = CreateTemporary(file, temporary);
     if (fd < 0) {
-        error = where + ": cannot create a file in '" + Directory(file) + "': " + strerror(errno);
+        const int created = errno;
+#ifndef _WIN32
+        // A file system that takes no new files (/proc, /sys) may still
+        // take the existing file itself, written in place.
+        struct stat existing;
+        if (stat(file.c_str(), &existing) == 0 && !S_ISDIR(existing.st_mode)) {
+            const int in = open(file.c_str(), O_WRONLY | O_TRUNC);
+            const bool ok = in >= 0 && WriteAll(in, bytes);
+            if (!ok)
+                error = where + ": cannot write: " + strerror(errno);
+            if (in >= 0)
+                CloseFile(in);
+            return ok;
+        }
+        struct stat folder;
+        if (created == ENOENT && stat(Directory(file).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+            error = where + ": cannot create a file in '" + Directory(file) +
+                    "': its file system takes no new files; write elsewhere";
+            return false;
+        }
+#endif
+        error = where + ": cannot create a file in '" + Directory(file) + "': " + strerror(created);
         return false;
     }
     bool ok = WriteAll(fd, bytes);

@@ -8,6 +8,8 @@
 #include "layout.h"
 #include "output_file.h"
 #include "png_writer.h"
+#include "progress.h"
+#include "query_context.h"
 
 std::string FrameFileName(const std::string &output, int frame)
 {
@@ -49,6 +51,20 @@ bool WritePicture(const Options &options, const Canvas &canvas, const std::strin
 
 bool RenderText(const Options &options, const std::string &ansi, std::string &error)
 {
+    // The library's rule, easily met by those who give an em size: the
+    // font's cell height gives the same glyphs with lines going down.
+    if (options.height < 0 && options.direction <= ZNV_DIR_RIGHT_TO_LEFT &&
+        ansi.find_first_of("\r\n") != std::string::npos) {
+        QueryContext q;
+        ZNV_FontDesc font = MakeFontDesc(options);
+        TEXTMETRICA tm = {};
+        if (q.Open(error) && ZNV_CreateFont(q.context, &font) == 0 && ZNV_GetTextMetrics(q.context, &tm) == 0)
+            fprintf(stderr,
+                    "znv-render: note: a negative height (%d, an em height) stacks each later line above the one "
+                    "before; -s %d, its cell height, is about the same size with lines going down\n",
+                    static_cast<int>(options.height), static_cast<int>(tm.tmHeight));
+        error.clear();
+    }
     UsedFace face;
     if (!FindUsedFace(options, face, error))
         return false;
@@ -79,7 +95,9 @@ bool RenderText(const Options &options, const std::string &ansi, std::string &er
     const uint32_t ink = InkValue(canvas, options.color);
 
     bool ok = true;
+    Progress progress(options.frames);
     for (int32_t frame = 0; frame < options.frames && ok; ++frame) {
+        progress.Step(frame);
         const int32_t cell = options.frameFiles ? 0 : frame;
         const int32_t x = (cell % plan.columns) * plan.cellWidth + plan.penX;
         const int32_t y = (cell / plan.columns) * plan.cellHeight + plan.penY;
@@ -98,6 +116,8 @@ bool RenderText(const Options &options, const std::string &ansi, std::string &er
             ClearCanvas(canvas, options.background, options.transparent);
         }
     }
+    if (ok)
+        progress.Step(options.frames);
     if (ok && !options.frameFiles)
         ok = WritePicture(options, canvas, options.output, error);
     // The font the library selected into our own DC goes with the context.

@@ -43,22 +43,49 @@ bool Blank(unsigned c)
            (c >= 0x2028 && c <= 0x202F) || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
-// One glyph as the platform gives it: its metrics and bits.
-std::string GlyphBits(HDC dc, UINT code, UINT format)
+// One glyph as the platform gives it: its metrics and bits, from the A
+// call or (`wide`) the W call.
+std::string GlyphBits(HDC dc, UINT code, UINT format, bool wide = false)
 {
     static const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     GLYPHMETRICS gm;
     memset(&gm, 0, sizeof gm);
-    const DWORD size = GetGlyphOutlineA(dc, code, format, &gm, 0, nullptr, &identity);
+    auto fetch = [&](DWORD size, void *buffer) {
+        return wide ? GetGlyphOutlineW(dc, code, format, &gm, size, buffer, &identity)
+                    : GetGlyphOutlineA(dc, code, format, &gm, size, buffer, &identity);
+    };
+    const DWORD size = fetch(0, nullptr);
     if (size == GDI_ERROR)
         return std::string();
     std::string bits(reinterpret_cast<const char *>(&gm), sizeof gm);
     if (size > 0 && size < (1u << 24)) {
         std::string data(size, '\0');
-        GetGlyphOutlineA(dc, code, format, &gm, size, &data[0], &identity);
+        fetch(size, &data[0]);
         bits += data;
     }
     return bits;
+}
+
+// Under UTF-8 the library draws each character's glyph by its UTF-16
+// units: characters beyond U+FFFF are two missing glyphs, on Windows too.
+void CheckUtf8Text(HDC dc, const std::string &utf8, const std::string &notdef, TextFindings &findings)
+{
+    std::set<unsigned> seen;
+    const int count = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::vector<WCHAR> wide(count > 0 ? static_cast<size_t>(count) : 0);
+    if (count > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), count);
+    for (size_t i = 0; i < wide.size() && seen.size() < 4096; ++i) {
+        unsigned c = wide[i];
+        const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+                          wide[i + 1] < 0xE000;
+        if (pair)
+            c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
+        if (!seen.insert(c).second || Blank(c) || c == 0xFFFD)
+            continue;
+        if (c > 0xFFFF || GlyphBits(dc, c, GGO_BITMAP, true) == notdef)
+            findings.missing.push_back(c);
+    }
 }
 
 std::string Names(const std::vector<unsigned> &chars, const std::vector<std::string> *as)
@@ -96,9 +123,12 @@ bool CheckText(const Options &options, const std::string &ansi, TextFindings &fi
         return true;  // a symbol font draws its own glyphs for every byte
     const unsigned textCodePage = GetACP();
     findings.fontCodePage = CharsetCodePage(tm.tmCharSet);
-    if (textCodePage == 65001)
-        return true;  // the library draws the characters themselves there
     const std::string notdef = GlyphBits(q.dc, 0, GGO_BITMAP | GGO_GLYPH_INDEX);
+    if (textCodePage == CP_UTF8) {
+        // The library draws the characters themselves: no charset to miss.
+        CheckUtf8Text(q.dc, ansi, notdef, findings);
+        return true;
+    }
 
     // Each distinct character once, stepped as the library steps: two
     // bytes where the first is a lead byte of the code page.

@@ -120,6 +120,8 @@ CASES = [
     ("pl_PL.UTF-8", False, "Wilgotność 45%\nZażółć gęślą jaźń", "DejaVu Sans", 26, 0, "ltr", (10, 50), "1", 0,
      "DejaVu Sans"),
     ("ja_JP.UTF-8", True, "温度 21.5℃\n湿度 45%", "IPAゴシック", 30, 0, "ltr", (10, 50), "1", 0, "IPAゴシック"),
+    # UTF-8 mode: three scripts in one string, in a Latin locale.
+    ("utf-8", True, "Zażółć\nСъешь 日本", "IPAGothic", 30, 0, "ltr", (10, 50), "1", 0, "IPAGothic"),
 ]
 
 RENDER_COLORS = {"1": ("black", "white"), "L": ("#5a5a5a", "white"), "RGB": ("#c81e0a", "white"),
@@ -127,9 +129,11 @@ RENDER_COLORS = {"1": ("black", "white"), "L": ("#5a5a5a", "white"), "RGB": ("#c
 BACKGROUND = {"1": 1, "L": 255, "RGB": (255, 255, 255), "RGBA": (255, 255, 255, 255)}
 
 CHILD = r"""
-import ast, sys, znv
+import ast, os, sys, znv
 from PIL import Image
 text, font, size, angle, direction, x, y, mode, ink, background, out = sys.argv[1:]
+if os.environ.get("ZNV_TEST_UTF8"):
+    assert znv.use_utf8()
 image = Image.new(mode, (296, 128), ast.literal_eval(background))
 with znv.Context(image) as context:
     face = context.draw(text, int(x), int(y), font=font, size=int(size), angle=float(angle), direction=direction,
@@ -143,14 +147,18 @@ sys.stdout.buffer.write(face.encode("utf-8"))
 def test_a_pillow_image_drawn_through_the_module_is_znv_renders_picture(case, render_exe, tmp_path, locale_env,
                                                                        cjk_fonts):
     locale, cjk, text, font, size, angle, direction, (x, y), mode, ink, face = case
-    env = locale_env(locale, cjk_fonts if cjk else None)
+    utf8 = locale == "utf-8"
+    env = locale_env("en_US.UTF-8" if utf8 else locale, cjk_fonts if cjk else None)
+    if utf8:
+        env["ZNV_TEST_UTF8"] = "1"
     ours = tmp_path / "module.png"
     drawn = subprocess.run([sys.executable, "-c", CHILD, text, font, str(size), str(angle), direction, str(x), str(y),
                             mode, repr(ink), repr(BACKGROUND[mode]), str(ours)], check=True, env=env,
                            capture_output=True).stdout.decode("utf-8")
     assert drawn == face
     color, background = RENDER_COLORS[mode]
-    theirs = render(render_exe, tmp_path, ["-F", font, "-s", str(size), "-a", str(angle), "-d", direction,
+    # znv-render draws in UTF-8 mode unless told to use the locale's code page.
+    theirs = render(render_exe, tmp_path, ["--code-page", "utf-8" if utf8 else "ansi", "-F", font, "-s", str(size), "-a", str(angle), "-d", direction,
                                            "--size", "296x128", "--at", "%d,%d" % (x, y), "--format", "1",
                                            "-c", color, "-b", background, text], env=env)
     a = pil.open(ours).convert("RGB")

@@ -82,12 +82,15 @@ const FontFace *BestFace(const FontFamily *family, const LOGFONTA &lf, DWORD mas
 
 const FontFace *FallbackFace(const FontCatalog &catalog, const LOGFONTA &lf, DWORD mask)
 {
+    // By generic family: monospace, serif, sans.
     static const char *const defaults[3][3] = {{"Courier New", "Liberation Mono", "Bitstream Vera Sans Mono"},
                                                {"Times New Roman", "Liberation Serif", "Bitstream Vera Serif"},
                                                {"Arial", "Liberation Sans", "Bitstream Vera Sans"}};
     BYTE pf = lf.lfPitchAndFamily;
-    int which = ((pf & FIXED_PITCH) || (pf & 0xf0) == FF_MODERN) ? 0 : (pf & 0xf0) == FF_ROMAN ? 1 : 2;
-    for (const char *name : defaults[which])
+    const GenericFamily which = ((pf & FIXED_PITCH) || (pf & 0xf0) == FF_MODERN) ? GenericFamily::Monospace
+                                : (pf & 0xf0) == FF_ROMAN                        ? GenericFamily::Serif
+                                                                                 : GenericFamily::Sans;
+    for (const char *name : defaults[int(which)])
         if (const FontFace *face = BestFace(catalog.FindFamily(name), lf, mask))
             return face;
     for (const std::string &name : catalog.GenericFamilies(which))

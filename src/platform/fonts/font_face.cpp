@@ -16,6 +16,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -79,18 +80,36 @@ int StyleOrder(const FontFace *f)
     }
 }
 
-// Windows lists its default sans, fixed and serif families first.
-int FamilyPriority(const std::string &folded, const std::string defaults[3])
+// The families that Windows lists first, in this order: its default sans,
+// fixed and serif families. Each is the first of its candidates that is
+// installed, else the first family of fontconfig's choice for its generic
+// family.
+struct DefaultFamily {
+    const char *candidates[3];  // folded names
+    GenericFamily generic;
+};
+const DefaultFamily kDefaultFamilies[] = {
+    {{"arial", "liberation sans", "bitstream vera sans"}, GenericFamily::Sans},
+    {{"courier new", "liberation mono", "bitstream vera sans mono"}, GenericFamily::Monospace},
+    {{"times new roman", "liberation serif", "bitstream vera serif"}, GenericFamily::Serif},
+};
+constexpr size_t kDefaultCount = sizeof kDefaultFamilies / sizeof kDefaultFamilies[0];
+
+// The chosen default families, folded; empty where none is installed.
+using DefaultNames = std::array<std::string, kDefaultCount>;
+
+// Where a family goes among the defaults: its place, or after them all.
+size_t FamilyPriority(const std::string &folded, const DefaultNames &defaults)
 {
-    for (int i = 0; i < 3; i++)
+    for (size_t i = 0; i < kDefaultCount; i++)
         if (!defaults[i].empty() && folded == defaults[i])
             return i;
-    return 3;
+    return kDefaultCount;
 }
 
-std::vector<std::pair<std::string, int>> ListFontFiles()
+std::vector<FontFile> ListInstalledFiles()
 {
-    std::vector<std::pair<std::string, int>> files;
+    std::vector<FontFile> files;
     if (!FcInit()) {
         NoteMemoryShort();  // fontconfig fails here only for memory
         return files;
@@ -119,128 +138,165 @@ std::vector<std::pair<std::string, int>> ListFontFiles()
         FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
         if (index >> 16)
             continue;  // named instances of variable fonts
-        files.emplace_back(reinterpret_cast<char *>(file), index);
+        files.push_back(FontFile{reinterpret_cast<char *>(file), index});
     }
     // fontconfig's order depends on its caches; sort for a fixed order.
     std::sort(files.begin(), files.end());
     return files;
 }
 
-// Throws std::bad_alloc when memory ran short on the way, so that no
-// catalog lacking a face that could not be read then is ever kept.
-std::shared_ptr<const FontCatalog> LoadCatalog()
+// Every face to read: the installed files, then the added ones, so that an
+// installed face keeps its file.
+std::vector<FontFile> ListCatalogFiles()
 {
-    const MemoryWatch watch;
-    auto catalog = std::make_shared<FontCatalog>();
-    std::vector<std::pair<std::string, int>> files = ListFontFiles();
-    // Added files come after the installed ones, so that an installed face
-    // keeps its file.
-    const std::vector<std::pair<std::string, int>> added = PrivateFontFiles();
+    std::vector<FontFile> files = ListInstalledFiles();
+    const std::vector<FontFile> added = PrivateFontFiles();
     files.insert(files.end(), added.begin(), added.end());
+    return files;
+}
+
+// Reads each file's face into the catalog, with what enumeration reports
+// of it; a face that cannot be read is left out.
+void ReadFaces(const std::vector<FontFile> &files, FontCatalog *catalog)
+{
     catalog->faces.reserve(files.size());
     // The faces of one collection follow each other: its image is read once.
     std::shared_ptr<ScanImage> image;
     const std::string *imagePath = nullptr;
-    for (const auto &entry : files) {
-        if (!imagePath || *imagePath != entry.first) {
-            image = ReadScanImage(entry.first);
-            imagePath = &entry.first;
+    for (const FontFile &file : files) {
+        if (!imagePath || *imagePath != file.path) {
+            image = ReadScanImage(file.path);
+            imagePath = &file.path;
         }
         FontFace record;
-        if (image && ReadSfntFace(image->data, image->size, entry.second, record)) {
-            record.file = entry.first;
+        if (image && ReadSfntFace(image->data, image->size, file.index, record)) {
+            record.file = file.path;
             catalog->faces.push_back(std::move(record));
         }
     }
     for (FontFace &f : catalog->faces)
         FillEnumData(f);
+}
 
-    // Families, each face once (the first file of a full name wins).
-    std::unordered_map<std::string, size_t> byName;
-    std::set<std::string> fullNames;
+// The families in the order their first faces came, each face once (the
+// first file of a full name wins), each family's faces in style order.
+struct FamilyGroups {
     std::vector<FontFamily> families;
-    for (const FontFace &f : catalog->faces) {
+    std::unordered_map<std::string, size_t> byName;  // folded name -> families index
+};
+
+FamilyGroups GroupFamilies(const FontCatalog &catalog)
+{
+    FamilyGroups groups;
+    std::set<std::string> fullNames;
+    for (const FontFace &f : catalog.faces) {
         std::string folded = FoldFaceName(f.family.c_str());
         if (!fullNames.insert(folded + "\n" + FoldFaceName(f.fullName.c_str())).second)
             continue;
-        auto it = byName.find(folded);
-        if (it == byName.end()) {
-            it = byName.emplace(folded, families.size()).first;
-            families.push_back(FontFamily{f.family, {}});
+        auto it = groups.byName.find(folded);
+        if (it == groups.byName.end()) {
+            it = groups.byName.emplace(folded, groups.families.size()).first;
+            groups.families.push_back(FontFamily{f.family, {}});
         }
-        std::vector<const FontFace *> &faces = families[it->second].faces;
+        std::vector<const FontFace *> &faces = groups.families[it->second].faces;
         auto at = std::find_if(faces.begin(), faces.end(),
                                [&](const FontFace *other) { return StyleOrder(&f) < StyleOrder(other); });
         faces.insert(at, &f);
     }
-    static const char *const lists[3][3] = {{"arial", "liberation sans", "bitstream vera sans"},
-                                            {"courier new", "liberation mono", "bitstream vera sans mono"},
-                                            {"times new roman", "liberation serif", "bitstream vera serif"}};
-    // Each default is the first of its list that is installed, else the
-    // first family of fontconfig's choice for the generic family.
-    std::string defaults[3];
-    static const int kGeneric[3] = {2, 0, 1};  // sans, monospace, serif
-    for (int i = 0; i < 3; i++) {
-        for (const char *name : lists[i])
-            if (byName.count(name)) {
+    return groups;
+}
+
+DefaultNames ChooseDefaults(const FontCatalog &catalog, const FamilyGroups &groups)
+{
+    DefaultNames defaults;
+    for (size_t i = 0; i < kDefaultCount; i++) {
+        for (const char *name : kDefaultFamilies[i].candidates)
+            if (groups.byName.count(name)) {
                 defaults[i] = name;
                 break;
             }
         if (defaults[i].empty()) {
-            const std::vector<std::string> &generic = catalog->GenericFamilies(kGeneric[i]);
-            if (!generic.empty() && byName.count(FoldFaceName(generic[0].c_str())))
+            const std::vector<std::string> &generic = catalog.GenericFamilies(kDefaultFamilies[i].generic);
+            if (!generic.empty() && groups.byName.count(FoldFaceName(generic[0].c_str())))
                 defaults[i] = FoldFaceName(generic[0].c_str());
         }
     }
-    // Families are listed by the names they show (localised ones where the
-    // locale has them), compared as Unicode text: under 932 "IPA Pゴシック"
-    // comes before "IPAゴシック", as in wine.
-    auto unicodeKey = [](const std::string &name) {
-        std::string folded = FoldFaceName(name.c_str());
-        std::u16string wide(folded.size() + 1, u'\0');
-        int n = MultiByteToWideChar(CP_ACP, 0, folded.c_str(), -1, reinterpret_cast<WCHAR *>(&wide[0]),
-                                    int(wide.size()));
-        wide.resize(n > 0 ? size_t(n - 1) : 0);
-        return wide;
-    };
-    struct Placed {
-        int priority;
-        std::u16string shown;
-        std::string folded;
-        size_t family;
-        bool operator<(const Placed &o) const
-        {
-            if (priority != o.priority)
-                return priority < o.priority;
-            if (shown != o.shown)
-                return shown < o.shown;
-            return folded < o.folded;
-        }
-    };
-    std::vector<Placed> order;
-    for (const auto &entry : byName)
-        order.push_back({FamilyPriority(entry.first, defaults),
-                         unicodeKey(families[entry.second].faces.front()->shownFamily()), entry.first, entry.second});
-    std::sort(order.begin(), order.end());
-    for (const Placed &entry : order) {
-        catalog->familyByName[entry.folded] = catalog->families.size();
-        catalog->families.push_back(std::move(families[entry.family]));
+    return defaults;
+}
+
+// A family's name as the order compares it: the name it shows (localised
+// where the locale has one), folded, as Unicode text.
+std::u16string OrderKey(const std::string &name)
+{
+    std::string folded = FoldFaceName(name.c_str());
+    std::u16string wide(folded.size() + 1, u'\0');
+    int n = MultiByteToWideChar(CP_ACP, 0, folded.c_str(), -1, reinterpret_cast<WCHAR *>(&wide[0]), int(wide.size()));
+    wide.resize(n > 0 ? size_t(n - 1) : 0);
+    return wide;
+}
+
+// Where a family goes in the list: the defaults first, then by the names
+// the families show, compared as Unicode text (under 932 "IPA Pゴシック"
+// comes before "IPAゴシック", as in wine).
+struct FamilyPlace {
+    size_t priority;
+    std::u16string shown;
+    std::string folded;
+    size_t family;  // FamilyGroups index
+    bool operator<(const FamilyPlace &o) const
+    {
+        if (priority != o.priority)
+            return priority < o.priority;
+        if (shown != o.shown)
+            return shown < o.shown;
+        return folded < o.folded;
     }
-    // After them the vertical families, by the names they show.
-    std::vector<std::pair<std::u16string, FontFamily>> vertical;
+};
+
+void OrderFamilies(FamilyGroups &groups, const DefaultNames &defaults, FontCatalog *catalog)
+{
+    std::vector<FamilyPlace> order;
+    for (const auto &entry : groups.byName)
+        order.push_back({FamilyPriority(entry.first, defaults),
+                         OrderKey(groups.families[entry.second].faces.front()->shownFamily()), entry.first,
+                         entry.second});
+    std::sort(order.begin(), order.end());
+    for (const FamilyPlace &place : order) {
+        catalog->familyByName[place.folded] = catalog->families.size();
+        catalog->families.push_back(std::move(groups.families[place.family]));
+    }
+}
+
+// After the families their vertical twins ("@" and the name: the faces
+// that have vertical forms), by the names they show.
+struct VerticalTwin {
+    std::u16string shown;
+    FontFamily family;
+};
+
+void AddVerticalTwins(FontCatalog *catalog)
+{
+    std::vector<VerticalTwin> twins;
     for (const FontFamily &family : catalog->families) {
         FontFamily twin{"@" + family.name, {}, true};
         for (const FontFace *face : family.faces)
             if (HasVerticalFamily(*face))
                 twin.faces.push_back(face);
         if (!twin.faces.empty())
-            vertical.emplace_back(unicodeKey(twin.faces.front()->shownFamily()), std::move(twin));
+            twins.push_back(VerticalTwin{OrderKey(twin.faces.front()->shownFamily()), std::move(twin)});
     }
-    std::stable_sort(vertical.begin(), vertical.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (auto &entry : vertical) {
-        catalog->familyByName.emplace(FoldFaceName(entry.second.name.c_str()), catalog->families.size());
-        catalog->families.push_back(std::move(entry.second));
+    std::stable_sort(twins.begin(), twins.end(),
+                     [](const VerticalTwin &a, const VerticalTwin &b) { return a.shown < b.shown; });
+    for (VerticalTwin &twin : twins) {
+        catalog->familyByName.emplace(FoldFaceName(twin.family.name.c_str()), catalog->families.size());
+        catalog->families.push_back(std::move(twin.family));
     }
+}
+
+// The other names that find a face or family: full names, localised family
+// names and second family names.
+void IndexOtherNames(FontCatalog *catalog)
+{
     for (const FontFamily &family : catalog->families)
         for (const FontFace *face : family.faces) {
             const std::string prefix = family.vertical ? "@" : "";
@@ -255,6 +311,20 @@ std::shared_ptr<const FontCatalog> LoadCatalog()
             if (!face->aliasFamily.empty() && !family.vertical)
                 catalog->facesByAlias[FoldFaceName(face->aliasFamily.c_str())].push_back(face);
         }
+}
+
+// Throws std::bad_alloc when memory ran short on the way, so that no
+// catalog lacking a face that could not be read then is ever kept.
+std::shared_ptr<const FontCatalog> LoadCatalog()
+{
+    const MemoryWatch watch;
+    auto catalog = std::make_shared<FontCatalog>();
+    ReadFaces(ListCatalogFiles(), catalog.get());
+    FamilyGroups groups = GroupFamilies(*catalog);
+    const DefaultNames defaults = ChooseDefaults(*catalog, groups);
+    OrderFamilies(groups, defaults, catalog.get());
+    AddVerticalTwins(catalog.get());
+    IndexOtherNames(catalog.get());
     if (watch.Short())
         throw std::bad_alloc();
     return catalog;
@@ -376,9 +446,10 @@ const char *LanguageOfCodePage(UINT codePage)
 
 }  // namespace
 
-const std::vector<std::string> &FontCatalog::GenericFamilies(int which) const
+const std::vector<std::string> &FontCatalog::GenericFamilies(GenericFamily family) const
 {
     static const std::vector<std::string> kNone;
+    const int which = int(family);
     if (genericRead[which].load(std::memory_order_acquire))
         return generic[which];
     std::lock_guard<std::mutex> lock(genericMutex);

@@ -72,6 +72,9 @@ struct FontFamily {
     bool vertical = false;
 };
 
+// fontconfig's generic families, as GenericFamilies asks for them.
+enum class GenericFamily { Monospace = 0, Serif = 1, Sans = 2 };
+
 // The installed fonts in the order that enumeration reports them: the
 // families, then the vertical ones.
 struct FontCatalog {
@@ -85,9 +88,9 @@ struct FontCatalog {
     const FontFace *FindFullName(const char *name) const;
     // The faces known by `name` as their second family name (null: none).
     const std::vector<const FontFace *> *FindAlias(const char *name) const;
-    // fontconfig's families for "monospace" (0), "serif" (1) or "sans" (2),
-    // asked once; empty, and asked again next time, while memory is short.
-    const std::vector<std::string> &GenericFamilies(int which) const;
+    // fontconfig's families for a generic family, asked once; empty, and
+    // asked again next time, while memory is short.
+    const std::vector<std::string> &GenericFamilies(GenericFamily family) const;
     mutable std::mutex genericMutex;
     mutable std::atomic<bool> genericRead[3] = {};
     mutable std::vector<std::string> generic[3];  // fixed once read

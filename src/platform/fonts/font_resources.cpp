@@ -83,13 +83,13 @@ int ReadableFaces(const std::string &path, bool &fresh)
 
 namespace znvgdi {
 
-std::vector<std::pair<std::string, int>> PrivateFontFiles()
+std::vector<FontFile> PrivateFontFiles()
 {
     std::lock_guard<std::mutex> lock(ResourcesMutex());
-    std::vector<std::pair<std::string, int>> files;
+    std::vector<FontFile> files;
     for (const FontResource &r : Resources())
         for (int index = 0; index < r.count; index++)
-            files.emplace_back(r.path, index);
+            files.push_back(FontFile{r.path, index});
     return files;
 }
 

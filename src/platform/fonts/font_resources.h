@@ -18,8 +18,15 @@ struct FontResource {
     int references;
 };
 
-// Every face of every added file, as (path, face index), in the order added.
-std::vector<std::pair<std::string, int>> PrivateFontFiles();
+// One face of a font file: the file's path and the face's index in it.
+struct FontFile {
+    std::string path;
+    int index;
+    bool operator<(const FontFile &o) const { return path != o.path ? path < o.path : index < o.index; }
+};
+
+// Every face of every added file, in the order added.
+std::vector<FontFile> PrivateFontFiles();
 
 }  // namespace znvgdi
 

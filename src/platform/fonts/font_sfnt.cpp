@@ -2,6 +2,7 @@
 // FreeType's reading of the same tables (style flags, fixed width, bbox),
 // so the metrics come out as they do from a FreeType face.
 #include "font_sfnt.h"
+#include "sfnt_layout.h"
 
 #include "codepage.h"
 #include "process_locale.h"
@@ -44,13 +45,14 @@ struct Tables {
     size_t base = 0;  // offset of the face's table directory
     Bytes Find(uint32_t tag) const
     {
-        unsigned count = file.U16(base + 4);
+        using namespace sfnt::directory;
+        unsigned count = file.U16(base + kNumTables);
         for (unsigned i = 0; i < count; i++) {
-            size_t record = base + 12 + size_t(i) * 16;
-            if (!file.Has(record, 16))
+            size_t record = base + kRecords + size_t(i) * kRecordSize;
+            if (!file.Has(record, kRecordSize))
                 break;
-            if (file.U32(record) == tag)
-                return file.Sub(file.U32(record + 8), file.U32(record + 12));
+            if (file.U32(record + kRecordTag) == tag)
+                return file.Sub(file.U32(record + kRecordOffset), file.U32(record + kRecordLength));
         }
         return Bytes{};
     }
@@ -76,19 +78,20 @@ int NameScore(unsigned platform, unsigned encoding, unsigned language)
 // language id, only a Windows name record of exactly that language counts.
 std::string ReadName(const Bytes &name, unsigned id, unsigned language = 0)
 {
-    unsigned count = name.U16(2);
-    size_t storage = name.U16(4);
+    using namespace sfnt::name;
+    unsigned count = name.U16(kCount);
+    size_t storage = name.U16(kStorageOffset);
     int best = 0;
     size_t bestRecord = 0;
     for (unsigned i = 0; i < count; i++) {
-        size_t r = 6 + size_t(i) * 12;
-        if (!name.Has(r, 12))
+        size_t r = kRecords + size_t(i) * kRecordSize;
+        if (!name.Has(r, kRecordSize))
             break;
-        if (name.U16(r + 6) != id)
+        if (name.U16(r + kNameId) != id)
             continue;
-        if (language && (name.U16(r) != 3 || name.U16(r + 4) != language))
+        if (language && (name.U16(r + kPlatformId) != 3 || name.U16(r + kLanguageId) != language))
             continue;
-        int score = NameScore(name.U16(r), name.U16(r + 2), name.U16(r + 4));
+        int score = NameScore(name.U16(r + kPlatformId), name.U16(r + kEncodingId), name.U16(r + kLanguageId));
         if (score > best) {
             best = score;
             bestRecord = r;
@@ -96,9 +99,9 @@ std::string ReadName(const Bytes &name, unsigned id, unsigned language = 0)
     }
     if (!best)
         return std::string();
-    Bytes text = name.Sub(storage + name.U16(bestRecord + 10), name.U16(bestRecord + 8));
+    Bytes text = name.Sub(storage + name.U16(bestRecord + kOffset), name.U16(bestRecord + kLength));
     std::vector<WCHAR> wide;
-    if (name.U16(bestRecord) == 3)
+    if (name.U16(bestRecord + kPlatformId) == 3)
         for (size_t i = 0; i + 1 < text.size; i += 2)
             wide.push_back(WCHAR(text.data[i] << 8 | text.data[i + 1]));
     else
@@ -118,34 +121,36 @@ std::string ReadName(const Bytes &name, unsigned id, unsigned language = 0)
 // that covers a 1:1 aspect.
 void ReadVdmx(const Bytes &vdmx, FaceTables &f)
 {
-    if (vdmx.size < 6)
+    using namespace sfnt::vdmx;
+    if (vdmx.size < kRatios)
         return;
-    unsigned ratios = vdmx.U16(4);
+    unsigned ratios = vdmx.U16(kNumRatios);
     size_t groupOffset = 0;
     bool found = false;
     for (unsigned i = 0; i < ratios; i++) {
-        size_t r = 6 + size_t(i) * 4;
-        if (!vdmx.Has(r, 4))
+        size_t r = kRatios + size_t(i) * kRatioSize;
+        if (!vdmx.Has(r, kRatioSize))
             return;
         unsigned charset = vdmx.data[r], x = vdmx.data[r + 1], y0 = vdmx.data[r + 2], y1 = vdmx.data[r + 3];
         if (!charset)
             continue;
         if ((x == 0 && y0 == 0 && y1 == 0) || (x == 1 && y0 <= 1 && y1 >= 1)) {
-            groupOffset = vdmx.U16(6 + size_t(ratios) * 4 + size_t(i) * 2);
+            // The group offsets (uint16 each) follow the ratio records.
+            groupOffset = vdmx.U16(kRatios + size_t(ratios) * kRatioSize + size_t(i) * 2);
             found = true;
             break;
         }
     }
-    if (!found || !vdmx.Has(groupOffset, 4))
+    if (!found || !vdmx.Has(groupOffset, kGroupHeaderSize))
         return;
     unsigned recs = vdmx.U16(groupOffset);
-    f.vdmxStart = vdmx.data[groupOffset + 2];
-    f.vdmxEnd = vdmx.data[groupOffset + 3];
-    if (!vdmx.Has(groupOffset + 4, size_t(recs) * 6))
+    f.vdmxStart = vdmx.data[groupOffset + kGroupStart];
+    f.vdmxEnd = vdmx.data[groupOffset + kGroupEnd];
+    if (!vdmx.Has(groupOffset + kGroupHeaderSize, size_t(recs) * kRecordSize))
         return;  // wine gives up on a short table as well
     for (unsigned i = 0; i < recs; i++) {
-        size_t r = groupOffset + 4 + size_t(i) * 6;
-        f.vdmx.push_back({int(vdmx.U16(r)), vdmx.S16(r + 2), vdmx.S16(r + 4)});
+        size_t r = groupOffset + kGroupHeaderSize + size_t(i) * kRecordSize;
+        f.vdmx.push_back({int(vdmx.U16(r)), vdmx.S16(r + kRecordYMax), vdmx.S16(r + kRecordYMin)});
     }
     f.hasVdmx = true;
 }
@@ -156,13 +161,13 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
 {
     Tables t;
     t.file = Bytes{data, size};
-    if (t.file.U32(0) == Tag('t', 't', 'c', 'f')) {
-        if (index < 0 || uint32_t(index) >= t.file.U32(8))
+    if (t.file.U32(sfnt::ttc::kTag) == Tag('t', 't', 'c', 'f')) {
+        if (index < 0 || uint32_t(index) >= t.file.U32(sfnt::ttc::kNumFonts))
             return false;
-        t.base = t.file.U32(12 + size_t(index) * 4);
+        t.base = t.file.U32(sfnt::ttc::kOffsets + size_t(index) * 4);
     } else if (index != 0)
         return false;
-    uint32_t version = t.file.U32(t.base);
+    uint32_t version = t.file.U32(t.base + sfnt::directory::kVersion);
     if (version != 0x00010000u && version != Tag('O', 'T', 'T', 'O') && version != Tag('t', 'r', 'u', 'e'))
         return false;
     Bytes os2 = t.Find(Tag('O', 'S', '/', '2'));
@@ -173,9 +178,10 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
     Bytes cmap = t.Find(Tag('c', 'm', 'a', 'p'));
     bool cff = t.Find(Tag('C', 'F', 'F', ' ')).size > 0;
     bool outlines = cff || t.Find(Tag('g', 'l', 'y', 'f')).size > 0 || t.Find(Tag('C', 'F', 'F', '2')).size > 0;
-    if (!outlines || os2.size < 68 || hhea.size < 36 || head.size < 54 || !name.size)
+    if (!outlines || os2.size < sfnt::os2::kMinimumSize || hhea.size < sfnt::hhea::kMinimumSize ||
+        head.size < sfnt::head::kMinimumSize || !name.size)
         return false;
-    unsigned os2Version = os2.U16(0);
+    unsigned os2Version = os2.U16(sfnt::os2::kVersion);
     if (os2Version == 0xFFFF)
         return false;
 
@@ -204,31 +210,35 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
     }
 
     FaceTables &f = out.tables;
-    f.unitsPerEm = int(head.U16(18));
+    using namespace sfnt::os2;
+    f.unitsPerEm = int(head.U16(sfnt::head::kUnitsPerEm));
     if (f.unitsPerEm < 16 || f.unitsPerEm > 16384)
         return false;
-    f.bboxXMin = head.S16(36);
-    f.bboxXMax = head.S16(40);
-    f.hheaAscender = hhea.S16(4);
-    f.hheaDescender = hhea.S16(6);
-    f.hheaLineGap = hhea.S16(8);
-    f.avgCharWidth = os2.S16(2);
-    f.weightClass = int(os2.U16(4));
-    unsigned selection = os2.U16(62);
-    f.firstChar = int(os2.U16(64));
-    f.lastChar = int(os2.U16(66));
-    for (int i = 0; i < 10; i++)
-        f.panose[i] = os2.Has(32 + size_t(i), 1) ? os2.data[32 + i] : 0;
+    f.bboxXMin = head.S16(sfnt::head::kXMin);
+    f.bboxXMax = head.S16(sfnt::head::kXMax);
+    f.hheaAscender = hhea.S16(sfnt::hhea::kAscender);
+    f.hheaDescender = hhea.S16(sfnt::hhea::kDescender);
+    f.hheaLineGap = hhea.S16(sfnt::hhea::kLineGap);
+    f.avgCharWidth = os2.S16(kAvgCharWidth);
+    f.weightClass = int(os2.U16(kWeightClass));
+    unsigned selection = os2.U16(kSelection);
+    f.firstChar = int(os2.U16(kFirstCharIndex));
+    f.lastChar = int(os2.U16(kLastCharIndex));
+    for (size_t i = 0; i < kPanoseSize; i++)
+        f.panose[i] = os2.Has(kPanose + i, 1) ? os2.data[kPanose + i] : 0;
     f.os2Version = uint16_t(os2Version);
-    f.winAscent = int(os2.U16(74));
-    f.winDescent = std::abs(int(int16_t(uint16_t(os2.U16(76)))));  // some tools store it signed
-    f.fixedWidth = post.size >= 16 && post.U32(12) != 0;
-    // FreeType's style flags: OS/2 selection (bit 9 oblique, 0 italic, 5 bold).
-    f.styleItalic = (selection & 512) || (selection & 1);
-    f.styleBold = selection & 32;
+    f.winAscent = int(os2.U16(kWinAscent));
+    f.winDescent = std::abs(int(int16_t(uint16_t(os2.U16(kWinDescent)))));  // some tools store it signed
+    f.fixedWidth = post.size >= sfnt::post::kMinimumSize && post.U32(sfnt::post::kIsFixedPitch) != 0;
+    // FreeType's style flags: OS/2 selection (oblique or italic, bold).
+    f.styleItalic = (selection & kSelectionOblique) || (selection & kSelectionItalic);
+    f.styleBold = selection & kSelectionBold;
     bool unicodeMap = false;
-    for (unsigned i = 0, n = cmap.U16(2); i < n && cmap.Has(4 + size_t(i) * 8, 8); i++) {
-        unsigned platform = cmap.U16(4 + size_t(i) * 8), encoding = cmap.U16(6 + size_t(i) * 8);
+    for (unsigned i = 0, n = cmap.U16(sfnt::cmap::kNumTables);
+         i < n && cmap.Has(sfnt::cmap::kRecords + size_t(i) * sfnt::cmap::kRecordSize, sfnt::cmap::kRecordSize); i++) {
+        const size_t record = sfnt::cmap::kRecords + size_t(i) * sfnt::cmap::kRecordSize;
+        unsigned platform = cmap.U16(record + sfnt::cmap::kPlatformId),
+                 encoding = cmap.U16(record + sfnt::cmap::kEncodingId);
         if (platform == 3 && encoding == 0)
             f.symbolCharmap = true;
         if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10)) || platform == 1)
@@ -238,11 +248,11 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
     ReadVdmx(t.Find(Tag('V', 'D', 'M', 'X')), f);
 
     DWORD flags = 0;
-    if (selection & 1)
+    if (selection & kSelectionItalic)
         flags |= NTM_ITALIC;
-    if (selection & 0x20)
+    if (selection & kSelectionBold)
         flags |= NTM_BOLD;
-    if (selection & 0x40)
+    if (selection & kSelectionRegular)
         flags |= NTM_REGULAR;
     if (!flags)
         flags = NTM_REGULAR;
@@ -252,15 +262,13 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
 
     FONTSIGNATURE &fs = out.signature;
     fs = FONTSIGNATURE{};
-    fs.fsUsb[0] = os2.U32(42);
-    fs.fsUsb[1] = os2.U32(46);
-    fs.fsUsb[2] = os2.U32(50);
-    fs.fsUsb[3] = os2.U32(54);
+    for (size_t i = 0; i < 4; i++)
+        fs.fsUsb[i] = os2.U32(kUnicodeRange + i * 4);
     if (os2Version == 0)
         fs.fsCsb[0] = (f.firstChar >= 0xf000 && f.firstChar < 0xf100) ? 0x80000000u : 1u;
-    else if (os2.size >= 86) {
-        fs.fsCsb[0] = os2.U32(78);
-        fs.fsCsb[1] = os2.U32(82);
+    else if (os2.size >= kCodePageRangeEnd) {
+        fs.fsCsb[0] = os2.U32(kCodePageRange);
+        fs.fsCsb[1] = os2.U32(kCodePageRange + 4);
     }
     if (fs.fsCsb[0] == 0) {
         if (unicodeMap)

@@ -624,8 +624,17 @@ try {
 
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics, const MAT2 *matrix,
                                                          const BYTE **bits)
-{
-    return LentGlyphQuery(hdc, AnsiCode(code, GGO_BITMAP), metrics, matrix, bits);
+try {
+    const uint8_t *lent = nullptr;
+    const DWORD result = GlyphQuery<true>(hdc, AnsiCode(code, GGO_BITMAP), GGO_BITMAP, metrics, 0, nullptr, matrix,
+                                          &lent);
+    if (bits)
+        *bits = lent;
+    return result;
+} catch (...) {
+    if (bits)
+        *bits = nullptr;
+    return OutOfMemory();
 }
 
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,

@@ -15,6 +15,11 @@ extern "C" {
 ZNVGDI_API void znvgdi_SetVersionOverride(DWORD version);
 ZNVGDI_API void znvgdi_ClearVersionOverride(void);
 
+/* Makes `codePage` the process's ANSI code page from now on, as though it
+ * had been decided so at first use (benchmarks compare code pages in one
+ * run). Fonts and glyphs made before keep what they were made with. */
+ZNVGDI_API void znvgdi_SetAnsiCodePage(UINT codePage);
+
 /* Forgets the installed-font list and every cached glyph, so that the next
  * font call reads fontconfig (and FONTCONFIG_FILE) afresh. Fonts created
  * before stay usable. For fuzzing damaged font files. */
