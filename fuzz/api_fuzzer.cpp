@@ -19,6 +19,7 @@
 
 #include "znv.h"
 #include "znvgdi.h"
+#include "znvgdi_testing.h"
 
 namespace {
 
@@ -426,5 +427,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fprintf(stderr, "format %d width %d height %d stride %d orientation %d: %zu of %zu bytes inked\n",
                 target.format, target.width, target.height, target.stride, target.orientation, ink, extent);
     }
+    // What the input made the font engine keep goes again, so that
+    // libFuzzer's leak check after each input counts a free for every
+    // allocation (tools/fuzz.sh keeps -detect_leaks=1).
+    znvgdi_DropFontCaches();
     return 0;
 }

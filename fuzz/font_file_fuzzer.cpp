@@ -193,5 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (listed.vertical[0])
         DrawWithEveryFont(context, listed.vertical);
     ZNV_Release(context);
+    // As in the API fuzzer: nothing kept, for the leak check of each input.
+    znvgdi_DropFontCaches();
     return 0;
 }

@@ -29,7 +29,7 @@ run() {
   echo "=== $name: $seconds s ==="
   local rc=0
   LC_ALL=$locale "$build/fuzz/$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-    -timeout=10 -rss_limit_mb=1024 -artifact_prefix="$build/artifacts/$name-" \
+    -timeout=10 -rss_limit_mb=1024 -detect_leaks=1 -artifact_prefix="$build/artifacts/$name-" \
     "$corpus" 2>"$log" || rc=$?
   if [ $rc != 0 ]; then
     status=1
@@ -38,6 +38,11 @@ run() {
   local runs added
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   added=$(sed -n 's/^stat::new_units_added: *//p' "$log" | tail -n 1)
+  # Each input's leak check stays on only while inputs free what they take.
+  if grep -q "disabled leak detection" "$log"; then
+    status=1
+    echo "$name: libFuzzer turned its per-input leak check off"
+  fi
   summary+=("$name: ${runs:-?} executions, ${added:-?} new inputs kept, corpus $(ls "$corpus" | wc -l) files, $([ $rc = 0 ] && echo 'no failure' || echo FAILED)")
 }
 run api api_fuzzer api C

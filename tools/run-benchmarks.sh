@@ -2,8 +2,9 @@
 # Runs the drawing benchmarks of znv and of the libraries a host would pick
 # instead, and prints one table: contender, case, ns per ink glyph, ratio to
 # the floor, ratio to znv's ZNV_ExtTextOut, ink pixels of one frame. Then the
-# other znv figures: context creation, text extent, pixel formats, and the
-# peak memory of a long run.
+# panel of 50 labels and the text-length sweep against FreeType's cache, and
+# the other znv figures: context creation and start, text extent, pixel
+# formats, and the peak memory of a long run.
 #
 # Builds what it needs in build/bench-x64 (Linux) and build/bench-windows-i686
 # (the Windows DLL and its bench, run under wine); ZNV_BUILD_DIR puts them in
@@ -15,6 +16,8 @@
 #                                           # quicker, noisier
 #   ZNV_BENCH_NO_WINE=1 bash tools/run-benchmarks.sh      # skip the wine row
 #   ZNV_JOBS=4 bash tools/run-benchmarks.sh               # build with 4 jobs
+#   ZNV_BENCH_MANY_FONTS=1 bash tools/run-benchmarks.sh   # context start over 2,000
+#                                           # and 10,000 generated fonts too
 #
 # A part that does not build or run is reported and left out of the table;
 # the script still prints what the other parts measured.
@@ -40,7 +43,7 @@ rm -f "$results"/*.json "$results"/*.tsv "$results"/*.log
 cmake --preset linux-x64 -B "$linux" -DZNV_BUILD_TESTS=OFF -DZNV_BUILD_BENCH=ON >"$results/configure.log" 2>&1 ||
   { cat "$results/configure.log" >&2; echo "configure of $linux failed" >&2; exit 1; }
 
-programs=(freetype cairo sdl_ttf stb znv)
+programs=(freetype cairo sdl_ttf stb znv dashboard)
 built=()
 for p in "${programs[@]}"; do
   target=contender_${p}_bench
@@ -79,6 +82,32 @@ if [[ " ${built[*]} " == *" znv "* ]]; then
     --benchmark_out="$results/znv-installed.json" --benchmark_out_format=json \
     >"$results/run-znv-installed.log" 2>&1 ||
     echo "znv run over the installed fonts failed (see $results/run-znv-installed.log)" >&2
+fi
+
+# Context start: the first ZNV_Initialize of a process (fresh children), a
+# later one and 1,000 live contexts, over the standard set and the
+# machine's fonts; ZNV_BENCH_MANY_FONTS=1 adds 2,000 and 10,000 generated
+# fonts (python3-fonttools; made once in the build folder).
+if cmake --build "$linux" --target context_start_bench -j "$jobs" >"$results/build-start.log" 2>&1; then
+  start=$linux/bench/context_start_bench
+  sets=("standard:" "installed:/etc/fonts/fonts.conf")
+  if [ -n "${ZNV_BENCH_MANY_FONTS:-}" ]; then
+    for n in 2000 10000; do
+      if [ -f "$linux/manyfonts-$n/fonts.conf" ] ||
+        /usr/bin/python3 bench/make_many_fonts.py "$linux/manyfonts-$n" "$n" "$linux/fontsets/standard/fonts" \
+          >>"$results/build-start.log" 2>&1; then
+        sets+=("generated$n:$linux/manyfonts-$n/fonts.conf")
+      fi
+    done
+  fi
+  for entry in "${sets[@]}"; do
+    ZNV_BENCH_SET=${entry%%:*} ZNV_BENCH_FONTCONFIG=${entry#*:} "$start" --benchmark_min_time="$min_time" \
+      --benchmark_out="$results/start-${entry%%:*}.json" --benchmark_out_format=json \
+      >"$results/run-start-${entry%%:*}.log" 2>&1 ||
+      echo "context start over ${entry%%:*} failed (see $results/run-start-${entry%%:*}.log)" >&2
+  done
+else
+  echo "build of context_start_bench failed (see $results/build-start.log); its rows are missing" >&2
 fi
 
 # Windows: znv.dll over the real gdi32, under wine, with the same font files.
@@ -139,6 +168,10 @@ def median_entry(entries):
     return ordered[(len(ordered) - 1) // 2]
 
 entries = [(name, median_entry(e), "the standard set") for name, e in samples.items()]
+short = []  # (name, ns): the panel and the text-length sweep
+for path in sorted(glob.glob(os.path.join(results, "start-*.json"))):
+    for b in load(os.path.basename(path)):
+        entries.append((b["name"], b, "start"))
 for extra_file, fonts in (("znv-memory.json", "the standard set"),
                           ("znv-installed.json", "the machine's fonts")):
     for b in load(extra_file):
@@ -149,7 +182,14 @@ for name, b, fonts in entries:
         extra.append((b["name"], "error: " + b.get("error_message", "")))
         continue
     contender, _, case = b["name"].partition("/")
-    if "glyph_time" in b and not contender.startswith("znv-format"):
+    if contender in ("dashboard", "sweep"):
+        short.append((b["name"], microseconds(b) * 1e3))
+    elif contender == "start":
+        figure = "%.3f ms" % (microseconds(b) / 1e3) if case.startswith("first") else "%.3f us" % microseconds(b)
+        if "heap_added_mib" in b:
+            figure = "%.2f MiB of heap beyond one context" % b["heap_added_mib"]
+        extra.append(("context " + case.replace("/iterations:10/manual_time", "").replace("/iterations:1", ""), figure))
+    elif "glyph_time" in b and not contender.startswith("znv-format"):
         rows[(contender, case)] = (b["glyph_time"] * 1e9, int(b["ink_px"]))
     elif contender == "znv-format":
         extra.append((case.replace("16px_unrotated_format", "ZNV_ExtTextOut 16px unrotated, format "),
@@ -197,6 +237,17 @@ for case in cases:
 missing = [c for c in order if not any((c, k) in rows for k in cases)]
 if missing:
     print("\nno figures for: " + ", ".join(missing))
+if short:
+    # Ratios to FreeType's cache + blit within the panel and at each length.
+    times = dict(short)
+    print("\n| many short calls | ns | x FreeType cache |")
+    print("|---|---:|---:|")
+    for name, ns in short:
+        group, _, rest = name.partition("/")
+        who, _, length = rest.partition("/")
+        ref = times.get(group + "/freetype-cache" + ("/" + length if length else ""))
+        ratio = "%.2f" % (ns / ref) if ref and ref > 1 else "-"
+        print("| %s | %s | %s |" % (name, format(round(ns, 1), ",.1f"), ratio))
 if extra:
     print("\n| znv | figure |")
     print("|---|---|")

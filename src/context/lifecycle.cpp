@@ -20,7 +20,14 @@ Result CreateContext(ZNV_Context **made)
         free(context);
         return FailureAsLeft();
     }
-    context->fonts = BuildCatalog(&context->sharedFonts);
+    bool cutByMemory = false;
+    context->fonts = BuildCatalog(&context->sharedFonts, &cutByMemory);
+    if (cutByMemory) {
+        free(context->logFont);
+        free(context->glyphMetrics);
+        free(context);
+        return Failure(ERROR_NOT_ENOUGH_MEMORY);
+    }
     *made = context;
     return Success();
 }

@@ -30,8 +30,9 @@ struct FontList {
 
 /* A context's list: the one shared by the contexts of the same font set
  * (*shared set to its share), or one of its own made with two enumeration
- * passes (*shared null). */
-struct FontEntry *BuildCatalog(struct SharedCatalog **shared);
+ * passes (*shared null). Null with *cutByMemory set when memory ran out on
+ * the way: a context must not start with part of the fonts. */
+struct FontEntry *BuildCatalog(struct SharedCatalog **shared, bool *cutByMemory);
 
 /* Fills `list` (ignored on entry) with a list of its own, made with two
  * enumeration passes: true when it is whole (every entry allocated, every

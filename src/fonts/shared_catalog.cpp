@@ -51,9 +51,10 @@ void Drop(SharedCatalog *shared)
 
 }  // namespace
 
-FontEntry *BuildCatalog(SharedCatalog **sharedOut)
+FontEntry *BuildCatalog(SharedCatalog **sharedOut, bool *cutByMemory)
 {
     *sharedOut = nullptr;
+    *cutByMemory = false;
     // Read before the enumeration: a font set changed during it leaves a
     // number that the next context finds stale.
     const uint64_t generation = FontSetGeneration();
@@ -70,7 +71,17 @@ FontEntry *BuildCatalog(SharedCatalog **sharedOut)
         Unlock();
     }
     FontList list;
+    // The platform tells of memory running out through the last error only.
+    const DWORD before = GetLastError();
+    SetLastError(ERROR_SUCCESS);
     const bool whole = EnumerateCatalog(&list);
+    if (list.lost > 0 || GetLastError() == ERROR_NOT_ENOUGH_MEMORY) {
+        ReleaseCatalog(list.first);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        *cutByMemory = true;
+        return nullptr;
+    }
+    SetLastError(before);
     // A list cut short by a failure stays the context's own.
     if (generation == 0 || !whole)
         return list.first;

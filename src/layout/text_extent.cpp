@@ -84,6 +84,8 @@ Result MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *e
         (void)QueryTextMetrics(context, &metrics);
         height += static_cast<int64_t>(metrics.tmExternalLeading) * (lines - 1);
     }
+    if (height > INT32_MAX || height < INT32_MIN)
+        return Failure(ERROR_ARITHMETIC_OVERFLOW);  // refused rather than wrapped
     extent->cx = widest;
     extent->cy = static_cast<LONG>(height);
     return Success();

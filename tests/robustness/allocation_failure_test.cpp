@@ -360,7 +360,19 @@ struct Case {
     std::function<bool(Host &)> before;
     std::function<uint64_t(Host &, bool *failed)> call;
     bool drawsLess = false;
+    // For calls that make something to use later: what the context does
+    // afterwards (memory available), part of the call's result.
+    std::function<uint64_t(Host &)> afterwards = nullptr;
 };
+
+// Binds (where the call did not) and draws in the host's font.
+uint64_t DrawsAfterwards(Host &host)
+{
+    if (!host.target.pixels || ZNV_SetDevice(host.context, nullptr, 0, &host.target, 0) != 0)
+        return 1;
+    int32_t r = ZNV_DrwText(&host.text, 4, 22, host.context, &host.font);
+    return host.Pixels(Hash(0, r));
+}
 
 bool BindAndCreate(Host &host)
 {
@@ -382,13 +394,15 @@ const std::vector<Case> &Cases()
              host.context = ZNV_Initialize();
              *failed = !host.context;
              return uint64_t(host.context != nullptr);
-         }},
+         },
+         false, DrawsAfterwards},
         {"SetDevice", [](Host &host) { return (host.context = ZNV_Initialize()) != nullptr; },
          [](Host &host, bool *failed) {
              uint8_t r = ZNV_SetDevice(host.context, nullptr, 0, &host.target, 0);
              *failed = r != 0;
              return uint64_t(r);
-         }},
+         },
+         false, DrawsAfterwards},
         {"Release", BindAndCreate,
          [](Host &host, bool *failed) {
              uint8_t r = ZNV_Release(host.context);
@@ -409,7 +423,8 @@ const std::vector<Case> &Cases()
              int32_t r = ZNV_CreateFont(host.context, &host.font);
              *failed = r != 0;
              return Hash(Hash(0, r), &host.font, sizeof host.font);
-         }},
+         },
+         false, DrawsAfterwards},
         {"GetCharWidth", BindAndCreate,
          [](Host &host, bool *failed) {
              int32_t width = -1;
@@ -503,12 +518,17 @@ void RunCase(const Case &c, bool warm, long failAt, Outcome *out)
         gArmed = false;
         out->calls = gSeen;
         out->failed = failed;
+        if (!failed && c.afterwards)
+            out->first = Hash(out->first, int64_t(c.afterwards(host)));
     }
     {
         Host host;
         bool failed = false;
-        if (c.before(host))
+        if (c.before(host)) {
             out->again = c.call(host, &failed);
+            if (!failed && c.afterwards)
+                out->again = Hash(out->again, int64_t(c.afterwards(host)));
+        }
     }
     out->probe = Probe();
     if (__lsan_do_recoverable_leak_check)

@@ -724,4 +724,53 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"TruncatedFont", TruncatedFont}),
     [](const ::testing::TestParamInfo<HostileCase> &info) { return info.param.name; });
 
+// Widths and extents that 32 bits cannot hold are refused with
+// ERROR_ARITHMETIC_OVERFLOW (534), never wrapped. At 16 units an em,
+// FreeType's own scale wraps beyond 8,192 pixels an em.
+TEST(BoundedArithmetic, WidthsAndExtentsBeyond32BitsAreRefused)
+{
+    static uint32_t pixels[8 * 8];
+    ZNV_BitmapTarget target{};
+    ZNV_TARGET_FOR_BUFFER(target, ZNV_FORMAT_32BPP, pixels, 7, 8, 8);
+    ZNV_Context *context = ZNV_Initialize();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &target, 0), 0);
+    struct Case {
+        const char *face;
+        int32_t height;
+        const char *text;
+        int32_t widthResult, width;  // of "W"
+        int32_t extentResult;
+        LONG cx;
+    };
+    std::string manyLines;
+    for (int i = 0; i < 200; i++)
+        manyLines += "W\n";
+    const Case cases[] = {
+        {"hostile tall", -3000, "WWW", 0, 1875, 0, 5625},   // the largest em that holds
+        {"hostile tall", -30000, "WWW", 534, -1, 534, -1},  // FreeType would give -1730
+        {"hostile metrics", -30000, "W", 534, -1, 534, -1},
+        // 200 lines of a 12,288,001-pixel cell: 2.5e9 pixels tall.
+        {"hostile metrics", -3000, manyLines.c_str(), 0, 1875, 534, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " at " + std::to_string(c.height));
+        ZNV_FontDesc font{};
+        font.height = c.height;
+        strcpy(font.faceName, c.face);
+        ASSERT_EQ(ZNV_CreateFont(context, &font), 0);
+        int32_t width = -1;
+        EXPECT_EQ(ZNV_GetCharWidth(context, 'W', &width), c.widthResult);
+        if (c.widthResult == 0) {
+            EXPECT_EQ(width, c.width);
+        }
+        SIZE extent{-1, -1};
+        EXPECT_EQ(ZNV_GetTextExtent(context, c.text, &extent), c.extentResult);
+        if (c.extentResult == 0) {
+            EXPECT_EQ(extent.cx, c.cx);
+        }
+    }
+    ZNV_Release(context);
+}
+
 }  // namespace

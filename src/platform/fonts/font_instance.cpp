@@ -106,6 +106,8 @@ std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key, std::shared_
     size.yMax = key.vdmxMax;
     size.yMin = key.vdmxMin;
     font->base = MetricsAt(t, size, key.fakeBold, key.fakeItalic);
+    // FreeType's scale is ppem * 64 in 16.16 over the units an em.
+    font->beyondArithmetic = t.unitsPerEm > 0 && (int64_t(key.ppem) << 22) / t.unitsPerEm > INT32_MAX;
     font->base.underlined = key.underline ? 255 : 0;
     font->base.struckOut = key.strikeOut ? 255 : 0;
     font->base.charSet = key.charSet;
@@ -308,6 +310,8 @@ GlyphChoice FontInstance::Choose(uint32_t code, bool byIndex)
 std::shared_ptr<const GlyphOutline> FontInstance::Outline(FT_UInt glyph, HintMode mode, bool turned)
 {
     uint64_t slot = (uint64_t(glyph) << 2) | (uint64_t(turned) << 1) | uint64_t(mode);
+    if (beyondArithmetic)
+        return nullptr;
     std::lock_guard<std::mutex> lock(mutex);
     auto found = outlines.find(slot);
     if (found != outlines.end())

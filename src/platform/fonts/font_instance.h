@@ -72,6 +72,10 @@ struct FontInstance {
     bool transformed = false;  // width, slant or rotation make glyphs go through a matrix
     FT_Matrix unrotated{};     // width scale and slant
     FT_Matrix rotated{};       // and the font's orientation
+    // The em so large for the font's units that FreeType's 16.16 scale and
+    // 26.6 values no longer fit in 32 bits (its results wrap): no glyph
+    // loads, and widths and extents fail with ERROR_ARITHMETIC_OVERFLOW.
+    bool beyondArithmetic = false;
 
     // The outline of `glyph` (a glyph index), loading it on first use,
     // turned for vertical writing if asked. Null when the glyph cannot be

@@ -43,6 +43,9 @@ struct Shard {
 // Frees a thread's recent-glyph table when the thread ends
 // (glyph_outline.cpp).
 void FreeThreadGlyphs(void *table);
+// Frees the calling thread's table now (the test hooks); the next query
+// makes a new one.
+void DropThreadGlyphs();
 
 // The key under which each drawing thread's recent-glyph table is freed at
 // its exit. Made with the engine: a thread_local object with a destructor

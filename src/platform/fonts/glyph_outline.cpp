@@ -365,6 +365,14 @@ void FreeThreadGlyphs(void *table)
     delete static_cast<ThreadGlyphs *>(table);
 }
 
+void DropThreadGlyphs()
+{
+    if (ThreadGlyphs *t = tGlyphs) {
+        pthread_setspecific(Engine().glyphCache.threadGlyphs.key, nullptr);
+        FreeThreadGlyphs(t);
+    }
+}
+
 }  // namespace znvgdi
 
 using namespace znvgdi;

@@ -136,11 +136,13 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
     const MemoryWatch watch;
     std::vector<WCHAR> wide(size_t(count) + 1);
     int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide.data(), count + 1);
-    LONG width = 0;
+    int64_t width = 0;
     for (int i = 0; i < n; i++) {
         int w = 0;
         if (!font->CharWidth(wide[size_t(i)], &w)) {
-            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
+            SetLastError(watch.Short()            ? ERROR_NOT_ENOUGH_MEMORY
+                         : font->beyondArithmetic ? ERROR_ARITHMETIC_OVERFLOW
+                                                  : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         width += w;
@@ -149,7 +151,11 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the conversion, say, came out short
         return FALSE;
     }
-    size->cx = width;
+    if (width > INT32_MAX || width < INT32_MIN) {
+        SetLastError(ERROR_ARITHMETIC_OVERFLOW);  // refused rather than wrapped
+        return FALSE;
+    }
+    size->cx = LONG(width);
     size->cy = font->reported.height;
     return TRUE;
 }
@@ -203,7 +209,9 @@ BOOL CharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
         // Each code gives at least one character; should the conversion
         // have failed (no memory for its table), the call fails below.
         if (!font->CharWidth(i < size_t(n > 0 ? n : 0) ? wide[i] : 0, &w) || watch.Short()) {
-            SetLastError(watch.Short() ? ERROR_NOT_ENOUGH_MEMORY : ERROR_CAN_NOT_COMPLETE);
+            SetLastError(watch.Short()            ? ERROR_NOT_ENOUGH_MEMORY
+                         : font->beyondArithmetic ? ERROR_ARITHMETIC_OVERFLOW
+                                                  : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         widths[i] = w;

@@ -25,6 +25,14 @@ ZNVGDI_API void znvgdi_SetAnsiCodePage(UINT codePage);
  * before stay usable. For fuzzing damaged font files. */
 ZNVGDI_API void znvgdi_ReloadFonts(void);
 
+/* Lets go of everything the font engine keeps between calls for speed:
+ * every cached glyph, the recently released fonts it keeps (and so their
+ * faces, outlines and files), and the calling thread's recent glyphs.
+ * What live fonts use stays. After an input that leaves no font behind,
+ * the memory it made the engine take is given back, so that a fuzzer's
+ * per-input leak check sees as many frees as allocations. */
+ZNVGDI_API void znvgdi_DropFontCaches(void);
+
 /* What the shared glyph bitmap cache holds and has done since the process
  * began (or since the last capacity change, for bytes and glyphs). */
 typedef struct {

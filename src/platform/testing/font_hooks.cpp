@@ -13,6 +13,24 @@ extern "C" ZNVGDI_API void znvgdi_ReloadFonts(void)
     Engine().Reset();
 }
 
+extern "C" ZNVGDI_API void znvgdi_DropFontCaches(void)
+{
+    EmptyGlyphCache();
+    DropThreadGlyphs();
+    std::shared_ptr<FontInstance> kept[kKeptReleased];
+    {
+        InstanceCache &cache = Engine().instances;
+        std::lock_guard<std::mutex> lock(cache.mutex);
+        for (size_t i = 0; i < kKeptReleased; i++)
+            kept[i].swap(cache.kept[i]);
+        // Entries of instances gone: the map's nodes go too.
+        for (auto it = cache.instances.begin(); it != cache.instances.end();)
+            it = it->second.expired() ? cache.instances.erase(it) : std::next(it);
+    }
+    // `kept` goes here, outside the cache's lock: an instance closes its
+    // face under the library's lock.
+}
+
 extern "C" ZNVGDI_API void znvgdi_GetGlyphCacheStats(ZNVGDI_GlyphCacheStats *stats)
 {
     if (!stats)

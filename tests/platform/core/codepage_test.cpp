@@ -396,4 +396,36 @@ TEST(SingleBytePages, DecodeAndEncodeEveryCodeAsWineDid)
     }
 }
 
+// The sizes of a code page's characters, named or as CP_ACP (1252 here):
+// the longest in bytes, the default character, the lead-byte ranges.
+TEST(CodePage, CharacterSizes)
+{
+    const struct {
+        UINT codePage;
+        UINT maxCharSize;
+        BYTE leads[6];
+    } cases[] = {
+        {CP_ACP, 1, {0}},
+        {1252, 1, {0}},
+        {1251, 1, {0}},
+        {932, 2, {0x81, 0x9F, 0xE0, 0xFC, 0, 0}},
+        {936, 2, {0x81, 0xFE, 0, 0}},
+        {CP_UTF8, 4, {0}},
+    };
+    for (const auto &c : cases) {
+        CPINFO info;
+        memset(&info, 0xCC, sizeof info);
+        ASSERT_TRUE(GetCPInfo(c.codePage, &info)) << c.codePage;
+        EXPECT_EQ(info.MaxCharSize, c.maxCharSize) << c.codePage;
+        EXPECT_EQ(info.DefaultChar[0], '?') << c.codePage;
+        EXPECT_EQ(info.DefaultChar[1], 0) << c.codePage;
+        for (size_t i = 0; i < sizeof c.leads; ++i)
+            EXPECT_EQ(info.LeadByte[i], c.leads[i]) << c.codePage << " lead byte " << i;
+    }
+    CPINFO info;
+    SetLastError(kUntouched);
+    EXPECT_FALSE(GetCPInfo(12345, &info));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
 }  // namespace
