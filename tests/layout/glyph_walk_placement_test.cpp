@@ -420,9 +420,10 @@ TEST(GlyphWalk, LastErrorIsTheMeasurementsOne)
         {NO_INSTANCE, "AB", true},
         {NO_INSTANCE, "\n", true},
         {NO_INSTANCE, "", true},
-        // "W" cannot be loaded (the hostile fonts' "Hostile Glyph").
-        {BROKEN_FONT, "AW", true},
-        {BROKEN_FONT, "W", true},
+        // "W" cannot be loaded (the hostile fonts' "Hostile Glyph"): it
+        // measures 0 wide, as in wine, and the text measures.
+        {BROKEN_FONT, "AW", false},
+        {BROKEN_FONT, "W", false},
         {BROKEN_FONT, "A\r\n", false},
     };
     int run = 0;

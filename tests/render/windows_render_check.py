@@ -2,8 +2,9 @@
 """znv-render.exe under wine: it draws, its PNGs decode with the type each
 format gives, and --font-file, -o - and the style words work as on Linux.
 
-Usage: windows_render_check.py RUNNER EXE WORK_DIR FONT_FILE
-RUNNER runs a Windows program (cmake/wine-run.sh).
+Usage: windows_render_check.py RUNNER EXE WORK_DIR FONT_FILE ARGUMENTS_PROBE
+RUNNER runs a Windows program (cmake/wine-run.sh); ARGUMENTS_PROBE prints
+the arguments as the tool reads them, from a program without its manifest.
 """
 import os
 import struct
@@ -64,15 +65,15 @@ def ink(rows, colour):
 
 
 def main():
-    runner, exe, work, font = sys.argv[1:5]
+    runner, exe, work, font, probe = sys.argv[1:6]
     os.makedirs(work, exist_ok=True)
     failures = []
 
-    def run(*args, env=None):
+    def run(*args, env=None, program=exe):
         # Files, not pipes: the wineserver that the first run starts keeps
         # its pipes open for seconds after the program ends.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            r = subprocess.run(["sh", runner, exe] + list(args), stdout=out, stderr=err,
+            r = subprocess.run(["sh", runner, program] + list(args), stdout=out, stderr=err,
                                stdin=subprocess.DEVNULL, cwd=work, timeout=120, env=env)
             out.seek(0)
             err.seek(0)
@@ -142,6 +143,12 @@ def main():
         for name in (argument, from_file):
             if os.path.exists(name):
                 os.remove(name)
+        # In the locale's own code page too (932 holds no "é", 1250 no "温"),
+        # the arguments arrive whole.
+        status, out, err = run(text, "-F", env=env, program=probe)
+        lines = out.decode("ascii", "replace").split()
+        check("%s argument %r read whole without the manifest" % (locale, text),
+              status == 0 and lines[:2] == [text.encode("utf-8").hex(), "2d46"], "%r %s" % (lines, err))
 
     print("%d failed" % len(failures))
     return 1 if failures else 0

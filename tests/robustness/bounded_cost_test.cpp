@@ -773,4 +773,31 @@ TEST(BoundedArithmetic, WidthsAndExtentsBeyond32BitsAreRefused)
     ZNV_Release(context);
 }
 
+// A glyph that cannot load (Hostile Glyph's "W" claims 32,768 points)
+// measures 0 wide and the text around it measures, as wine does: wine's
+// GetCharWidthA gives 0 for it and GetTextExtentPoint32A succeeds.
+TEST(BoundedArithmetic, ABrokenGlyphMeasuresNothingAndTheTextMeasures)
+{
+    static uint32_t pixels[8 * 8];
+    ZNV_BitmapTarget target{};
+    ZNV_TARGET_FOR_BUFFER(target, ZNV_FORMAT_32BPP, pixels, 7, 8, 8);
+    ZNV_Context *context = ZNV_Initialize();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &target, 0), 0);
+    ZNV_FontDesc font{};
+    font.height = -24;
+    strcpy(font.faceName, "hostile glyph");
+    ASSERT_EQ(ZNV_CreateFont(context, &font), 0);
+    int32_t a = -1, w = -1, b = -1;
+    ASSERT_EQ(ZNV_GetCharWidth(context, 'A', &a), 0);
+    ASSERT_EQ(ZNV_GetCharWidth(context, 'B', &b), 0);
+    EXPECT_EQ(ZNV_GetCharWidth(context, 'W', &w), 0);
+    EXPECT_EQ(w, 0);
+    EXPECT_GT(a, 0);
+    SIZE extent{-1, -1};
+    EXPECT_EQ(ZNV_GetTextExtent(context, "AWB", &extent), 0);
+    EXPECT_EQ(extent.cx, a + b);
+    ZNV_Release(context);
+}
+
 }  // namespace

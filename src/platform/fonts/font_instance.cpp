@@ -398,8 +398,18 @@ bool FontInstance::CharWidth(uint32_t character, int *width)
     const MemoryWatch watch;
     const GlyphChoice glyph = Choose(character, false);
     std::shared_ptr<const GlyphOutline> outline = Outline(glyph.index, HintMode::Metrics, glyph.turned);
-    if (!outline || watch.Short())
+    if (watch.Short() || beyondArithmetic)
         return false;
+    if (!outline) {
+        // A glyph of a readable face that does not load (a composite that
+        // refers to itself, say) measures 0, as in wine, and the text
+        // around it still measures.
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!OpenFace() || watch.Short())
+            return false;
+        *width = 0;
+        return true;
+    }
     *width = PlaceGlyph(*this, *outline, nullptr).advance;
     if (character < 256)
         widths[character].store(*width, std::memory_order_relaxed);
