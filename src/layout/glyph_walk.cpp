@@ -639,12 +639,14 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     const bool finite = IsFiniteMatrix(&matrix);
     if (!finite)
         cursor = layout + strlen(layout);  // no glyph under a non-finite matrix
+    BeginGlyphDraw();
     if (walk.utf8)
         while (*cursor)
             GlyphStepUtf8(&walk, &cursor);
     else
         while (*cursor)
             GlyphStep(&walk, &cursor);
+    EndGlyphDraw();
     FreeGlyphBuffer(&walk.glyph);
     // The measurement comes before the walk: a glyph call that fails in the
     // walk leaves the last code.

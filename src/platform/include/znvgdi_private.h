@@ -72,6 +72,15 @@ ZNVGDI_API uint64_t WINAPI znvgdi_GetFontSetGeneration(void);
 ZNVGDI_API void znvgdi_BeginPixelRun(HDC hdc);
 ZNVGDI_API void znvgdi_EndPixelRun(void);
 
+/* One draw's glyph queries on the calling thread. Between the two, glyphs
+ * under a matrix that no earlier draw (of any thread) used since it was
+ * last seen are made for this thread's own recent glyphs and kept out of
+ * the shared cache, which they would only fill: text that turns by a new
+ * angle every draw never asks for them again. Bitmaps, metrics and
+ * results are those of any other query. */
+ZNVGDI_API void znvgdi_BeginGlyphDraw(void);
+ZNVGDI_API void znvgdi_EndGlyphDraw(void);
+
 #ifdef __cplusplus
 }
 #endif

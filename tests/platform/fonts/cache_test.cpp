@@ -71,6 +71,58 @@ TEST_F(CacheTest, SizeQueryAndFetchRasteriseOnceAndRepeatsNothing)
     EXPECT_EQ(s.glyphs, 2u);
 }
 
+// Inside a draw, glyphs under a matrix that no draw used before are the
+// draw's own: the same bitmaps, served again within the draw, but not
+// stored in the shared cache. A later draw under that matrix, and any draw
+// under the identity, store theirs.
+TEST_F(CacheTest, ADrawAloneUnderItsMatrixKeepsItsGlyphsOutOfTheSharedCache)
+{
+    SelectedFontDC f("DejaVu Sans", -16);
+    const MAT2 identity = RotationMatrix(0);
+    const MAT2 turned = RotationMatrix(123.25);
+    auto bitmap = [&](UINT code, const MAT2 &m) {
+        GLYPHMETRICS gm;
+        const DWORD size = GetGlyphOutlineA(f.dc, code, GGO_BITMAP, &gm, 0, nullptr, &m);
+        std::vector<unsigned char> bits(size == GDI_ERROR ? 0 : size);
+        EXPECT_EQ(GetGlyphOutlineA(f.dc, code, GGO_BITMAP, &gm, size, bits.data(), &m), size);
+        return bits;
+    };
+    auto held = [] {
+        ZNVGDI_GlyphCacheStats s;
+        znvgdi_GetGlyphCacheStats(&s);
+        return s.glyphs;
+    };
+    // The reference, from a query outside any draw (which leaves the
+    // matrix unseen); emptying the cache leaves the thread nothing of it.
+    std::vector<unsigned char> expected;
+    {
+        GLYPHMETRICS gm;
+        SelectedFontDC g("DejaVu Sans", -16);
+        const DWORD size = GetGlyphOutlineA(g.dc, 'R', GGO_BITMAP, &gm, 0, nullptr, &turned);
+        ASSERT_NE(size, GDI_ERROR);
+        expected.resize(size);
+        GetGlyphOutlineA(g.dc, 'R', GGO_BITMAP, &gm, size, expected.data(), &turned);
+    }
+    znvgdi_SetGlyphCacheCapacity(0);
+    bitmap('x', identity);  // the thread's recent glyphs exist before the draw
+    const size_t before = held();
+
+    znvgdi_BeginGlyphDraw();
+    const uint64_t rasterised = Rasterised();
+    EXPECT_EQ(bitmap('R', turned), expected);
+    EXPECT_EQ(bitmap('R', turned), expected);
+    EXPECT_EQ(Rasterised(), rasterised + 1);  // served again within the draw
+    EXPECT_EQ(held(), before);
+    bitmap('y', identity);
+    EXPECT_EQ(held(), before + 1);
+    znvgdi_EndGlyphDraw();
+
+    znvgdi_BeginGlyphDraw();
+    bitmap('S', turned);  // the matrix was seen by the draw before
+    EXPECT_EQ(held(), before + 2);
+    znvgdi_EndGlyphDraw();
+}
+
 TEST_F(CacheTest, StaysWithinItsBoundDroppingTheOldestFirst)
 {
     const size_t capacity = 64 * 1024;
