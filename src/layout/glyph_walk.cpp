@@ -184,7 +184,7 @@ void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int
     const int32_t rowBytes = rows.rowBytes;
 
     if (context->bitmap) {
-        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column, false};
+        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column, false, nullptr};
         WriteGlyph(&walk->raster, &glyph);
     } else if (context->device) {
         const ZNV_DeviceTarget *target = context->device;
@@ -375,8 +375,9 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
     return true;
 }
 
-// A whole glyph bitmap of `size` bytes, placed by its metrics.
-void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHMETRICS &metrics)
+// A whole glyph bitmap of `size` bytes, placed by its metrics; `ink` is
+// the ink list the platform keeps after a lent bitmap, or null.
+void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHMETRICS &metrics, const uint8_t *ink)
 {
     if (walk->orientation < 0 || walk->orientation > 3)
         return;
@@ -389,9 +390,14 @@ void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHM
     if (walk->context->bitmap) {
         // The whole glyph straight to the frame buffer's writer.
         const Landing at = LandAtPen(walk, (int32_t)height, metrics.gmptGlyphOrigin.x, metrics.gmptGlyphOrigin.y);
-        const GlyphImage glyph = {
-            bits,      (int32_t)height, (int32_t)rowBytes, at.row, walk->orientation >= 2 ? 1 : -1,
-            at.column, walk->topFirst};
+        const GlyphImage glyph = {bits,
+                                  (int32_t)height,
+                                  (int32_t)rowBytes,
+                                  at.row,
+                                  walk->orientation >= 2 ? 1 : -1,
+                                  at.column,
+                                  walk->topFirst,
+                                  ink};
         WriteGlyph(&walk->raster, &glyph);
         walk->topFirst = !walk->topFirst;
         return;
@@ -418,7 +424,7 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, Step *step)
     if (FetchGlyph(walk, c, (DWORD)size, bits) < 0)
         return;
     *step = CellIncrement(*metrics, walk->family9x);
-    WriteWholeGlyph(walk, bits, size, *metrics);
+    WriteWholeGlyph(walk, bits, size, *metrics, nullptr);
 }
 
 // The size query of a character. Where the platform lends the bitmap of a
@@ -449,7 +455,7 @@ void DrawCharacter(Walk *walk, const Character &c)
     Step step = {0, 0};
     if (lent) {
         step = CellIncrement(*metrics, walk->family9x);
-        WriteWholeGlyph(walk, lent, size, *metrics);
+        WriteWholeGlyph(walk, lent, size, *metrics, LentGlyphInk(lent, size));
     } else {
         NegateRecordedCellIncY(walk);
         if (size >= 0)

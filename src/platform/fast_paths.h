@@ -39,6 +39,12 @@ static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics
     return GetGlyphOutlineA(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix);
 }
 
+/* No bitmap is lent, so none has an ink list. */
+static inline const uint8_t *LentGlyphInk(const BYTE *, int32_t)
+{
+    return nullptr;
+}
+
 /* Not available: fails as a glyph query does. */
 static inline DWORD GetGlyphBitmapPart(HDC, UINT, GLYPHMETRICS *, const MAT2 *, RECT *, DWORD, void *)
 {
@@ -78,6 +84,13 @@ constexpr bool kPlatformWritesEveryGlyphByte = true;
 static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
 {
     return znvgdi_GetGlyphBitmap(hdc, code, metrics, matrix, lent);
+}
+
+/* The ink list that follows a lent bitmap of `size` bytes (null where the
+ * glyph has none). */
+static inline const uint8_t *LentGlyphInk(const BYTE *lent, int32_t size)
+{
+    return lent[size] ? lent + size : nullptr;
 }
 
 /* The part of a glyph's bitmap that can land (znvgdi_GetGlyphBitmapPart). */

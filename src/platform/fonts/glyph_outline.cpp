@@ -5,6 +5,7 @@
 #include "font_instance.h"
 #include "font_object.h"
 #include "glyph_cache.h"
+#include "glyph_ink.h"
 #include "memory_short.h"
 
 #include <znvgdi_private.h>
@@ -124,8 +125,8 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 }
 
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
-// rasterises it. A larger bitmap keeps only its size and metrics
-// (bits.size() != result marks it).
+// rasterises it, its ink list after the bitmap. A larger bitmap keeps only
+// its size and metrics (bits.size() < result marks it).
 std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
                                        bool render)
 {
@@ -137,6 +138,8 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
         glyph->metrics = strike.gm;
         glyph->result = DWORD(strike.bits.size());
         glyph->bits = std::move(strike.bits);
+        if (glyph->result)
+            AppendInkList(glyph->bits, glyph->result, glyph->metrics);
         return glyph;
     }
     const PlacedBitmap p = PlaceBitmap(font, choice, mat, mode, true);
@@ -153,6 +156,7 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
             glyph->bits.clear();
             return glyph;
         }
+        AppendInkList(glyph->bits, glyph->result, glyph->metrics);
         CountRasterised();
     }
     return glyph;
@@ -276,7 +280,7 @@ size_t RecentSlot(const GlyphKey &k)
 // where it is asked for.
 bool Unkept(const CachedGlyph &glyph)
 {
-    return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() != glyph.result;
+    return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() < glyph.result;
 }
 
 // Whether the entry's bitmap is whole in `bits` (a glyph with no bitmap

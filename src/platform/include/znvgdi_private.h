@@ -39,7 +39,16 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMET
  * at its bitmap of `result` bytes, as GetGlyphOutlineA would write it, and
  * the call leaves the platform as a size query and that fetch would; else
  * *bits is null and the caller fetches the bitmap as usual. The bitmap
- * stays valid until the calling thread's next glyph query. */
+ * stays valid until the calling thread's next glyph query.
+ *
+ * A lent bitmap is followed, from byte `result` on, by its ink list: a
+ * byte 0 where the glyph has none, else the row count R (the metrics'
+ * gmBlackBoxY, 1 to 255), the count T of set bits (two bytes, low first),
+ * R bytes with the set bits of each row (top row first), and T bytes with
+ * each set bit's index in its row (0 being bit 7 of the row's first byte),
+ * row by row, lowest first. Rows are the bitmap's rows of
+ * (gmBlackBoxX + 31) / 32 * 4 bytes; every set bit of them, fill bits
+ * included, is listed. */
 ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                              const MAT2 *matrix, const BYTE **bits);
 

@@ -217,7 +217,8 @@ TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
 // The size query that lends its bitmap answers as GetGlyphOutlineA does,
 // and lends exactly the bytes the fetch copies: from the shared cache on a
 // thread's first query, from the thread's own glyphs on the next; a blank
-// glyph and one too large to keep lend nothing.
+// glyph and one too large to keep lend nothing. A small one's ink list
+// follows the bitmap.
 TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
 {
     const struct {
@@ -257,6 +258,29 @@ TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
                 }
                 ASSERT_NE(bits, nullptr);
                 EXPECT_EQ(memcmp(bits, fetched.data(), size), 0);
+                // Small glyphs carry their ink list after the bitmap: every
+                // set bit of the rows, fill bits included, row by row.
+                const BYTE *ink = bits + size;
+                if (c.height == -16) {
+                    ASSERT_EQ(ink[0], gm.gmBlackBoxY);
+                }
+                if (!ink[0])
+                    continue;
+                const uint32_t rowBytes = (gm.gmBlackBoxX + 31) / 32 * 4;
+                std::vector<BYTE> expectedInk = {BYTE(gm.gmBlackBoxY), 0, 0};
+                std::vector<BYTE> indices;
+                for (uint32_t r = 0; r < gm.gmBlackBoxY; ++r) {
+                    expectedInk.push_back(0);
+                    for (uint32_t i = 0; i < 8 * rowBytes; ++i)
+                        if (fetched[r * rowBytes + i / 8] & (0x80 >> (i % 8))) {
+                            ++expectedInk.back();
+                            indices.push_back(BYTE(i));
+                        }
+                }
+                expectedInk[1] = BYTE(indices.size());
+                expectedInk[2] = BYTE(indices.size() >> 8);
+                expectedInk.insert(expectedInk.end(), indices.begin(), indices.end());
+                EXPECT_EQ(std::vector<BYTE>(ink, ink + expectedInk.size()), expectedInk);
             }
         });
     }
