@@ -37,12 +37,13 @@ struct Walk {
     bool singleByte;            // the ANSI code page is one of the single-byte ones
     bool utf8;                  // the ANSI code page is UTF-8: characters are its sequences
     bool queryFailed;           // a glyph size query failed
-    Result error;               // the last glyph call that failed and set a code
-    DWORD lastCode;             // the last-error code as the walk last saw it
     bool topFirst;              // the next whole glyph's row order (alternates)
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
+    // Read on failures only, so kept apart from what every glyph reads.
+    Result error;    // the last glyph call that failed and set a code
+    DWORD lastCode;  // the last-error code as the walk last saw it
     struct GlyphBuffer glyph;
 };
 
@@ -86,8 +87,9 @@ Character ReadCharacter(const char *position, bool leadBytes)
 
 // A glyph call that failed. Some failures set no code (a glyph the font
 // cannot load): only one that changed the code is the walk's error, which
-// the draw leaves unless a later call sets another.
-void NoteFailedCall(Walk *walk)
+// the draw leaves unless a later call sets another. Out of line: the glyph
+// path stays as short as it was without it.
+__attribute__((noinline, cold)) void NoteFailedCall(Walk *walk)
 {
     const DWORD code = GetLastError();
     if (code != walk->lastCode) {
