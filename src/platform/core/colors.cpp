@@ -187,10 +187,9 @@ COLORREF Pixel(HDC hdc, int x, int y, bool write, COLORREF color)
         return CLR_INVALID;
     // Every new DC shares the stock bitmap, so its pixel has a lock of its
     // own; any other bitmap is in one DC only, under that DC's lock.
-    std::mutex &stockPixel = Core().pixels.stockPixel;
-    std::unique_lock<std::mutex> stockGuard(stockPixel, std::defer_lock);
+    std::unique_lock<std::mutex> stockGuard;
     if (bitmap->stock)
-        stockGuard.lock();
+        stockGuard = std::unique_lock<std::mutex>(Core().pixels.stockPixel);
     return AccessPixel(*bitmap, x, y, write, write ? Resolve(*bitmap, color) : 0);
 }
 

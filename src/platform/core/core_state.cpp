@@ -5,15 +5,22 @@
 
 namespace znvgdi {
 
+alignas(CoreState) unsigned char gCoreStorage[sizeof(CoreState)];
+std::atomic<bool> gCoreMade{false};
+
 namespace {
 
-alignas(CoreState) unsigned char gCoreStorage[sizeof(CoreState)];
+std::once_flag gCoreOnce;
 
 }  // namespace
 
-CoreState *StartCore()
+__attribute__((noinline)) CoreState &StartCore()
 {
-    return new (gCoreStorage) CoreState();
+    std::call_once(gCoreOnce, [] {
+        new (gCoreStorage) CoreState();
+        gCoreMade.store(true, std::memory_order_release);
+    });
+    return *std::launder(reinterpret_cast<CoreState *>(gCoreStorage));
 }
 
 void CoreState::Reset()

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 
 namespace znvgdi {
 
@@ -41,14 +42,20 @@ struct CoreState {
     void Reset();
 };
 
-// Makes the record in its static storage; called once, by Core().
-CoreState *StartCore();
+// The record's static storage, and whether the record is made in it (both
+// constant-initialised: no code runs when the library loads).
+alignas(CoreState) extern unsigned char gCoreStorage[sizeof(CoreState)];
+extern std::atomic<bool> gCoreMade;
 
-// The record: after the first call, a test of the guard and one load.
+// Makes the record, once, and gives it; Core()'s first call.
+CoreState &StartCore();
+
+// The record: after the first call, a test of one flag and a fixed address.
 inline CoreState &Core()
 {
-    static CoreState *const core = StartCore();
-    return *core;
+    if (__builtin_expect(!gCoreMade.load(std::memory_order_acquire), 0))
+        return StartCore();
+    return *std::launder(reinterpret_cast<CoreState *>(gCoreStorage));
 }
 
 }  // namespace znvgdi

@@ -6,16 +6,23 @@
 
 namespace znvgdi {
 
+alignas(FontEngineState) unsigned char gEngineStorage[sizeof(FontEngineState)];
+std::atomic<bool> gEngineMade{false};
+
 namespace {
 
-alignas(FontEngineState) unsigned char gEngineStorage[sizeof(FontEngineState)];
+std::once_flag gEngineOnce;
 
 }  // namespace
 
-FontEngineState *StartFontEngine()
+__attribute__((noinline)) FontEngineState &StartFontEngine()
 {
-    Core();
-    return new (gEngineStorage) FontEngineState();
+    std::call_once(gEngineOnce, [] {
+        Core();
+        new (gEngineStorage) FontEngineState();
+        gEngineMade.store(true, std::memory_order_release);
+    });
+    return *std::launder(reinterpret_cast<FontEngineState *>(gEngineStorage));
 }
 
 void FontEngineState::Reset()

@@ -18,8 +18,10 @@
 #include "glyph_cache_state.h"
 #include "instance_cache.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace znvgdi {
@@ -39,16 +41,22 @@ struct FontEngineState {
     void Reset();
 };
 
-// Makes the record in its static storage; called once, by Engine(). The
-// core's record is made first, so that it is there for everything the
-// engine does.
-FontEngineState *StartFontEngine();
+// The record's static storage, and whether the record is made in it (both
+// constant-initialised).
+alignas(FontEngineState) extern unsigned char gEngineStorage[sizeof(FontEngineState)];
+extern std::atomic<bool> gEngineMade;
 
-// The record: after the first call, a test of the guard and one load.
+// Makes the record, once, and gives it; Engine()'s first call. The core's
+// record is made first, so that it is there for everything the engine
+// does.
+FontEngineState &StartFontEngine();
+
+// The record: after the first call, a test of one flag and a fixed address.
 inline FontEngineState &Engine()
 {
-    static FontEngineState *const engine = StartFontEngine();
-    return *engine;
+    if (__builtin_expect(!gEngineMade.load(std::memory_order_acquire), 0))
+        return StartFontEngine();
+    return *std::launder(reinterpret_cast<FontEngineState *>(gEngineStorage));
 }
 
 }  // namespace znvgdi
