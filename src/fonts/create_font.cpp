@@ -37,8 +37,8 @@ Result CreateSelectedFont(FontSlot slot, ZNV_FontDesc *description, FontCreation
     if (ChooseFace(slot.fonts, description->faceName, face, sizeof face) < 0)
         CopyFaceText(face, description->faceName, sizeof description->faceName - 1);
 
-    *slot.font = CreateFontA(description->height, description->width, description->escapement,
-                             description->orientation, description->weight, static_cast<DWORD>(description->italic),
+    *slot.font = CreateFontA(description->height, description->width, description->escapement, description->orientation,
+                             description->weight, static_cast<DWORD>(description->italic),
                              static_cast<DWORD>(description->underline), static_cast<DWORD>(description->strikeOut),
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face);

@@ -13,11 +13,11 @@ struct FontEntry;
 /* What font creation works on: its owner's font slot, DCs, catalog and
  * kept font. */
 struct FontSlot {
-    HFONT *font;                    /* the current font, replaced; or null in it */
-    HDC activeDC;                   /* where the new font is selected, or null */
-    HDC memDC;                      /* the owner's memory DC, or null */
-    const struct FontEntry *fonts;  /* the catalog the description is matched by */
-    struct KeptFont *kept;          /* what made *font, while it can be kept */
+    HFONT *font;                   /* the current font, replaced; or null in it */
+    HDC activeDC;                  /* where the new font is selected, or null */
+    HDC memDC;                     /* the owner's memory DC, or null */
+    const struct FontEntry *fonts; /* the catalog the description is matched by */
+    struct KeptFont *kept;         /* what made *font, while it can be kept */
 };
 
 /* How a creation went, beyond its result. */

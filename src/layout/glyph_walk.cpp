@@ -375,6 +375,14 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
     return true;
 }
 
+// Whether the matrix is the identity, under which glyphs are shared by
+// every draw.
+bool IsUnitMatrix(const MAT2 *m)
+{
+    return m->eM11.value == 1 && m->eM11.fract == 0 && m->eM22.value == 1 && m->eM22.fract == 0 && m->eM12.value == 0 &&
+           m->eM12.fract == 0 && m->eM21.value == 0 && m->eM21.fract == 0;
+}
+
 // A whole glyph bitmap of `size` bytes, placed by its metrics; `ink` is
 // the ink list the platform keeps after a lent bitmap, or null.
 void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHMETRICS &metrics, const uint8_t *ink)
@@ -641,14 +649,19 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     const bool finite = IsFiniteMatrix(&matrix);
     if (!finite)
         cursor = layout + strlen(layout);  // no glyph under a non-finite matrix
-    BeginGlyphDraw();
+    // Only glyphs under a turned matrix can be a draw's own, and only a
+    // draw with glyphs needs the bracket.
+    const bool bracketed = *cursor && !IsUnitMatrix(&matrix);
+    if (bracketed)
+        BeginGlyphDraw();
     if (walk.utf8)
         while (*cursor)
             GlyphStepUtf8(&walk, &cursor);
     else
         while (*cursor)
             GlyphStep(&walk, &cursor);
-    EndGlyphDraw();
+    if (bracketed)
+        EndGlyphDraw();
     FreeGlyphBuffer(&walk.glyph);
     // The measurement comes before the walk: a glyph call that fails in the
     // walk leaves the last code.
