@@ -2,6 +2,7 @@
 // so that every draw of it stores its pixels straight from the list.
 #include "glyph_ink.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace znvgdi {
@@ -9,8 +10,11 @@ namespace znvgdi {
 namespace {
 
 // Glyphs up to this many rows (and 256 columns) get a list: the small
-// ones, where finding the set bits costs as much as storing them.
-constexpr uint32_t kInkListRows = 32;
+// ones, where finding the set bits costs as much as storing them. Taller
+// ones would mostly go unused: znv writes glyphs of 24 rows and more in
+// 32-bit pixels run by run, and making the list costs every glyph of
+// turning text, which is made afresh at each angle.
+constexpr uint32_t kInkListRows = 23;
 constexpr uint32_t kInkListBits = 256;
 
 }  // namespace
@@ -32,25 +36,31 @@ void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS 
             total += count;
         }
     }
-    const size_t listBytes = listed ? 3 + rows + total : 1;
-    whole.reserve(result + listBytes);
-    whole.assign(bits.begin(), bits.begin() + result);
+    whole.resize(result + (listed ? 3 + rows + total : 1));
+    std::copy(bits.begin(), bits.begin() + result, whole.begin());
+    uint8_t *out = whole.data() + result;
     if (!listed) {
-        whole.push_back(0);
+        *out = 0;
         bits.swap(whole);
         return;
     }
-    whole.push_back(uint8_t(rows));
-    whole.push_back(uint8_t(total));
-    whole.push_back(uint8_t(total >> 8));
-    const size_t counts = whole.size();
-    whole.resize(counts + rows, 0);
-    for (uint64_t r = 0; r < rows; ++r)
-        for (uint64_t i = 0; i < 8 * rowBytes; ++i)
-            if (bits[r * rowBytes + i / 8] & (0x80u >> (i % 8))) {
-                ++whole[counts + r];
-                whole.push_back(uint8_t(i));
+    *out++ = uint8_t(rows);
+    *out++ = uint8_t(total);
+    *out++ = uint8_t(total >> 8);
+    uint8_t *counts = out;
+    out += rows;
+    // Every glyph under a new matrix is made afresh: the set bits are found
+    // a byte at a time, the highest (the lowest index) first.
+    for (uint64_t r = 0; r < rows; ++r) {
+        const uint8_t *first = out;
+        for (uint64_t b = 0; b < rowBytes; ++b)
+            for (unsigned byte = bits[r * rowBytes + b]; byte;) {
+                const unsigned high = unsigned(__builtin_clz(byte)) - 24;  // 0 for bit 7
+                *out++ = uint8_t(8 * b + high);
+                byte &= ~(0x80u >> high);
             }
+        counts[r] = uint8_t(out - first);
+    }
     bits.swap(whole);
 }
 
