@@ -45,6 +45,31 @@ struct Walk {
     Result error;    // the last glyph call that failed and set a code
     DWORD lastCode;  // the last-error code as the walk last saw it
     struct GlyphBuffer glyph;
+    struct GlyphMemo *memo;  // null: every character is asked for
+};
+
+// A call's copies of the glyphs it was lent, by character code below 256:
+// a character drawn again in the same call is written from its copy
+// instead of being asked for again (the platform's loan lasts only until
+// the thread's next glyph query). Made for long texts only, where repeats
+// pay for the copies.
+const int32_t MEMO_MIN_LENGTH = 64;
+const size_t MEMO_BYTES = 16384;
+const uint32_t MEMO_NO_INK = 0xFFFFFFFFu;
+
+struct MemoGlyph {
+    GLYPHMETRICS metrics;
+    int32_t size;
+    uint32_t bits;  // offsets into bytes
+    uint32_t ink;   // MEMO_NO_INK: none
+};
+
+struct GlyphMemo {
+    uint16_t entry[256];  // 1 + the index in glyphs; 0: not yet lent
+    uint32_t count;
+    size_t used;
+    MemoGlyph glyphs[256];
+    uint8_t bytes[MEMO_BYTES];
 };
 
 // One character of the walked string, read once for both glyph queries and
@@ -455,15 +480,59 @@ int32_t QueryGlyph(Walk *walk, const Character &c, const uint8_t **lent)
 // character is asked for by size, drawn when it has a bitmap, and moves
 // the pen by its cell increment (a failed query by nothing: its metrics
 // are stale).
+// The copy of a glyph this call was lent before, or null.
+inline const MemoGlyph *MemoOf(const Walk *walk, const Character &c)
+{
+    if (!walk->memo || c.code >= 256 || !c.hasCode)
+        return nullptr;
+    const uint16_t e = walk->memo->entry[c.code];
+    return e ? &walk->memo->glyphs[e - 1] : nullptr;
+}
+
+// Keeps a copy of a lent glyph and its ink list while the memo has room.
+void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size, const uint8_t *ink)
+{
+    GlyphMemo *memo = walk->memo;
+    if (!memo || c.code >= 256 || memo->entry[c.code] || memo->count >= 256)
+        return;
+    const size_t inkBytes = ink ? 3 + (size_t)ink[0] + ((size_t)ink[1] | (size_t)ink[2] << 8) : 0;
+    if ((size_t)size + inkBytes > MEMO_BYTES - memo->used)
+        return;
+    MemoGlyph &g = memo->glyphs[memo->count];
+    g.metrics = *walk->context->glyphMetrics;
+    g.size = size;
+    g.bits = (uint32_t)memo->used;
+    memcpy(memo->bytes + memo->used, lent, (size_t)size);
+    memo->used += (size_t)size;
+    g.ink = MEMO_NO_INK;
+    if (ink) {
+        g.ink = (uint32_t)memo->used;
+        memcpy(memo->bytes + memo->used, ink, inkBytes);
+        memo->used += inkBytes;
+    }
+    memo->entry[c.code] = (uint16_t)(++memo->count);
+}
+
 void DrawCharacter(Walk *walk, const Character &c)
 {
-    const GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+    GLYPHMETRICS *metrics = walk->context->glyphMetrics;
+    Step step = {0, 0};
+    if (const MemoGlyph *g = MemoOf(walk, c)) {
+        // As the query would answer: the same metrics left behind.
+        *metrics = g->metrics;
+        step = CellIncrement(*metrics, walk->family9x);
+        WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, *metrics,
+                        g->ink == MEMO_NO_INK ? nullptr : walk->memo->bytes + g->ink);
+        AdvancePen(walk->orientation, &walk->pen, step.dx, step.dy);
+        return;
+    }
     const uint8_t *lent;
     const int32_t size = QueryGlyph(walk, c, &lent);
-    Step step = {0, 0};
     if (lent) {
+        const uint8_t *ink = LentGlyphInk(lent, size);
         step = CellIncrement(*metrics, walk->family9x);
-        WriteWholeGlyph(walk, lent, size, *metrics, LentGlyphInk(lent, size));
+        WriteWholeGlyph(walk, lent, size, *metrics, ink);
+        Memorise(walk, c, lent, size, ink);
     } else {
         NegateRecordedCellIncY(walk);
         if (size >= 0)
@@ -645,6 +714,17 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     walk.lineBase = walk.pen;
 
     InitGlyphBuffer(&walk.glyph);
+    // Without its memo a long text draws the same, so a failed allocation
+    // changes nothing.
+    walk.memo = nullptr;
+    if (kPlatformLendsGlyphs && length >= MEMO_MIN_LENGTH) {
+        walk.memo = static_cast<GlyphMemo *>(malloc(sizeof(GlyphMemo)));
+        if (walk.memo) {
+            memset(walk.memo->entry, 0, sizeof walk.memo->entry);
+            walk.memo->count = 0;
+            walk.memo->used = 0;
+        }
+    }
     const char *cursor = layout;
     const bool finite = IsFiniteMatrix(&matrix);
     if (!finite)
@@ -663,6 +743,7 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     if (bracketed)
         EndGlyphDraw();
     FreeGlyphBuffer(&walk.glyph);
+    free(walk.memo);
     // The measurement comes before the walk: a glyph call that fails in the
     // walk leaves the last code.
     if (!walk.error.failed && !measured)

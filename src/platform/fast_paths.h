@@ -28,6 +28,9 @@
  * for large glyphs use it. */
 constexpr bool kPlatformFetchesGlyphParts = false;
 
+/* Whether a size query can lend the bitmap (GetGlyphBitmapLent). */
+constexpr bool kPlatformLendsGlyphs = false;
+
 /* Whether a fetched bitmap has every byte written. Wine leaves the fill
  * bytes of a strike glyph's rows unwritten, so the walk clears its buffer
  * first; our own platform writes every byte it returns. */
@@ -82,6 +85,7 @@ static inline void EndGlyphDraw(void) {}
 #else
 
 constexpr bool kPlatformFetchesGlyphParts = true;
+constexpr bool kPlatformLendsGlyphs = true;
 constexpr bool kPlatformWritesEveryGlyphByte = true;
 
 /* The size query that lends the bitmap where the platform keeps the glyph

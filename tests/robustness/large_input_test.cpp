@@ -99,6 +99,30 @@ TEST_F(LargeInput, FarStartPointsDrawNothing)
     EXPECT_EQ(canvas.ink(), 0u);
 }
 
+// A text long enough that the call keeps copies of the glyphs it drew
+// writes its repeated letters as a short text does: the same letters
+// followed by line feeds that push a second copy far below the target.
+TEST_F(LargeInput, ALongTextDrawsItsRepeatsAsAShortOne)
+{
+    const std::string shortText = "aaaa bbbb abab WWWW mmmm 0101 ;;;; gjgj";
+    const std::string longText = shortText + std::string(60, '\n') + shortText;
+    ASSERT_LT(shortText.size(), 64u);
+    ASSERT_GT(longText.size(), 64u);
+    const struct {
+        int32_t x, y, height;
+    } starts[] = {{20, 40, -16}, {-7, 40, -12}, {20, 2, -24}, {360, 290, -16}};
+    for (const auto &start : starts) {
+        SCOPED_TRACE(std::to_string(start.x) + "," + std::to_string(start.y) + " " + std::to_string(start.height));
+        canvas.clear();
+        ASSERT_EQ(Draw(shortText, start.height, start.x, start.y), 0);
+        const std::vector<uint8_t> expected = canvas.pixels;
+        ASSERT_GT(canvas.ink(), 0u);
+        canvas.clear();
+        ASSERT_EQ(Draw(longText, start.height, start.x, start.y), 0);
+        EXPECT_TRUE(canvas.pixels == expected);
+    }
+}
+
 // The glyph cache and its statistics are the Linux platform library's.
 #ifndef _WIN32
 TEST_F(LargeInput, FloodOfGlyphAndAnglePairsStaysWithinTheCacheBound)

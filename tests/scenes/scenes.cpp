@@ -169,6 +169,15 @@ std::vector<Scene> MakeScenes()
     add("deviceReversedVertical", DEVICE, 3, 3, 32, 0.0, 0.0, "abc", 1);
     add("rightAngleReversed", FRAME, 1, 1, 32, PI / 2, 0.0, "right\nangle", 1);
     add("straightReversed", FRAME, 0, 3, 4, PI, 0.0, "up", 1);
+    // Texts long enough that a call keeps copies of the glyphs it drew:
+    // every repeat of a letter, inside the target and past its edges.
+    const char *longText = "aaaa bbbb abab ijij\nlong lines, letters again and again: 0101 0101 1010 ;;;; WWWW mmmm";
+    add("longFrame", FRAME, 0, 0, 32, 0.0, 0.0, longText, 1);
+    add("longMirroredBits", FRAME, 1, 0, 1, 0.0, 0.0, longText, 1);
+    add("longBytesReversed", FRAME, 2, 1, 4, PI / 6, 0.0, longText, 1);
+    add("longVertical", FRAME, 3, 2, 2, 0.0, 0.0, longText, 1);
+    add("longDevice", DEVICE, 0, 0, 32, 0.0, 0.0, longText, 1);
+    add("longTurning", FRAME, 0, 0, 16, 0.0, 0.5, longText, 3);
     Scene escaped = scenes.back();
     escaped.name = "escapement";
     escaped.escapement = 450;
