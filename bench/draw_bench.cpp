@@ -202,7 +202,7 @@ void Floor(benchmark::State &state, Job job)
     const RasterState raster = PrepareRaster(&target, 0, INK);
     auto blit = [&] {
         for (const Placed &g : glyphs) {
-            const GlyphImage image = {g.bits.data(), g.rows, g.rowBytes, g.startRow, -1, g.column, false};
+            const GlyphImage image = {g.bits.data(), g.rows, g.rowBytes, g.startRow, -1, g.column, false, nullptr};
             WriteGlyph(&raster, &image);
         }
     };

@@ -138,12 +138,66 @@ void BM_Glyph(benchmark::State &state)
     target.pixels = frame.data();
     const RasterState raster = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
     // Bottom row to row kRows - 1, upwards, as orientation 0 places it.
-    const GlyphImage image = {glyph.bits.data(), kRows, kRowBytes, kRows - 1, -1, kColumns / 2, false};
+    const GlyphImage image = {glyph.bits.data(), kRows, kRowBytes, kRows - 1, -1, kColumns / 2, false, nullptr};
     for (auto _ : state) {
         WriteGlyph(&raster, &image);
         benchmark::ClobberMemory();
     }
     Report(state, format, glyph);
+}
+
+// The ink list of the first `rows` rows, as the platform keeps it after a
+// small glyph's bitmap.
+std::vector<uint8_t> InkList(const Glyph &glyph, int rows)
+{
+    std::vector<uint8_t> counts, indices;
+    for (int r = 0; r < rows; ++r) {
+        counts.push_back(0);
+        for (int i = 0; i < 8 * kRowBytes; ++i)
+            if (glyph.bits[r * kRowBytes + i / 8] & (0x80 >> (i % 8))) {
+                ++counts.back();
+                indices.push_back(static_cast<uint8_t>(i));
+            }
+    }
+    std::vector<uint8_t> list = {static_cast<uint8_t>(rows), static_cast<uint8_t>(indices.size()),
+                                 static_cast<uint8_t>(indices.size() >> 8)};
+    list.insert(list.end(), counts.begin(), counts.end());
+    list.insert(list.end(), indices.begin(), indices.end());
+    return list;
+}
+
+// The glyph writer on a 16-row glyph wholly inside (the first 16 rows),
+// from its bits or from its ink list: the path of small glyphs.
+void BM_SmallGlyph(benchmark::State &state)
+{
+    const int kSmallRows = 16;
+    const int32_t format = static_cast<int32_t>(state.range(0));
+    const bool mirrored = state.range(1) != 0;
+    const Glyph &glyph = SyntheticGlyph(static_cast<int>(state.range(2)));
+    const std::vector<uint8_t> ink = InkList(glyph, kSmallRows);
+    std::vector<uint8_t> frame(FrameBytes(format), 0);
+    ZNV_BitmapTarget target;
+    memset(&target, 0, sizeof target);
+    target.format = format;
+    target.width = kColumns - 1;
+    target.height = kRows + 1;
+    target.stride = StrideUnits(format);
+    target.pixels = frame.data();
+    const RasterState raster = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
+    const GlyphImage image = {glyph.bits.data(),
+                              kSmallRows,
+                              kRowBytes,
+                              kSmallRows - 1,
+                              -1,
+                              kColumns / 2,
+                              false,
+                              state.range(3) ? ink.data() : nullptr};
+    for (auto _ : state) {
+        WriteGlyph(&raster, &image);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_glyph"] = benchmark::Counter(1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
 }
 
 // The floor: the same pixels stored from a list made beforehand.
@@ -209,6 +263,14 @@ BENCHMARK(BM_Writer)
 BENCHMARK(BM_Glyph)
     ->Apply([](benchmark::internal::Benchmark *b) { Formats(b, true); })
     ->ArgNames({"format", "mirrored", "noise"});
+BENCHMARK(BM_SmallGlyph)
+    ->Apply([](benchmark::internal::Benchmark *b) {
+        for (int64_t pattern = 0; pattern <= 1; ++pattern)
+            for (int64_t format : {1, 2, 4, 32})
+                for (int64_t ink = 0; ink <= 1; ++ink)
+                    b->Args({format, 0, pattern, ink});
+    })
+    ->ArgNames({"format", "mirrored", "noise", "ink"});
 BENCHMARK(BM_Floor)
     ->Apply([](benchmark::internal::Benchmark *b) { Formats(b, false); })
     ->ArgNames({"format", "mirrored", "noise"});

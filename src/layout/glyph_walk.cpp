@@ -37,12 +37,13 @@ struct Walk {
     bool singleByte;            // the ANSI code page is one of the single-byte ones
     bool utf8;                  // the ANSI code page is UTF-8: characters are its sequences
     bool queryFailed;           // a glyph size query failed
-    Result error;               // the last glyph call that failed and set a code
-    DWORD lastCode;             // the last-error code as the walk last saw it
     bool topFirst;              // the next whole glyph's row order (alternates)
     struct Pen pen;
     struct Pen lineBase;  // where the line breaks count from
     int32_t lineCount;
+    // Read on failures only, so kept apart from what every glyph reads.
+    Result error;    // the last glyph call that failed and set a code
+    DWORD lastCode;  // the last-error code as the walk last saw it
     struct GlyphBuffer glyph;
 };
 
@@ -86,8 +87,9 @@ Character ReadCharacter(const char *position, bool leadBytes)
 
 // A glyph call that failed. Some failures set no code (a glyph the font
 // cannot load): only one that changed the code is the walk's error, which
-// the draw leaves unless a later call sets another.
-void NoteFailedCall(Walk *walk)
+// the draw leaves unless a later call sets another. Out of line: the glyph
+// path stays as short as it was without it.
+__attribute__((noinline, cold)) void NoteFailedCall(Walk *walk)
 {
     const DWORD code = GetLastError();
     if (code != walk->lastCode) {
@@ -182,7 +184,7 @@ void WriteGlyphRows(const Walk *walk, const GlyphRows &rows, int32_t height, int
     const int32_t rowBytes = rows.rowBytes;
 
     if (context->bitmap) {
-        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column, false};
+        const GlyphImage glyph = {rows.bits, rows.count, rowBytes, row, rowStep, column, false, nullptr};
         WriteGlyph(&walk->raster, &glyph);
     } else if (context->device) {
         const ZNV_DeviceTarget *target = context->device;
@@ -373,8 +375,17 @@ bool DrawGlyphBands(Walk *walk, const Character &c, int32_t wholeSize, Step *ste
     return true;
 }
 
-// A whole glyph bitmap of `size` bytes, placed by its metrics.
-void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHMETRICS &metrics)
+// Whether the matrix is the identity, under which glyphs are shared by
+// every draw.
+bool IsUnitMatrix(const MAT2 *m)
+{
+    return m->eM11.value == 1 && m->eM11.fract == 0 && m->eM22.value == 1 && m->eM22.fract == 0 && m->eM12.value == 0 &&
+           m->eM12.fract == 0 && m->eM21.value == 0 && m->eM21.fract == 0;
+}
+
+// A whole glyph bitmap of `size` bytes, placed by its metrics; `ink` is
+// the ink list the platform keeps after a lent bitmap, or null.
+void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHMETRICS &metrics, const uint8_t *ink)
 {
     if (walk->orientation < 0 || walk->orientation > 3)
         return;
@@ -387,9 +398,14 @@ void WriteWholeGlyph(Walk *walk, const uint8_t *bits, int32_t size, const GLYPHM
     if (walk->context->bitmap) {
         // The whole glyph straight to the frame buffer's writer.
         const Landing at = LandAtPen(walk, (int32_t)height, metrics.gmptGlyphOrigin.x, metrics.gmptGlyphOrigin.y);
-        const GlyphImage glyph = {
-            bits,      (int32_t)height, (int32_t)rowBytes, at.row, walk->orientation >= 2 ? 1 : -1,
-            at.column, walk->topFirst};
+        const GlyphImage glyph = {bits,
+                                  (int32_t)height,
+                                  (int32_t)rowBytes,
+                                  at.row,
+                                  walk->orientation >= 2 ? 1 : -1,
+                                  at.column,
+                                  walk->topFirst,
+                                  ink};
         WriteGlyph(&walk->raster, &glyph);
         walk->topFirst = !walk->topFirst;
         return;
@@ -416,7 +432,7 @@ void DrawGlyph(Walk *walk, const Character &c, int32_t size, Step *step)
     if (FetchGlyph(walk, c, (DWORD)size, bits) < 0)
         return;
     *step = CellIncrement(*metrics, walk->family9x);
-    WriteWholeGlyph(walk, bits, size, *metrics);
+    WriteWholeGlyph(walk, bits, size, *metrics, nullptr);
 }
 
 // The size query of a character. Where the platform lends the bitmap of a
@@ -447,7 +463,7 @@ void DrawCharacter(Walk *walk, const Character &c)
     Step step = {0, 0};
     if (lent) {
         step = CellIncrement(*metrics, walk->family9x);
-        WriteWholeGlyph(walk, lent, size, *metrics);
+        WriteWholeGlyph(walk, lent, size, *metrics, LentGlyphInk(lent, size));
     } else {
         NegateRecordedCellIncY(walk);
         if (size >= 0)
@@ -633,12 +649,19 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     const bool finite = IsFiniteMatrix(&matrix);
     if (!finite)
         cursor = layout + strlen(layout);  // no glyph under a non-finite matrix
+    // Only glyphs under a turned matrix can be a draw's own, and only a
+    // draw with glyphs needs the bracket.
+    const bool bracketed = *cursor && !IsUnitMatrix(&matrix);
+    if (bracketed)
+        BeginGlyphDraw();
     if (walk.utf8)
         while (*cursor)
             GlyphStepUtf8(&walk, &cursor);
     else
         while (*cursor)
             GlyphStep(&walk, &cursor);
+    if (bracketed)
+        EndGlyphDraw();
     FreeGlyphBuffer(&walk.glyph);
     // The measurement comes before the walk: a glyph call that fails in the
     // walk leaves the last code.

@@ -4,7 +4,8 @@
  *
  * Over our own platform library (Linux) a glyph's size query may lend the
  * bitmap, a large glyph may be fetched in parts, a run of SetPixel calls
- * finds its DC once, and the font set has a number that lets contexts
+ * finds its DC once, a draw's glyphs under a matrix it alone uses skip the
+ * shared cache, and the font set has a number that lets contexts
  * share one catalog: calls of znvgdi outside the Windows API. Over the
  * system's gdi32 (Windows) each falls back to the plain Windows call or to
  * nothing, and the constants below turn off the walk's paths that the
@@ -39,6 +40,12 @@ static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics
     return GetGlyphOutlineA(hdc, code, GGO_BITMAP, metrics, 0, nullptr, matrix);
 }
 
+/* No bitmap is lent, so none has an ink list. */
+static inline const uint8_t *LentGlyphInk(const BYTE *, int32_t)
+{
+    return nullptr;
+}
+
 /* Not available: fails as a glyph query does. */
 static inline DWORD GetGlyphBitmapPart(HDC, UINT, GLYPHMETRICS *, const MAT2 *, RECT *, DWORD, void *)
 {
@@ -68,6 +75,10 @@ static inline uint64_t FontSetGeneration(void)
 static inline void BeginPixelRun(HDC) {}
 static inline void EndPixelRun(void) {}
 
+/* Nor does a draw's run of glyph queries. */
+static inline void BeginGlyphDraw(void) {}
+static inline void EndGlyphDraw(void) {}
+
 #else
 
 constexpr bool kPlatformFetchesGlyphParts = true;
@@ -78,6 +89,13 @@ constexpr bool kPlatformWritesEveryGlyphByte = true;
 static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
 {
     return znvgdi_GetGlyphBitmap(hdc, code, metrics, matrix, lent);
+}
+
+/* The ink list that follows a lent bitmap of `size` bytes (null where the
+ * glyph has none). */
+static inline const uint8_t *LentGlyphInk(const BYTE *lent, int32_t size)
+{
+    return lent[size] ? lent + size : nullptr;
 }
 
 /* The part of a glyph's bitmap that can land (znvgdi_GetGlyphBitmapPart). */
@@ -116,6 +134,18 @@ static inline void BeginPixelRun(HDC hdc)
 static inline void EndPixelRun(void)
 {
     znvgdi_EndPixelRun();
+}
+
+/* One draw's glyph queries, so that glyphs under a matrix this draw alone
+ * uses stay out of the shared cache (znvgdi_BeginGlyphDraw). */
+static inline void BeginGlyphDraw(void)
+{
+    znvgdi_BeginGlyphDraw();
+}
+
+static inline void EndGlyphDraw(void)
+{
+    znvgdi_EndGlyphDraw();
 }
 
 #endif

@@ -143,9 +143,45 @@ void ForEachRow(const RasterState *state, const GlyphImage *glyph, size_t unit, 
         writeRow(source, state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride));
 }
 
+// The rows of a glyph wholly inside from its ink list, in the same row
+// order as ForEachRow: each listed bit is one store, none is tested.
+template <int Step, class Pixel>
+void WriteInsideInk(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel, bool topFirst)
+{
+    const uint8_t *ink = glyph->ink;
+    const int32_t rows = ink[0];
+    const uint8_t *counts = ink + 3;
+    const uint8_t *bits = counts + rows;
+    const int32_t column = glyph->column;
+    if (topFirst) {
+        int32_t row = glyph->bottomRow + glyph->rowStep * (rows - 1);
+        for (int32_t k = 0; k < rows; ++k, row -= glyph->rowStep) {
+            uint8_t *line = state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride);
+            const uint32_t n = counts[k];
+            for (uint32_t j = 0; j < n; ++j)
+                pixel(line, static_cast<uint32_t>(column + Step * static_cast<int32_t>(bits[j])));
+            bits += n;
+        }
+        return;
+    }
+    bits += (uint32_t)ink[1] | (uint32_t)ink[2] << 8;  // past the last row's bits
+    int32_t row = glyph->bottomRow;
+    for (int32_t k = rows - 1; k >= 0; --k, row += glyph->rowStep) {
+        uint8_t *line = state->pixels + (ptrdiff_t)unit * RowOffset(row, state->stride);
+        const uint32_t n = counts[k];
+        bits -= n;
+        for (uint32_t j = 0; j < n; ++j)
+            pixel(line, static_cast<uint32_t>(column + Step * static_cast<int32_t>(bits[j])));
+    }
+}
+
 template <int Step, class Pixel>
 void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit, Pixel pixel, bool topFirst)
 {
+    if (glyph->ink && glyph->ink[0] == glyph->rows) {
+        WriteInsideInk<Step>(state, glyph, unit, pixel, topFirst);
+        return;
+    }
     const int32_t words = glyph->rowBytes / 4;
     const int32_t column = glyph->column;
     ForEachRow(state, glyph, unit, topFirst,

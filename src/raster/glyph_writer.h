@@ -16,7 +16,13 @@
  * cannot change a byte (all formats but 4, whose 3-byte pixels of rows that
  * overlap in memory could partly overlap): a walk that alternates it starts
  * each glyph on the frame lines where the glyph before it ended, which are
- * still in the cache. */
+ * still in the cache.
+ *
+ * `ink`, where not null, lists the set bits of the same rows: the row
+ * count, the count of set bits (two bytes, low first), each row's count
+ * (top row first), then each set bit's index in its row (0 being bit 7 of
+ * the row's first byte), row by row. A glyph wholly inside is then stored
+ * from the list, with no bit tested; the pixels are the same. */
 struct GlyphImage {
     const uint8_t *bits;
     int32_t rows;
@@ -25,6 +31,7 @@ struct GlyphImage {
     int32_t rowStep;
     int32_t column;
     bool topFirst;
+    const uint8_t *ink;
 };
 
 /* Writes the glyph's rows that fall in rows 0..lastRow, the set bits that

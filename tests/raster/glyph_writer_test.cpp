@@ -1,5 +1,6 @@
 // The glyph writer against the exact row-by-row path: random glyphs, rows
-// and clips in every format and both directions must leave the same bytes,
+// and clips in every format and both directions, written from the bits or
+// from an ink list, must leave the same bytes,
 // inside the target and out.
 #include <gtest/gtest.h>
 #include <string.h>
@@ -19,6 +20,26 @@ size_t BytesPerRow(int32_t format, int32_t width)
     case 4: return 3 * (size_t)width + 3;
     default: return 4 * ((size_t)width + 1);
     }
+}
+
+// The ink list of a glyph's rows as the platform keeps it after a lent
+// bitmap: row count, set-bit count (low byte first), each row's count,
+// then each set bit's index, row by row.
+std::vector<uint8_t> InkList(const std::vector<uint8_t> &bits, int32_t rows, int32_t rowBytes)
+{
+    std::vector<uint8_t> counts, indices;
+    for (int32_t r = 0; r < rows; ++r) {
+        counts.push_back(0);
+        for (int32_t i = 0; i < 8 * rowBytes; ++i)
+            if (bits[(size_t)r * rowBytes + i / 8] & (0x80 >> (i % 8))) {
+                ++counts.back();
+                indices.push_back((uint8_t)i);
+            }
+    }
+    std::vector<uint8_t> list = {(uint8_t)rows, (uint8_t)indices.size(), (uint8_t)(indices.size() >> 8)};
+    list.insert(list.end(), counts.begin(), counts.end());
+    list.insert(list.end(), indices.begin(), indices.end());
+    return list;
 }
 
 TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
@@ -76,7 +97,13 @@ TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
         std::vector<uint8_t> exact = before;
         const COLORREF color = colors[n % 3];
         const bool topFirst = pick(0, 1);
-        const GlyphImage glyph = {bits.data(), rows, rowBytes, bottomRow, rowStep, column, topFirst};
+        const GlyphImage glyph = {bits.data(), rows, rowBytes, bottomRow, rowStep, column, topFirst, nullptr};
+        // The same glyph with its ink list: stored from the list inside, the
+        // bits past an edge.
+        const std::vector<uint8_t> ink = InkList(bits, rows, rowBytes);
+        GlyphImage listed = glyph;
+        listed.ink = ink.data();
+        std::vector<uint8_t> fromList = before;
 
         target.pixels = fast.data() + kGuard;
         RasterState state = PrepareRaster(&target, mirrored ? 1 : 0, color);
@@ -84,11 +111,18 @@ TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
         target.pixels = exact.data() + kGuard;
         state = PrepareRaster(&target, mirrored ? 1 : 0, color);
         WriteGlyphByRows(&state, &glyph);
+        target.pixels = fromList.data() + kGuard;
+        state = PrepareRaster(&target, mirrored ? 1 : 0, color);
+        WriteGlyph(&state, &listed);
 
         ASSERT_EQ(fast, exact) << "case " << n << ": format " << format << (mirrored ? " mirrored" : "") << ", width "
                                << width << ", height " << height << ", glyph " << rows << "x" << rowBytes
                                << " at column " << column << " row " << bottomRow << " step " << rowStep
                                << (topFirst ? ", top row first" : "");
+        ASSERT_EQ(fromList, exact) << "case " << n << " from the ink list: format " << format
+                                   << (mirrored ? " mirrored" : "") << ", glyph " << rows << "x" << rowBytes
+                                   << " at column " << column << " row " << bottomRow << " step " << rowStep
+                                   << (topFirst ? ", top row first" : "");
     }
     EXPECT_GT(inside, 1500);  // the fast path had its share
 }

@@ -108,12 +108,17 @@ TEST_F(LargeInput, FloodOfGlyphAndAnglePairsStaysWithinTheCacheBound)
         text += char(c);
     ZNVGDI_GlyphCacheStats before;
     znvgdi_GetGlyphCacheStats(&before);
-    // Each draw turns the target a little: every glyph is new at every draw.
-    canvas.target.rotationStep = 0.001;
+    // Each pair of draws turns the target a little: every glyph is new at
+    // every angle. The first draw of an angle is its only user, and keeps
+    // its glyph out of the shared cache; the text drawn next at that angle
+    // stores each of its glyphs.
+    canvas.target.rotationStep = 0;
     const int draws = 400;
     size_t mostHeld = 0;
     for (int i = 0; i < draws; ++i) {
         canvas.clear();
+        canvas.target.angle = 0.001 * (i + 1);
+        ASSERT_EQ(Draw("!", -40, 10, 150), 0);
         ASSERT_EQ(Draw(text, -40, 10, 150), 0);
         ZNVGDI_GlyphCacheStats now;
         znvgdi_GetGlyphCacheStats(&now);

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -28,13 +27,34 @@ struct alignas(64) Slot {
     std::shared_ptr<GdiObject> object;
 };
 
+// The freed slots, oldest first, in a ring as long as the table: no
+// allocation when a handle is freed or reused, so that neither can fail
+// and a run of creations and deletions gives back all it took.
+struct FreeSlotRing {
+    uint32_t slots[kSlotCount] = {};
+    uint32_t head = 0, count = 0;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    uint32_t front() const { return slots[head]; }
+    void pop_front()
+    {
+        head = (head + 1) % kSlotCount;
+        --count;
+    }
+    void push_back(uint32_t index)  // never more than kSlotCount: each slot once
+    {
+        slots[(head + count) % kSlotCount] = index;
+        ++count;
+    }
+};
+
 struct HandleTable {
     // Chunks are made on demand and never freed, so a lookup may read a
     // chunk pointer without a lock.
     std::atomic<Slot *> chunks[kChunkCount] = {};
     // Guards allocation: the free list and the count of slots ever used.
     std::mutex allocMutex;
-    std::deque<uint32_t> freeSlots;  // oldest freed first
+    FreeSlotRing freeSlots;  // oldest freed first
     uint32_t usedSlots = 0;
 };
 

@@ -10,7 +10,6 @@
 #include "core_state.h"
 
 #include <atomic>
-#include <deque>
 #include <thread>
 
 namespace znvgdi {
@@ -50,7 +49,7 @@ std::mutex &AllocMutex()
 {
     return Core().handles.allocMutex;
 }
-std::deque<uint32_t> &FreeSlots()
+FreeSlotRing &FreeSlots()
 {
     return Core().handles.freeSlots;
 }

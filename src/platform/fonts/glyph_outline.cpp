@@ -5,6 +5,7 @@
 #include "font_instance.h"
 #include "font_object.h"
 #include "glyph_cache.h"
+#include "glyph_ink.h"
 #include "memory_short.h"
 
 #include <znvgdi_private.h>
@@ -124,8 +125,8 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 }
 
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
-// rasterises it. A larger bitmap keeps only its size and metrics
-// (bits.size() != result marks it).
+// rasterises it, its ink list after the bitmap. A larger bitmap keeps only
+// its size and metrics (bits.size() < result marks it).
 std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
                                        bool render)
 {
@@ -137,6 +138,8 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
         glyph->metrics = strike.gm;
         glyph->result = DWORD(strike.bits.size());
         glyph->bits = std::move(strike.bits);
+        if (glyph->result)
+            AppendInkList(glyph->bits, glyph->result, glyph->metrics);
         return glyph;
     }
     const PlacedBitmap p = PlaceBitmap(font, choice, mat, mode, true);
@@ -153,6 +156,7 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
             glyph->bits.clear();
             return glyph;
         }
+        AppendInkList(glyph->bits, glyph->result, glyph->metrics);
         CountRasterised();
     }
     return glyph;
@@ -236,6 +240,12 @@ struct ThreadGlyphs {
     uint64_t fontId = 0;
     // The last glyph asked for: the fetch after a size query finds it here.
     const RecentGlyph *last = nullptr;
+    // The draw under way (znvgdi_BeginGlyphDraw) and the matrix it alone
+    // uses, if any: its glyphs skip the shared cache.
+    bool inDraw = false;
+    uint64_t draw = 0;
+    uint64_t transientDraw = 0;
+    int32_t transientMatrix[4] = {};
     RecentGlyph *large = nullptr;  // the slot of the one larger bitmap
     RecentGlyph recent[kRecent];
     std::shared_ptr<const CachedGlyph> owner[kRecent];  // keeps recent[i].bits alive
@@ -276,7 +286,7 @@ size_t RecentSlot(const GlyphKey &k)
 // where it is asked for.
 bool Unkept(const CachedGlyph &glyph)
 {
-    return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() != glyph.result;
+    return glyph.result != GDI_ERROR && glyph.result && glyph.bits.size() < glyph.result;
 }
 
 // Whether the entry's bitmap is whole in `bits` (a glyph with no bitmap
@@ -432,6 +442,44 @@ GlyphKey KeyOf(const FontInstance &font, UINT code, UINT format, const MAT2 &mat
     return key;
 }
 
+// Matrices that draws have used lately, process-wide, oldest replaced first.
+constexpr size_t kSeenMatrices = 64;
+struct SeenMatrices {
+    std::mutex mutex;
+    int32_t m[kSeenMatrices][4] = {};
+    size_t next = 0, count = 0;
+};
+
+SeenMatrices &Seen()
+{
+    static SeenMatrices seen;
+    return seen;
+}
+
+// Whether the glyphs of the thread's draw under `m` are this draw's alone:
+// the draw is the first since the matrix was last seen to use it. A draw
+// that finds the matrix seen before uses the shared cache, as does any
+// query outside a draw and any under the identity.
+bool DrawsAlone(ThreadGlyphs &t, const int32_t m[4])
+{
+    if (!t.inDraw || (m[0] == 0x10000 && m[1] == 0 && m[2] == 0 && m[3] == 0x10000))
+        return false;
+    if (t.transientDraw == t.draw && std::memcmp(t.transientMatrix, m, sizeof t.transientMatrix) == 0)
+        return true;
+    SeenMatrices &seen = Seen();
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    for (size_t i = 0; i < seen.count; ++i)
+        if (std::memcmp(seen.m[i], m, sizeof seen.m[i]) == 0)
+            return false;
+    std::memcpy(seen.m[seen.next], m, sizeof seen.m[seen.next]);
+    seen.next = (seen.next + 1) % kSeenMatrices;
+    if (seen.count < kSeenMatrices)
+        ++seen.count;
+    std::memcpy(t.transientMatrix, m, sizeof t.transientMatrix);
+    t.transientDraw = t.draw;
+    return true;
+}
+
 // The record of a GGO_BITMAP glyph: from this thread's recent table, the
 // shared cache, or made now. *slot: the thread's record of it (null when the
 // thread has no table).
@@ -446,8 +494,10 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
         *slot = recent;
     if (recent && SameKey(*recent, key.font, key.code, key.m) && recent->generation == generation)
         return t->owner[recent - t->recent];
-    const size_t hash = GlyphKeyHash(key);
-    std::shared_ptr<const CachedGlyph> found = FindGlyph(key, hash);
+    // A glyph of a draw that alone uses its matrix stays this thread's.
+    const bool alone = recent && DrawsAlone(*t, key.m);
+    const size_t hash = alone ? 0 : GlyphKeyHash(key);
+    std::shared_ptr<const CachedGlyph> found = alone ? nullptr : FindGlyph(key, hash);
     if (!found) {
         // A glyph made while memory ran short may be wrong (the face's
         // glyph 0 for a character, say): it fails, and nothing keeps it.
@@ -462,7 +512,8 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
             return made;
         }
         found = std::move(made);
-        StoreGlyph(key, hash, found);
+        if (!alone)
+            StoreGlyph(key, hash, found);
     }
     if (recent)
         KeepRecent(*t, *recent, key, generation, found);
@@ -641,6 +692,20 @@ extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LP
                                                           const MAT2 *matrix, const BYTE **bits)
 {
     return LentGlyphQuery(hdc, WideCode(code, GGO_BITMAP), metrics, matrix, bits);
+}
+
+extern "C" ZNVGDI_API void znvgdi_BeginGlyphDraw(void)
+{
+    if (ThreadGlyphs *t = tGlyphs) {
+        t->inDraw = true;
+        ++t->draw;
+    }
+}
+
+extern "C" ZNVGDI_API void znvgdi_EndGlyphDraw(void)
+{
+    if (ThreadGlyphs *t = tGlyphs)
+        t->inDraw = false;
 }
 
 extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMETRICS metrics,

@@ -39,7 +39,16 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMET
  * at its bitmap of `result` bytes, as GetGlyphOutlineA would write it, and
  * the call leaves the platform as a size query and that fetch would; else
  * *bits is null and the caller fetches the bitmap as usual. The bitmap
- * stays valid until the calling thread's next glyph query. */
+ * stays valid until the calling thread's next glyph query.
+ *
+ * A lent bitmap is followed, from byte `result` on, by its ink list: a
+ * byte 0 where the glyph has none, else the row count R (the metrics'
+ * gmBlackBoxY, 1 to 255), the count T of set bits (two bytes, low first),
+ * R bytes with the set bits of each row (top row first), and T bytes with
+ * each set bit's index in its row (0 being bit 7 of the row's first byte),
+ * row by row, lowest first. Rows are the bitmap's rows of
+ * (gmBlackBoxX + 31) / 32 * 4 bytes; every set bit of them, fill bits
+ * included, is listed. */
 ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                              const MAT2 *matrix, const BYTE **bits);
 
@@ -62,6 +71,15 @@ ZNVGDI_API uint64_t WINAPI znvgdi_GetFontSetGeneration(void);
  * the run, so the thread makes no other call on it before the end. */
 ZNVGDI_API void znvgdi_BeginPixelRun(HDC hdc);
 ZNVGDI_API void znvgdi_EndPixelRun(void);
+
+/* One draw's glyph queries on the calling thread. Between the two, glyphs
+ * under a matrix that no earlier draw (of any thread) used since it was
+ * last seen are made for this thread's own recent glyphs and kept out of
+ * the shared cache, which they would only fill: text that turns by a new
+ * angle every draw never asks for them again. Bitmaps, metrics and
+ * results are those of any other query. */
+ZNVGDI_API void znvgdi_BeginGlyphDraw(void);
+ZNVGDI_API void znvgdi_EndGlyphDraw(void);
 
 #ifdef __cplusplus
 }

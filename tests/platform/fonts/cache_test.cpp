@@ -71,6 +71,58 @@ TEST_F(CacheTest, SizeQueryAndFetchRasteriseOnceAndRepeatsNothing)
     EXPECT_EQ(s.glyphs, 2u);
 }
 
+// Inside a draw, glyphs under a matrix that no draw used before are the
+// draw's own: the same bitmaps, served again within the draw, but not
+// stored in the shared cache. A later draw under that matrix, and any draw
+// under the identity, store theirs.
+TEST_F(CacheTest, ADrawAloneUnderItsMatrixKeepsItsGlyphsOutOfTheSharedCache)
+{
+    SelectedFontDC f("DejaVu Sans", -16);
+    const MAT2 identity = RotationMatrix(0);
+    const MAT2 turned = RotationMatrix(123.25);
+    auto bitmap = [&](UINT code, const MAT2 &m) {
+        GLYPHMETRICS gm;
+        const DWORD size = GetGlyphOutlineA(f.dc, code, GGO_BITMAP, &gm, 0, nullptr, &m);
+        std::vector<unsigned char> bits(size == GDI_ERROR ? 0 : size);
+        EXPECT_EQ(GetGlyphOutlineA(f.dc, code, GGO_BITMAP, &gm, size, bits.data(), &m), size);
+        return bits;
+    };
+    auto held = [] {
+        ZNVGDI_GlyphCacheStats s;
+        znvgdi_GetGlyphCacheStats(&s);
+        return s.glyphs;
+    };
+    // The reference, from a query outside any draw (which leaves the
+    // matrix unseen); emptying the cache leaves the thread nothing of it.
+    std::vector<unsigned char> expected;
+    {
+        GLYPHMETRICS gm;
+        SelectedFontDC g("DejaVu Sans", -16);
+        const DWORD size = GetGlyphOutlineA(g.dc, 'R', GGO_BITMAP, &gm, 0, nullptr, &turned);
+        ASSERT_NE(size, GDI_ERROR);
+        expected.resize(size);
+        GetGlyphOutlineA(g.dc, 'R', GGO_BITMAP, &gm, size, expected.data(), &turned);
+    }
+    znvgdi_SetGlyphCacheCapacity(0);
+    bitmap('x', identity);  // the thread's recent glyphs exist before the draw
+    const size_t before = held();
+
+    znvgdi_BeginGlyphDraw();
+    const uint64_t rasterised = Rasterised();
+    EXPECT_EQ(bitmap('R', turned), expected);
+    EXPECT_EQ(bitmap('R', turned), expected);
+    EXPECT_EQ(Rasterised(), rasterised + 1);  // served again within the draw
+    EXPECT_EQ(held(), before);
+    bitmap('y', identity);
+    EXPECT_EQ(held(), before + 1);
+    znvgdi_EndGlyphDraw();
+
+    znvgdi_BeginGlyphDraw();
+    bitmap('S', turned);  // the matrix was seen by the draw before
+    EXPECT_EQ(held(), before + 2);
+    znvgdi_EndGlyphDraw();
+}
+
 TEST_F(CacheTest, StaysWithinItsBoundDroppingTheOldestFirst)
 {
     const size_t capacity = 64 * 1024;
@@ -217,7 +269,8 @@ TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
 // The size query that lends its bitmap answers as GetGlyphOutlineA does,
 // and lends exactly the bytes the fetch copies: from the shared cache on a
 // thread's first query, from the thread's own glyphs on the next; a blank
-// glyph and one too large to keep lend nothing.
+// glyph and one too large to keep lend nothing. A small one's ink list
+// follows the bitmap.
 TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
 {
     const struct {
@@ -257,6 +310,29 @@ TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
                 }
                 ASSERT_NE(bits, nullptr);
                 EXPECT_EQ(memcmp(bits, fetched.data(), size), 0);
+                // Small glyphs carry their ink list after the bitmap: every
+                // set bit of the rows, fill bits included, row by row.
+                const BYTE *ink = bits + size;
+                if (c.height == -16) {
+                    ASSERT_EQ(ink[0], gm.gmBlackBoxY);
+                }
+                if (!ink[0])
+                    continue;
+                const uint32_t rowBytes = (gm.gmBlackBoxX + 31) / 32 * 4;
+                std::vector<BYTE> expectedInk = {BYTE(gm.gmBlackBoxY), 0, 0};
+                std::vector<BYTE> indices;
+                for (uint32_t r = 0; r < gm.gmBlackBoxY; ++r) {
+                    expectedInk.push_back(0);
+                    for (uint32_t i = 0; i < 8 * rowBytes; ++i)
+                        if (fetched[r * rowBytes + i / 8] & (0x80 >> (i % 8))) {
+                            ++expectedInk.back();
+                            indices.push_back(BYTE(i));
+                        }
+                }
+                expectedInk[1] = BYTE(indices.size());
+                expectedInk[2] = BYTE(indices.size() >> 8);
+                expectedInk.insert(expectedInk.end(), indices.begin(), indices.end());
+                EXPECT_EQ(std::vector<BYTE>(ink, ink + expectedInk.size()), expectedInk);
             }
         });
     }
