@@ -11,8 +11,9 @@
    src/platform/fast_paths.h).
 3. The platform library orders no start-up code: no init_priority and no
    constructor attribute (its state is made on first use).
-4. A header for tests only (NAME_p.h) stays private: in src/ only the
-   sources of its own folder include it, no header does.
+4. A header for tests only (NAME_p.h) stays private, in the library core
+   and the platform library alike: in src/ only the sources of its own
+   folder include it, no header does.
 
 Prints each cycle or test found and exits 1 when there is one; with
 --graph, first prints which folders each folder includes.

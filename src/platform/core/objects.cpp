@@ -6,7 +6,7 @@
 // whole value and copies the shared_ptr: no table-wide lock is on the
 // lookup path, so threads working on different objects never meet, and a
 // handle whose object was removed (or whose slot was reused) misses.
-#include "objects.h"
+#include "objects_p.h"
 #include "core_state.h"
 
 #include <atomic>

@@ -108,9 +108,6 @@ const std::atomic<uintptr_t> *HandleWord(HGDIOBJ handle);
 // Ends a handle: later lookups fail; the object lives while others hold it.
 bool RemoveObject(HGDIOBJ handle);
 
-// The kind that a handle's value names (whether or not it is live).
-ObjectKind KindOfHandle(HGDIOBJ handle);
-
 }  // namespace znvgdi
 
 #endif  // ZNVGDI_OBJECTS_H

@@ -1,7 +1,7 @@
 // process_locale.cpp - the process's locale as wine reads it, and what it
 // picks: the ANSI code page, the user's language and the local script
 // names of the font enumeration.
-#include "process_locale.h"
+#include "process_locale_p.h"
 #include "core_state.h"
 
 #include <locale.h>

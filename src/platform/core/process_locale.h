@@ -21,12 +21,6 @@ constexpr const char *kActiveCodePageVariable = "ZNV_ACTIVE_CODE_PAGE";
 // code page does not change while a process runs.
 UINT ProcessCodePage();
 
-// The ANSI code page of a locale name ("language[_territory][.codeset]
-// [@modifier]", any case), as wine takes it: from the language, territory
-// and modifier, never from the code set; 1252 for a name it does not know.
-// Null gives 1252.
-UINT CodePageOfLocale(const char *localeName);
-
 // One generated row: a lower-case locale name without code set, its code
 // page, its row of kScriptNames and the user's language id. Sorted by
 // name; names not listed give 1252, row 0 (English) and 0x0409.

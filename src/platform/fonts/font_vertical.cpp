@@ -3,6 +3,7 @@
 #include "font_vertical.h"
 
 #include "font_face.h"
+#include "sfnt_layout.h"
 
 #include <algorithm>
 
@@ -46,13 +47,14 @@ struct Table {
 // The glyphs of a coverage table in coverage order.
 bool ReadCoverage(const Table &t, size_t at, std::vector<uint16_t> &glyphs)
 {
+    namespace cov = sfnt::coverage;
     uint16_t format, count;
-    if (!t.U16(at, &format) || !t.U16(at + 2, &count))
+    if (!t.U16(at + cov::kFormat, &format) || !t.U16(at + cov::kCount, &count))
         return false;
     if (format == 1) {
         for (size_t i = 0; i < count; i++) {
             uint16_t g;
-            if (!t.U16(at + 4 + 2 * i, &g))
+            if (!t.U16(at + cov::kGlyphs + sfnt::kUint16Size * i, &g))
                 return false;
             glyphs.push_back(g);
         }
@@ -62,10 +64,11 @@ bool ReadCoverage(const Table &t, size_t at, std::vector<uint16_t> &glyphs)
         return false;
     for (size_t i = 0; i < count; i++) {
         uint16_t first, last, start;
-        size_t record = at + 4 + 6 * i;
+        size_t record = at + cov::kRanges + cov::kRangeSize * i;
         // Coverage indices run on from range to range, within 16 bits.
-        if (!t.U16(record, &first) || !t.U16(record + 2, &last) || !t.U16(record + 4, &start) || last < first ||
-            start != glyphs.size() || glyphs.size() + (last - first) > 0xFFFF)
+        if (!t.U16(record + cov::kRangeFirst, &first) || !t.U16(record + cov::kRangeLast, &last) ||
+            !t.U16(record + cov::kRangeStartIndex, &start) || last < first || start != glyphs.size() ||
+            glyphs.size() + (last - first) > 0xFFFF)
             return false;
         for (uint32_t g = first; g <= last; g++)
             glyphs.push_back(uint16_t(g));
@@ -76,15 +79,16 @@ bool ReadCoverage(const Table &t, size_t at, std::vector<uint16_t> &glyphs)
 // One single-substitution subtable, appended to `out`.
 bool ReadSingle(const Table &t, size_t at, GlyphSubstitutions &out)
 {
+    namespace single = sfnt::single_subst;
     uint16_t format, coverage;
-    if (!t.U16(at, &format) || !t.U16(at + 2, &coverage))
+    if (!t.U16(at + single::kFormat, &format) || !t.U16(at + single::kCoverage, &coverage))
         return false;
     std::vector<uint16_t> glyphs;
     if (!ReadCoverage(t, at + coverage, glyphs))
         return false;
     if (format == 1) {
         uint16_t delta;
-        if (!t.U16(at + 4, &delta))
+        if (!t.U16(at + single::kDelta, &delta))
             return false;
         for (uint16_t g : glyphs)
             out.emplace_back(g, uint16_t(g + delta));
@@ -93,11 +97,11 @@ bool ReadSingle(const Table &t, size_t at, GlyphSubstitutions &out)
     if (format != 2)
         return false;
     uint16_t count;
-    if (!t.U16(at + 4, &count))
+    if (!t.U16(at + single::kCount, &count))
         return false;
     for (size_t i = 0; i < glyphs.size() && i < count; i++) {
         uint16_t to;
-        if (!t.U16(at + 6 + 2 * i, &to))
+        if (!t.U16(at + single::kSubstitutes + sfnt::kUint16Size * i, &to))
             return false;
         out.emplace_back(glyphs[i], to);
     }
@@ -106,23 +110,25 @@ bool ReadSingle(const Table &t, size_t at, GlyphSubstitutions &out)
 
 bool ReadLookup(const Table &t, size_t at, GlyphSubstitutions &out)
 {
+    namespace ext = sfnt::extension;
     uint16_t type, count;
-    if (!t.U16(at, &type) || !t.U16(at + 4, &count))
+    if (!t.U16(at + sfnt::lookup::kType, &type) || !t.U16(at + sfnt::lookup::kSubtableCount, &count))
         return false;
     for (size_t i = 0; i < count; i++) {
         uint16_t offset;
-        if (!t.U16(at + 6 + 2 * i, &offset))
+        if (!t.U16(at + sfnt::lookup::kSubtables + sfnt::kUint16Size * i, &offset))
             return false;
         size_t sub = at + offset;
         uint16_t kind = type;
-        if (type == 7) {  // an extension: the real subtable lies further on
+        if (type == sfnt::lookup::kTypeExtension) {
             uint16_t format;
             uint32_t far;
-            if (!t.U16(sub, &format) || format != 1 || !t.U16(sub + 2, &kind) || !t.U32(sub + 4, &far))
+            if (!t.U16(sub + ext::kFormat, &format) || format != 1 || !t.U16(sub + ext::kType, &kind) ||
+                !t.U32(sub + ext::kOffset, &far))
                 return false;
             sub += far;
         }
-        if (kind == 1 && !ReadSingle(t, sub, out))
+        if (kind == sfnt::lookup::kTypeSingle && !ReadSingle(t, sub, out))
             return false;
     }
     return true;
@@ -151,21 +157,26 @@ std::vector<GlyphSubstitutions> ReadVerticalForms(const uint8_t *gsub, size_t si
     std::vector<GlyphSubstitutions> lookups;
     if (!gsub)
         return lookups;
+    namespace scriptList = sfnt::script_list;
+    namespace featureList = sfnt::feature_list;
     const Table t{gsub, size};
     uint16_t scripts, features, lookupList, count;
-    if (!t.U16(4, &scripts) || !t.U16(6, &features) || !t.U16(8, &lookupList) || !t.U16(scripts, &count))
+    if (!t.U16(sfnt::gsub::kScriptList, &scripts) || !t.U16(sfnt::gsub::kFeatureList, &features) ||
+        !t.U16(sfnt::gsub::kLookupList, &lookupList) || !t.U16(scripts + scriptList::kCount, &count))
         return lookups;
     size_t scriptAt = 0;
     for (size_t i = 0; i < count && !scriptAt; i++) {
+        const size_t record = scripts + scriptList::kRecords + scriptList::kRecordSize * i;
         uint32_t tag;
         uint16_t offset;
-        if (!t.U32(scripts + 2 + 6 * i, &tag) || !t.U16(scripts + 6 + 6 * i, &offset))
+        if (!t.U32(record + scriptList::kRecordTag, &tag) || !t.U16(record + scriptList::kRecordOffset, &offset))
             return lookups;
         if (tag == script)
             scriptAt = size_t(scripts) + offset;
     }
     uint16_t langSys, featureCount;
-    if (!scriptAt || !t.U16(scriptAt, &langSys) || !langSys || !t.U16(scriptAt + langSys + 4, &featureCount))
+    if (!scriptAt || !t.U16(scriptAt + sfnt::script::kDefaultLangSys, &langSys) || !langSys ||
+        !t.U16(scriptAt + langSys + sfnt::lang_sys::kFeatureCount, &featureCount))
         return lookups;
     // The language's features: 'vrt2' if it has one, else 'vert'.
     size_t chosen = 0;
@@ -173,8 +184,10 @@ std::vector<GlyphSubstitutions> ReadVerticalForms(const uint8_t *gsub, size_t si
     for (size_t i = 0; i < featureCount; i++) {
         uint16_t index, offset;
         uint32_t tag;
-        if (!t.U16(scriptAt + langSys + 6 + 2 * i, &index) || !t.U32(features + 2 + 6 * size_t(index), &tag) ||
-            !t.U16(features + 6 + 6 * size_t(index), &offset))
+        if (!t.U16(scriptAt + langSys + sfnt::lang_sys::kFeatureIndices + sfnt::kUint16Size * i, &index))
+            return lookups;
+        const size_t record = features + featureList::kRecords + featureList::kRecordSize * size_t(index);
+        if (!t.U32(record + featureList::kRecordTag, &tag) || !t.U16(record + featureList::kRecordOffset, &offset))
             return lookups;
         if ((tag == Tag('v', 'r', 't', '2') && !chosenIsVrt2) || (tag == Tag('v', 'e', 'r', 't') && !chosen)) {
             chosen = size_t(features) + offset;
@@ -182,12 +195,13 @@ std::vector<GlyphSubstitutions> ReadVerticalForms(const uint8_t *gsub, size_t si
         }
     }
     uint16_t lookupCount, listCount;
-    if (!chosen || !t.U16(chosen + 2, &lookupCount) || !t.U16(lookupList, &listCount))
+    if (!chosen || !t.U16(chosen + sfnt::feature::kLookupCount, &lookupCount) ||
+        !t.U16(lookupList + sfnt::lookup_list::kCount, &listCount))
         return lookups;
     for (size_t i = 0; i < lookupCount; i++) {
         uint16_t index, offset;
-        if (!t.U16(chosen + 4 + 2 * i, &index) || index >= listCount ||
-            !t.U16(lookupList + 2 + 2 * size_t(index), &offset))
+        if (!t.U16(chosen + sfnt::feature::kLookupIndices + sfnt::kUint16Size * i, &index) || index >= listCount ||
+            !t.U16(lookupList + sfnt::lookup_list::kOffsets + sfnt::kUint16Size * size_t(index), &offset))
             return {};
         GlyphSubstitutions one;
         if (!ReadLookup(t, size_t(lookupList) + offset, one))

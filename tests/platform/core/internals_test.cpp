@@ -1,8 +1,8 @@
 // The handle table, selection counting, the version hook and the code
 // page tables, seen from inside znvgdi.
 #include "codepage.h"
-#include "process_locale.h"
-#include "objects.h"
+#include "process_locale_p.h"
+#include "objects_p.h"
 
 #include <znvgdi_testing.h>
 
