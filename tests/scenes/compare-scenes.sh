@@ -9,7 +9,7 @@
 # made in that locale (made privately beside the prefix) and both programs
 # run in it.
 # Prints how many scenes agree; exits 0 when results and angles agree in
-# every scene and pixels in at least PIXEL_TARGET percent of them (95 by
+# every scene and pixels in at least PIXEL_TARGET percent of them (100 by
 # default), 77 when either program has not been built.
 set -euo pipefail
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
@@ -56,4 +56,4 @@ awk '
     printf "scenes: %d; results and angles agree: %d; pixels agree: %d (%.1f%%)\n",
            scenes, same, pixels, scenes ? 100.0 * pixels / scenes : 0
     exit !(scenes > 0 && same == scenes && pixels * 100 >= scenes * target)
-  }' target="${PIXEL_TARGET:-95}" "$out/scenes-linux.txt" "$out/scenes-windows.txt"
+  }' target="${PIXEL_TARGET:-100}" "$out/scenes-linux.txt" "$out/scenes-windows.txt"
