@@ -26,6 +26,7 @@
 
 #include "job.h"
 #include "mono_blit.h"
+#include "zeroing_memory.h"
 
 namespace {
 
@@ -210,25 +211,7 @@ void ZnvSweep(benchmark::State &state)
 
 // ---------------------------------------------------------------- FreeType
 
-// FreeType's cache, as in the paragraph job: its library gets an allocator
-// that zeroes what it hands out (Debian's FreeType 2.12.1 leaves the cache
-// manager's weight counter unset otherwise).
-void *ZeroAlloc(FT_Memory, long size)
-{
-    return std::calloc(1, size_t(size));
-}
-void ZeroFree(FT_Memory, void *block)
-{
-    std::free(block);
-}
-void *ZeroRealloc(FT_Memory, long current, long size, void *block)
-{
-    void *p = std::realloc(block, size_t(size));
-    if (p && size > current)
-        std::memset(static_cast<char *>(p) + current, 0, size_t(size - current));
-    return p;
-}
-FT_MemoryRec_ zeroing = {nullptr, ZeroAlloc, ZeroFree, ZeroRealloc};
+// FreeType's cache, as in the paragraph job, over `zeroing` (zeroing_memory.h).
 
 const char *const kFiles[2] = {job::kDejaVuSans, kDejaVuSansBold};
 

@@ -13,6 +13,7 @@
 #include "job.h"
 #include "report.h"
 #include "mono_blit.h"
+#include "zeroing_memory.h"
 
 namespace {
 
@@ -139,26 +140,7 @@ void Floor(benchmark::State &state, Case c)
 }
 
 // FreeType's cache subsystem, unrotated only (it caches no transformed
-// glyph). Debian's FreeType 2.12.1 leaves the cache manager's weight counter
-// unset, so its library gets an allocator that zeroes what it hands out;
-// without it the cache flushes at every lookup and caches nothing.
-void *ZeroAlloc(FT_Memory, long size)
-{
-    return std::calloc(1, size_t(size));
-}
-void ZeroFree(FT_Memory, void *block)
-{
-    std::free(block);
-}
-void *ZeroRealloc(FT_Memory, long current, long size, void *block)
-{
-    void *p = std::realloc(block, size_t(size));
-    if (p && size > current)
-        std::memset(static_cast<char *>(p) + current, 0, size_t(size - current));
-    return p;
-}
-
-FT_MemoryRec_ zeroing = {nullptr, ZeroAlloc, ZeroFree, ZeroRealloc};
+// glyph); its library allocates from `zeroing` (zeroing_memory.h).
 
 FT_Error OpenFace(FTC_FaceID, FT_Library library, FT_Pointer, FT_Face *face)
 {
