@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "context/context.h"
 #include "support/dib.h"
 #include "support/scene.h"
 #include "znvgdi_testing.h"
@@ -768,6 +769,18 @@ TEST(BoundedArithmetic, WidthsAndExtentsBeyond32BitsAreRefused)
         EXPECT_EQ(ZNV_GetTextExtent(context, c.text, &extent), c.extentResult);
         if (c.extentResult == 0) {
             EXPECT_EQ(extent.cx, c.cx);
+        }
+        // The wide extent (the measurement of UTF-8 text) sums the same
+        // widths and refuses the same way.
+        if (!strchr(c.text, '\n')) {
+            const std::vector<WCHAR> wide(c.text, c.text + strlen(c.text));
+            SIZE wideExtent{-1, -1};
+            SetLastError(0);
+            const BOOL measured = GetTextExtentPoint32W(context->memDC, wide.data(), int(wide.size()), &wideExtent);
+            EXPECT_EQ(measured ? 0 : int32_t(GetLastError()), c.extentResult);
+            if (measured) {
+                EXPECT_EQ(wideExtent.cx, c.cx);
+            }
         }
     }
     ZNV_Release(context);

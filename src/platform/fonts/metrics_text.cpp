@@ -26,18 +26,30 @@ std::shared_ptr<FontObject> FontOf(HDC hdc)
 
 // The sum of the cell widths of `count` UTF-16 units, each measured alone
 // (so each half of a surrogate pair is the missing glyph, as in wine).
-BOOL SumWidths(FontInstance *font, const WCHAR *wide, int count, LPSIZE size)
+// A sum that 32 bits cannot hold is refused rather than wrapped, and a
+// failure while memory ran short (since `watch` began) says so.
+BOOL SumWidths(FontInstance *font, const WCHAR *wide, int count, const MemoryWatch &watch, LPSIZE size)
 {
-    LONG width = 0;
+    int64_t width = 0;
     for (int i = 0; i < count; i++) {
         int w = 0;
         if (!font->CharWidth(wide[size_t(i)], &w)) {
-            SetLastError(ERROR_CAN_NOT_COMPLETE);
+            SetLastError(watch.Short()            ? ERROR_NOT_ENOUGH_MEMORY
+                         : font->beyondArithmetic ? ERROR_ARITHMETIC_OVERFLOW
+                                                  : ERROR_CAN_NOT_COMPLETE);
             return FALSE;
         }
         width += w;
     }
-    size->cx = width;
+    if (watch.Short()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the conversion, say, came out short
+        return FALSE;
+    }
+    if (width > INT32_MAX || width < INT32_MIN) {
+        SetLastError(ERROR_ARITHMETIC_OVERFLOW);
+        return FALSE;
+    }
+    size->cx = LONG(width);
     size->cy = font->reported.height;
     return TRUE;
 }
@@ -81,7 +93,8 @@ BOOL WideTextExtent(HDC hdc, LPCWSTR string, int count, LPSIZE size)
     BOOL answer;
     if (!StartTextExtent(hdc, string, count, size, &answer, &font, &object))
         return answer;
-    return SumWidths(font, string, count, size);
+    const MemoryWatch watch;
+    return SumWidths(font, string, count, watch, size);
 }
 
 // Wide codes are read whole: a character beyond 16 bits is measured by its
@@ -112,52 +125,15 @@ BOOL WideCharWidths(HDC hdc, UINT first, UINT last, LPINT widths)
 
 BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
 {
-    std::shared_ptr<FontObject> object = SelectedFont(hdc);
-    if (!object) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (!size || count < 0 || (count > 0 && !string)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    // An empty string measures nothing, even in a font that could not be
-    // realised (no fonts installed at all): Windows says 0 by 0.
-    if (count == 0) {
-        size->cx = 0;
-        size->cy = 0;
-        return TRUE;
-    }
-    FontInstance *font = object->instance.get();
-    if (!font) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    std::shared_ptr<FontObject> object;
+    FontInstance *font = nullptr;
+    BOOL answer;
+    if (!StartTextExtent(hdc, string, count, size, &answer, &font, &object))
+        return answer;
     const MemoryWatch watch;
     std::vector<WCHAR> wide(size_t(count) + 1);
     int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide.data(), count + 1);
-    int64_t width = 0;
-    for (int i = 0; i < n; i++) {
-        int w = 0;
-        if (!font->CharWidth(wide[size_t(i)], &w)) {
-            SetLastError(watch.Short()            ? ERROR_NOT_ENOUGH_MEMORY
-                         : font->beyondArithmetic ? ERROR_ARITHMETIC_OVERFLOW
-                                                  : ERROR_CAN_NOT_COMPLETE);
-            return FALSE;
-        }
-        width += w;
-    }
-    if (watch.Short()) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);  // the conversion, say, came out short
-        return FALSE;
-    }
-    if (width > INT32_MAX || width < INT32_MIN) {
-        SetLastError(ERROR_ARITHMETIC_OVERFLOW);  // refused rather than wrapped
-        return FALSE;
-    }
-    size->cx = LONG(width);
-    size->cy = font->reported.height;
-    return TRUE;
+    return SumWidths(font, wide.data(), n, watch, size);
 }
 
 // The widths of the codes first..last, as wine makes them: the codes
