@@ -26,7 +26,9 @@ struct KnownState {
     struct KnownAttribute textColor, bkColor, bkMode;
     uint8_t fontPrivate;     /* `font` went only into the memory DC: no host holds it */
     uint8_t fontRecordKnown; /* logFont holds its record (it never changes) */
+    uint8_t emptyMeasured;   /* the empty text measured in `font` on the memory DC, under emptyCodePage */
     uint8_t rotationKnown;   /* rotationMatrix is the matrix of rotationAngle */
+    UINT emptyCodePage;
     double rotationAngle;
     MAT2 rotationMatrix;
 };

@@ -12,6 +12,7 @@ Result SetContextFont(ZNV_Context *context, ZNV_FontDesc *description, bool *sel
         // A new font (or none): what the context knew of the old one goes.
         context->known.fontPrivate = creation.privateFont;
         context->known.fontRecordKnown = 0;
+        context->known.emptyMeasured = 0;
     }
     return result;
 }
