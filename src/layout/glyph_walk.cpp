@@ -58,7 +58,7 @@ struct Walk {
 // also holds its ink pixels' byte offsets for the call's target.
 const int32_t MEMO_MIN_LENGTH = 64;
 const size_t MEMO_BYTES = 16384;
-const uint32_t MEMO_OFFSETS = 8192;
+const uint32_t MEMO_OFFSETS = 4096;
 const uint32_t MEMO_NO_INK = 0xFFFFFFFFu;
 
 struct MemoGlyph {
@@ -69,12 +69,13 @@ struct MemoGlyph {
     int32_t dx, dy;        // the pen's move, signed for the orientation
     int32_t rowAt;         // the landing row and column less the pen's
     int32_t columnAt;
-    bool placed;  // `pixels` holds the ink's offsets
+    bool placeTried;  // offsets were made, or cannot be
+    bool placed;      // `pixels` holds the ink's offsets
     struct PlacedGlyph pixels;
 };
 
 struct GlyphMemo {
-    const MemoGlyph *byCode[256];  // null: not yet lent
+    MemoGlyph *byCode[256];  // null: not yet lent
     uint32_t count;
     size_t used;
     uint32_t offsetsUsed;
@@ -499,7 +500,7 @@ int32_t QueryGlyph(Walk *walk, const Character &c, const uint8_t **lent)
 // the pen by its cell increment (a failed query by nothing: its metrics
 // are stale).
 // The copy of a glyph this call was lent before, or null.
-inline const MemoGlyph *MemoOf(const Walk *walk, const Character &c)
+inline MemoGlyph *MemoOf(const Walk *walk, const Character &c)
 {
     if (!walk->memo || c.code >= 256 || !c.hasCode)
         return nullptr;
@@ -543,29 +544,40 @@ void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size,
     }
     SignedStep(walk->orientation, step, &g.dx, &g.dy);
     g.placed = false;
-    // The offsets stand for the glyph only where the whole-glyph writer
-    // would take its ink list for every row.
-    const uint64_t width = g.metrics.gmBlackBoxX;
-    const uint64_t height = g.metrics.gmBlackBoxY;
-    const uint64_t rowBytes = ((width + 31) >> 5) * 4;
-    if (memo->placing && ink && height > 0 && ink[0] == height && rowBytes * height <= (uint64_t)size &&
-        PlaceInk(&walk->raster, walk->orientation >= 2 ? 1 : -1, ink, memo->offsets + memo->offsetsUsed,
-                 MEMO_OFFSETS - memo->offsetsUsed, &g.pixels)) {
-        const Landing at = LandAt(walk->orientation, Pen{0, 0}, (int32_t)height, g.metrics.gmptGlyphOrigin.x,
-                                  g.metrics.gmptGlyphOrigin.y);
-        g.rowAt = at.row;
-        g.columnAt = at.column;
-        memo->offsetsUsed += g.pixels.count;
-        g.placed = true;
-    }
+    g.placeTried = !memo->placing || !ink;
     memo->byCode[c.code] = &g;
     ++memo->count;
 }
 
+// The offsets of a kept glyph, made when it is first drawn again (a glyph
+// drawn once in a call never pays for them). They stand for the glyph only
+// where the whole-glyph writer would take its ink list for every row.
+__attribute__((noinline)) void PlaceMemorised(Walk *walk, MemoGlyph *g)
+{
+    GlyphMemo *memo = walk->memo;
+    g->placeTried = true;
+    const uint8_t *ink = memo->bytes + g->ink;
+    const uint64_t width = g->metrics.gmBlackBoxX;
+    const uint64_t height = g->metrics.gmBlackBoxY;
+    const uint64_t rowBytes = ((width + 31) >> 5) * 4;
+    if (height == 0 || ink[0] != height || rowBytes * height > (uint64_t)g->size ||
+        !PlaceInk(&walk->raster, walk->orientation >= 2 ? 1 : -1, ink, memo->offsets + memo->offsetsUsed,
+                  MEMO_OFFSETS - memo->offsetsUsed, &g->pixels))
+        return;
+    const Landing at = LandAt(walk->orientation, Pen{0, 0}, (int32_t)height, g->metrics.gmptGlyphOrigin.x,
+                              g->metrics.gmptGlyphOrigin.y);
+    g->rowAt = at.row;
+    g->columnAt = at.column;
+    memo->offsetsUsed += g->pixels.count;
+    g->placed = true;
+}
+
 // A memorised glyph drawn at the pen, and the pen moved by its step; the
 // record it leaves is the caller's to write.
-inline void DrawMemorised(Walk *walk, const MemoGlyph *g)
+inline void DrawMemorised(Walk *walk, MemoGlyph *g)
 {
+    if (!g->placeTried)
+        PlaceMemorised(walk, g);
     if (g->placed) {
         if (WritePlaced(&walk->raster, &g->pixels, WrapAdd(walk->pen.y, g->rowAt), WrapAdd(walk->pen.x, g->columnAt),
                         walk->topFirst))
@@ -584,7 +596,7 @@ void DrawCharacter(Walk *walk, const Character &c)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
     Step step = {0, 0};
-    if (const MemoGlyph *g = MemoOf(walk, c)) {
+    if (MemoGlyph *g = MemoOf(walk, c)) {
         // As the query would answer: the same metrics left behind.
         *metrics = g->metrics;
         DrawMemorised(walk, g);
@@ -662,7 +674,7 @@ void WalkWithMemo(Walk *walk, const char **cursor)
     const MemoGlyph *last = nullptr;
     for (;;) {
         const uint32_t b = *p;
-        const MemoGlyph *g = memo->byCode[b];
+        MemoGlyph *g = memo->byCode[b];
         if (g && b < alone) {
             DrawMemorised(walk, g);
             last = g;

@@ -106,12 +106,11 @@ TEST_F(GlyphMemo, RepeatsDrawAsShortCallsInEveryFormatOrientationAndClip)
         {"gjW; mmmm", "W;gj abab W", "aaaa bbbb ab", "mm gj W; 1010 aa", "0101 mm WWgj"},
     };
     const struct {
-        int32_t format, stride;  // stride 0: a row's own width
-    } targets[] = {{1, 0}, {2, 0}, {4, 0}, {16, 0}, {32, 0},
-                   {32, -200},   // rows run backwards in memory
-                   {4, 61},      // rows overlap in memory by part-pixels
-                   {32, 7},      // rows overlap in memory
-                   {2, 1000}};   // wide slack between rows
+        int32_t format, stride;                                             // stride 0: a row's own width
+    } targets[] = {{1, 0},   {2, 0}, {4, 0}, {16, 0}, {32, 0}, {32, -200},  // rows run backwards in memory
+                   {4, 61},                                                 // rows overlap in memory by part-pixels
+                   {32, 7},                                                 // rows overlap in memory
+                   {2, 1000}};                                              // wide slack between rows
     const int32_t width = 180, height = 90;
     const struct {
         int32_t x, y;
@@ -126,9 +125,9 @@ TEST_F(GlyphMemo, RepeatsDrawAsShortCallsInEveryFormatOrientationAndClip)
                 for (const auto &start : starts) {
                     for (const auto &lines : texts) {
                         SCOPED_TRACE("format " + std::to_string(t.format) + " stride " + std::to_string(stride) +
-                                     " orientation " + std::to_string(orientation) + " px " +
-                                     std::to_string(px) + " at " + std::to_string(start.x) + "," +
-                                     std::to_string(start.y) + " text " + lines[0]);
+                                     " orientation " + std::to_string(orientation) + " px " + std::to_string(px) +
+                                     " at " + std::to_string(start.x) + "," + std::to_string(start.y) + " text " +
+                                     lines[0]);
                         Drawn whole, byLine;
                         DrawBothWays(frame, lines, px, start.x, start.y, &whole, &byLine);
                         if (HasFatalFailure())
