@@ -37,6 +37,7 @@ struct Walk {
     bool leadBytes;             // the ANSI code page has double-byte characters
     bool singleByte;            // the ANSI code page is one of the single-byte ones
     bool utf8;                  // the ANSI code page is UTF-8: characters are its sequences
+    UINT codePage;              // the ANSI code page
     bool queryFailed;           // a glyph size query failed
     bool topFirst;              // the next whole glyph's row order (alternates)
     struct Pen pen;
@@ -753,6 +754,8 @@ Result MeasurementError(const Walk *walk, bool walkedAll, int32_t direction, cha
 {
     if (walkedAll && !walk->queryFailed && MeasuresOnlyWalkedCharacters(textCopy, walk->singleByte))
         return Success();
+    if (textCopy[0] == '\0')
+        return MeasureEmptyText(walk->context, walk->codePage);
     if (!walk->utf8 && (direction == 1 || direction == 3))
         _strrev(textCopy);  // back to the request's order (UTF-8 layouts leave it)
     SIZE extent;
@@ -775,6 +778,7 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     walk.lineCount = 0;
     walk.family9x = (GetVersion() & 0x80000000u) != 0;
     const UINT codePage = GetACP();
+    walk.codePage = codePage;
     walk.leadBytes = HasLeadBytes(codePage);
     walk.singleByte = IsSingleByte(codePage);
     walk.utf8 = codePage == UTF8_CODE_PAGE;
