@@ -356,6 +356,27 @@ TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
                 expectedInk[2] = BYTE(indices.size() >> 8);
                 expectedInk.insert(expectedInk.end(), indices.begin(), indices.end());
                 EXPECT_EQ(std::vector<BYTE>(ink, ink + expectedInk.size()), expectedInk);
+                // Then its stores of one, two and four pixels, where there
+                // are any: together they cover the set bits and no other.
+                const BYTE *stores = ink + expectedInk.size();
+                std::vector<BYTE> covered(fetched.size(), 0);
+                const BYTE *e = stores + 6;
+                for (int w = 0; w < 3; ++w) {
+                    const unsigned n = stores[2 * w] | stores[2 * w + 1] << 8;
+                    for (unsigned i = 0; i < n; ++i, e += 2) {
+                        ASSERT_LT(e[0], gm.gmBlackBoxY);
+                        for (unsigned k = e[1]; k < e[1] + (1u << w); ++k) {
+                            ASSERT_LT(k, 8 * rowBytes);
+                            covered[e[0] * rowBytes + k / 8] |= BYTE(0x80 >> (k % 8));
+                        }
+                    }
+                }
+                if (e != stores + 6) {
+                    EXPECT_EQ(covered, fetched);
+                }
+                if (c.face == std::string("DejaVu Sans") && c.code == 'g') {
+                    EXPECT_NE(e, stores + 6) << "a 16 px g has runs of two and more";
+                }
             }
         });
     }
