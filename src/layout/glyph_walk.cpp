@@ -527,7 +527,7 @@ void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size,
     if (!memo || c.code >= 256 || !c.hasCode || c.code == 0 || c.code == '\r' || c.code == '\n' ||
         memo->byCode[c.code] || memo->count >= 256)
         return;
-    const size_t inkBytes = ink ? 3 + (size_t)ink[0] + ((size_t)ink[1] | (size_t)ink[2] << 8) : 0;
+    const size_t inkBytes = ink ? InkListBytes(ink) : 0;
     if ((size_t)size + inkBytes > MEMO_BYTES - memo->used)
         return;
     MemoGlyph &g = memo->glyphs[memo->count];
@@ -609,7 +609,8 @@ void DrawCharacter(Walk *walk, const Character &c)
         const uint8_t *ink = LentGlyphInk(lent, size);
         step = CellIncrement(*metrics, walk->family9x);
         WriteWholeGlyph(walk, lent, size, *metrics, ink);
-        Memorise(walk, c, lent, size, ink, step);
+        if (walk->memo)
+            Memorise(walk, c, lent, size, ink, step);
     } else {
         NegateRecordedCellIncY(walk);
         if (size >= 0)
@@ -618,7 +619,7 @@ void DrawCharacter(Walk *walk, const Character &c)
             walk->queryFailed = true;
         if (size > 0)
             DrawGlyph(walk, c, size, &step);
-        else if (size == 0)
+        else if (size == 0 && walk->memo)
             Memorise(walk, c, nullptr, 0, nullptr, step);
     }
     AdvancePen(walk->orientation, &walk->pen, step.dx, step.dy);
