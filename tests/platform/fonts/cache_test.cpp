@@ -251,6 +251,29 @@ TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
     EXPECT_EQ(Rasterised(), before);
 }
 
+// The recently released fonts are kept once each: a font made again and
+// again (as ZNV_DrwText does on a host's DC) holds one place, and the font
+// released before it stays with its glyphs; sixteen other fonts push it out.
+TEST_F(CacheTest, AFontMadeAgainAndAgainPushesNoOtherOut)
+{
+    const MAT2 m = RotationMatrix(33);
+    for (int others : {1, 2, 16}) {
+        SCOPED_TRACE(others);
+        {
+            SelectedFontDC f("DejaVu Serif", -23);
+            Draw(f.dc, 'k', m);
+        }
+        for (int i = 0; i < 40; ++i)
+            SelectedFontDC other("Liberation Sans", -(10 + i % others));
+        const uint64_t before = Rasterised();
+        OnOtherThread([&] {
+            SelectedFontDC again("DejaVu Serif", -23);
+            Draw(again.dc, 'k', m);
+        });
+        EXPECT_EQ(Rasterised(), before + (others == 16 ? 1 : 0));
+    }
+}
+
 TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
 {
     SelectedFontDC f("Liberation Mono", -13);
