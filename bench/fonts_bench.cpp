@@ -275,6 +275,40 @@ void BM_CreateFont(benchmark::State &state, const char *loose)
     state.SetLabel(std::string(loose) + " -> " + description.faceName);
     ZNV_Release(context);
 }
+// Two descriptions by turns, so that every call makes its font: what a host
+// that switches fonts pays (the one before the last is never the kept one).
+void BM_CreateFontByTurns(benchmark::State &state)
+{
+    if (!gSetError.empty())
+        state.SkipWithError(gSetError.c_str());
+    uint32_t pixels[4] = {};
+    ZNV_BitmapTarget target;
+    memset(&target, 0, sizeof target);
+    target.format = ZNV_FORMAT_32BPP;
+    target.width = 1;
+    target.height = 2;
+    target.stride = 2;
+    target.pixels = pixels;
+    ZNV_Context *context = ZNV_Initialize();
+    ZNV_SetDevice(context, nullptr, 0, &target, 0);
+    const char *const loose[2] = {"liberation-serif BOLD", "MONO_dejavu sans bold"};
+    ZNV_FontDesc descriptions[2];
+    memset(descriptions, 0, sizeof descriptions);
+    int32_t result = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        ZNV_FontDesc &description = descriptions[turn];
+        description.height = -16;
+        strcpy(description.faceName, loose[turn]);
+        result |= ZNV_CreateFont(context, &description);
+        turn ^= 1;
+    }
+    if (result != 0)
+        state.SkipWithError("ZNV_CreateFont did not select the font");
+    ZNV_Release(context);
+}
+BENCHMARK(BM_CreateFontByTurns)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK_CAPTURE(BM_CreateFont, loose_bold, "liberation-serif BOLD")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CreateFont, loose_late, "MONO_dejavu sans bold")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CreateFont, no_match, "no such face")->Unit(benchmark::kMicrosecond);

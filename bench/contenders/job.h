@@ -43,12 +43,14 @@ struct Case {
 inline const std::vector<Case> &Cases()
 {
     static const std::vector<Case> cases = {
-        {12, Turn::Unrotated, "12px_unrotated"}, {12, Turn::Rotated, "12px_rotated30"},
-        {12, Turn::Turning, "12px_turning"},     {16, Turn::Unrotated, "16px_unrotated"},
-        {16, Turn::Rotated, "16px_rotated30"},   {16, Turn::Turning, "16px_turning"},
-        {24, Turn::Unrotated, "24px_unrotated"}, {24, Turn::Rotated, "24px_rotated30"},
-        {24, Turn::Turning, "24px_turning"},     {48, Turn::Unrotated, "48px_unrotated"},
-        {48, Turn::Rotated, "48px_rotated30"},   {48, Turn::Turning, "48px_turning"},
+        {8, Turn::Unrotated, "8px_unrotated"},   {8, Turn::Rotated, "8px_rotated30"},
+        {8, Turn::Turning, "8px_turning"},       {12, Turn::Unrotated, "12px_unrotated"},
+        {12, Turn::Rotated, "12px_rotated30"},   {12, Turn::Turning, "12px_turning"},
+        {16, Turn::Unrotated, "16px_unrotated"}, {16, Turn::Rotated, "16px_rotated30"},
+        {16, Turn::Turning, "16px_turning"},     {24, Turn::Unrotated, "24px_unrotated"},
+        {24, Turn::Rotated, "24px_rotated30"},   {24, Turn::Turning, "24px_turning"},
+        {48, Turn::Unrotated, "48px_unrotated"}, {48, Turn::Rotated, "48px_rotated30"},
+        {48, Turn::Turning, "48px_turning"},
     };
     return cases;
 }

@@ -26,7 +26,9 @@ struct KnownState {
     struct KnownAttribute textColor, bkColor, bkMode;
     uint8_t fontPrivate;     /* `font` went only into the memory DC: no host holds it */
     uint8_t fontRecordKnown; /* logFont holds its record (it never changes) */
+    uint8_t emptyMeasured;   /* the empty text measured in `font` on the memory DC, under emptyCodePage */
     uint8_t rotationKnown;   /* rotationMatrix is the matrix of rotationAngle */
+    UINT emptyCodePage;
     double rotationAngle;
     MAT2 rotationMatrix;
 };
@@ -45,12 +47,35 @@ struct ZNV_Context {
     struct KnownState known;           /* read once per change, not per call */
 };
 
-/* memDC if set, else the device target's hdc, else null; never cached. */
-HDC ActiveDC(const ZNV_Context *context);
+/* memDC if set, else the device target's hdc, else null; never cached.
+ * Inline: every call asks it several times. */
+static inline HDC ActiveDC(const ZNV_Context *context)
+{
+    if (context->memDC)
+        return context->memDC;
+    if (context->device && context->device->hdc)
+        return context->device->hdc;
+    return nullptr;
+}
 
 /* The bound target's angle and orientation: the frame buffer's when one is
  * bound, else the device target's; 0.0 and 0 with none. */
-double BoundAngle(const ZNV_Context *context);
-int32_t BoundOrientation(const ZNV_Context *context);
+static inline double BoundAngle(const ZNV_Context *context)
+{
+    if (context->bitmap)
+        return context->bitmap->angle;
+    if (context->device)
+        return context->device->angle;
+    return 0.0;
+}
+
+static inline int32_t BoundOrientation(const ZNV_Context *context)
+{
+    if (context->bitmap)
+        return context->bitmap->orientation;
+    if (context->device)
+        return context->device->orientation;
+    return 0;
+}
 
 #endif /* CONTEXT_CONTEXT_H */

@@ -4,7 +4,14 @@
 
 Result SetContextFont(ZNV_Context *context, ZNV_FontDesc *description, bool *selected)
 {
-    const FontSlot slot = {&context->font, ActiveDC(context), context->memDC, context->fonts, &context->kept};
+    const HDC activeDC = ActiveDC(context);
+    // A description seen before, first: its font stands, and so does all
+    // the context knows of it.
+    if (ReuseKeptFont(&context->kept, context->font, activeDC, context->memDC, context->fonts, description)) {
+        *selected = true;
+        return Success();
+    }
+    const FontSlot slot = {&context->font, activeDC, context->memDC, context->fonts, &context->kept};
     FontCreation creation;
     const Result result = CreateSelectedFont(slot, description, &creation);
     *selected = creation.selected;
@@ -12,6 +19,7 @@ Result SetContextFont(ZNV_Context *context, ZNV_FontDesc *description, bool *sel
         // A new font (or none): what the context knew of the old one goes.
         context->known.fontPrivate = creation.privateFont;
         context->known.fontRecordKnown = 0;
+        context->known.emptyMeasured = 0;
     }
     return result;
 }

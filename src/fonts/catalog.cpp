@@ -7,6 +7,7 @@
 
 #include "fonts/catalog_p.h"
 #include "fonts/face_text.h"
+#include "fonts/lower_case_stamp.h"
 
 namespace {
 
@@ -53,7 +54,10 @@ void AppendFontEntry(FontList *list, const char *faceName, int32_t bold, int32_t
 {
     FontEntry *entry = static_cast<FontEntry *>(malloc(sizeof(FontEntry)));
     size_t size = strlen(faceName) + 1;
-    char *name = static_cast<char *>(malloc(size));
+    // The name, then its lowered form, in one block.
+    const size_t matched = FONT_NAME_MATCHED;
+    const size_t loweredSize = (size - 1 < matched ? size - 1 : matched) + 1;
+    char *name = static_cast<char *>(malloc(size + loweredSize));
     if (!entry || !name) {
         free(entry);
         free(name);
@@ -64,6 +68,11 @@ void AppendFontEntry(FontList *list, const char *faceName, int32_t bold, int32_t
     memcpy(name, faceName, size);
     entry->faceName = name;
     entry->reserved = nullptr;
+    char *lowered = name + size;
+    CopyFaceText(lowered, faceName, FONT_NAME_MATCHED);
+    LowerByLocale(lowered);
+    entry->lowered = lowered;
+    entry->loweredBy = LowerCaseStamp();
     entry->bold = bold;
     entry->italic = italic;
     entry->next = nullptr;

@@ -10,12 +10,21 @@
 #include "znv.h"
 #include "platform/platform.h"
 
+/* Request matching reads this many bytes of a face name at most. */
+enum { FONT_NAME_MATCHED = 63 };
+
 struct FontEntry {
-    char *faceName; /* owned; exactly strlen + 1 bytes */
+    char *faceName; /* owned; strlen + 1 bytes, then `lowered` in the same block */
     void *reserved; /* always null: nothing sets it; the release would free it */
     int32_t bold;   /* style name contains "bold" */
     int32_t italic; /* style name contains "italic" */
     struct FontEntry *next;
+    /* The name's first FONT_NAME_MATCHED bytes lowered as request matching
+     * lowers them, in the locale whose lower-casing is `loweredBy`
+     * (LowerCaseStamp; null: none, matching lowers the name itself). Made
+     * once with the entry, so that a creation lowers no catalog name. */
+    const char *lowered;
+    const void *loweredBy;
 };
 
 /* The share that holds a list for the contexts of one font set. */

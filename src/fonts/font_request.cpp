@@ -4,6 +4,7 @@
 
 #include "fonts/face_text.h"
 #include "fonts/font_request_p.h"
+#include "fonts/lower_case_stamp.h"
 
 void ParseFontRequest(const ZNV_FontDesc *description, FontQuery *query)
 {
@@ -43,12 +44,14 @@ void ParseFontRequest(const ZNV_FontDesc *description, FontQuery *query)
     }
 }
 
-int TestFontEntry(const FontEntry *entry, const FontQuery *query)
-{
-    char text[FONT_QUERY_TEXT];
-    CopyFaceText(text, entry->faceName, sizeof text - 1);
-    LowerByLocale(text);
+static_assert(FONT_QUERY_TEXT - 1 == FONT_NAME_MATCHED, "the catalog lowers what matching reads");
 
+namespace {
+
+// TestFontEntry, given the entry's name lowered in the locale of the
+// moment.
+int TestLoweredName(const FontEntry *entry, const char *text, const FontQuery *query)
+{
     for (int i = 0; i < FONT_QUERY_TOKENS && query->tokens[i]; ++i) {
         const char *token = query->tokens[i];
         // Style words go by identity: a repeat of the text is a plain word.
@@ -61,6 +64,25 @@ int TestFontEntry(const FontEntry *entry, const FontQuery *query)
     return 1;
 }
 
+// The entry's name as matching lowers it in the locale whose lower-casing
+// is `stamp`: the one lowered with the entry when that is the same.
+int TestEntryLoweredBy(const FontEntry *entry, const FontQuery *query, const void *stamp)
+{
+    if (stamp && entry->lowered && entry->loweredBy == stamp)
+        return TestLoweredName(entry, entry->lowered, query);
+    char text[FONT_QUERY_TEXT];
+    CopyFaceText(text, entry->faceName, sizeof text - 1);
+    LowerByLocale(text);
+    return TestLoweredName(entry, text, query);
+}
+
+}  // namespace
+
+int TestFontEntry(const FontEntry *entry, const FontQuery *query)
+{
+    return TestEntryLoweredBy(entry, query, LowerCaseStamp());
+}
+
 int MatchFontRequest(ZNV_FontDesc *description, const FontEntry *first)
 {
     if (!first)
@@ -69,8 +91,9 @@ int MatchFontRequest(ZNV_FontDesc *description, const FontEntry *first)
     memset(&query, 0, sizeof query);
     ParseFontRequest(description, &query);
 
+    const void *stamp = LowerCaseStamp();
     for (const FontEntry *entry = first; entry; entry = entry->next) {
-        if (TestFontEntry(entry, &query)) {
+        if (TestEntryLoweredBy(entry, &query, stamp)) {
             // Only the name and its NUL are written; later bytes stay.
             CopyFaceText(description->faceName, entry->faceName, sizeof description->faceName - 1);
             return 1;

@@ -1,4 +1,5 @@
 // The kept font's checks (kept_font.h).
+#include <stddef.h>
 #include <string.h>
 
 #include "fonts/lower_case_stamp.h"
@@ -14,17 +15,55 @@ KeptFontStamp ReadKeptFontStamp(void)
     return stamp;
 }
 
+namespace {
+
+// The description's bytes in words: compared and copied in a few loads
+// and stores (a call to memcmp, or a string move, costs more than the
+// rest of the check).
+const size_t DESC_WORDS = sizeof(ZNV_FontDesc) / sizeof(uint64_t);
+const size_t FACE_WORDS = sizeof(((ZNV_FontDesc *)nullptr)->faceName) / sizeof(uint64_t);
+static_assert(sizeof(ZNV_FontDesc) % sizeof(uint64_t) == 0, "a description is whole words");
+static_assert(offsetof(ZNV_FontDesc, faceName) % sizeof(uint64_t) == 0, "the face name starts a word");
+static_assert(sizeof(((ZNV_FontDesc *)nullptr)->faceName) % sizeof(uint64_t) == 0, "the face name is whole words");
+
+bool SameDescription(const ZNV_FontDesc *a, const ZNV_FontDesc *b)
+{
+    const char *pa = reinterpret_cast<const char *>(a);
+    const char *pb = reinterpret_cast<const char *>(b);
+    uint64_t differ = 0;
+#pragma GCC unroll 16
+    for (size_t i = 0; i < DESC_WORDS; ++i) {
+        uint64_t wa, wb;
+        memcpy(&wa, pa + i * sizeof wa, sizeof wa);
+        memcpy(&wb, pb + i * sizeof wb, sizeof wb);
+        differ |= wa ^ wb;
+    }
+    return differ == 0;
+}
+
+void CopyFaceName(char *to, const char *from)
+{
+#pragma GCC unroll 16
+    for (size_t i = 0; i < FACE_WORDS; ++i) {
+        uint64_t word;
+        memcpy(&word, from + i * sizeof word, sizeof word);
+        memcpy(to + i * sizeof word, &word, sizeof word);
+    }
+}
+
+}  // namespace
+
 int ReuseKeptFont(KeptFont *kept, HFONT current, HDC activeDC, HDC memDC, const FontEntry *fonts,
                   ZNV_FontDesc *description)
 {
     if (!kept->valid || kept->font != current || kept->dc != memDC || activeDC != memDC || kept->fonts != fonts)
         return 0;
-    if (memcmp(&kept->asked, description, sizeof *description) != 0)
+    if (!SameDescription(&kept->asked, description))
         return 0;
     if (LoadSavedObject() != kept->saved || LowerCaseStamp() != kept->lowering ||
         FontSetGeneration() != kept->generation)
         return 0;
-    memcpy(description->faceName, kept->given.faceName, sizeof description->faceName);
+    CopyFaceName(description->faceName, kept->given.faceName);
     return 1;
 }
 

@@ -22,9 +22,9 @@
 struct FontEntry;
 
 struct KeptFont {
+    ZNV_FontDesc asked; /* the description as the call received it */
+    ZNV_FontDesc given; /* ... and as the call left it */
     int32_t valid;
-    ZNV_FontDesc asked;   /* the description as the call received it */
-    ZNV_FontDesc given;   /* ... and as the call left it */
     HFONT font;           /* the context's font that call made */
     HDC dc;               /* the memory DC it was selected into */
     HGDIOBJ saved;        /* the saved object it left */

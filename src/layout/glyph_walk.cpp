@@ -18,6 +18,7 @@
 #include "platform/fast_paths.h"
 #include "raster/device_writer.h"
 #include "raster/glyph_writer.h"
+#include "raster/placed_glyph.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct Walk {
     bool leadBytes;             // the ANSI code page has double-byte characters
     bool singleByte;            // the ANSI code page is one of the single-byte ones
     bool utf8;                  // the ANSI code page is UTF-8: characters are its sequences
+    UINT codePage;              // the ANSI code page
     bool queryFailed;           // a glyph size query failed
     bool topFirst;              // the next whole glyph's row order (alternates)
     struct Pen pen;
@@ -52,24 +54,36 @@ struct Walk {
 // a character drawn again in the same call is written from its copy
 // instead of being asked for again (the platform's loan lasts only until
 // the thread's next glyph query). Made for long texts only, where repeats
-// pay for the copies.
+// pay for the copies. A glyph with no bitmap (a space) is kept as its
+// metrics and step alone. On a frame buffer that takes offsets, a copy
+// also holds its ink pixels' byte offsets for the call's target.
 const int32_t MEMO_MIN_LENGTH = 64;
 const size_t MEMO_BYTES = 16384;
+const uint32_t MEMO_OFFSETS = 4096;
 const uint32_t MEMO_NO_INK = 0xFFFFFFFFu;
 
 struct MemoGlyph {
-    GLYPHMETRICS metrics;
-    int32_t size;
-    uint32_t bits;  // offsets into bytes
-    uint32_t ink;   // MEMO_NO_INK: none
+    GLYPHMETRICS metrics;  // the record the query leaves
+    int32_t size;          // 0: no bitmap
+    uint32_t bits;         // offsets into bytes
+    uint32_t ink;          // MEMO_NO_INK: none
+    int32_t dx, dy;        // the pen's move, signed for the orientation
+    int32_t rowAt;         // the landing row and column less the pen's
+    int32_t columnAt;
+    bool placeTried;  // offsets were made, or cannot be
+    bool placed;      // `pixels` holds the ink's offsets
+    struct PlacedGlyph pixels;
 };
 
 struct GlyphMemo {
-    uint16_t entry[256];  // 1 + the index in glyphs; 0: not yet lent
+    MemoGlyph *byCode[256];  // null: not yet lent
     uint32_t count;
     size_t used;
+    uint32_t offsetsUsed;
+    bool placing;  // the target takes offsets
     MemoGlyph glyphs[256];
     uint8_t bytes[MEMO_BYTES];
+    int32_t offsets[MEMO_OFFSETS];
 };
 
 // One character of the walked string, read once for both glyph queries and
@@ -187,13 +201,19 @@ struct Landing {
     int32_t column;
 };
 
+// In wrapping arithmetic, so the landing from the pen is the landing from
+// (0, 0) moved by the pen.
+Landing LandAt(int32_t orientation, Pen pen, int32_t height, int32_t originX, int32_t originY)
+{
+    const bool flipped = orientation >= 2;
+    const bool mirrored = orientation & 1;
+    return Landing{flipped ? WrapSub(WrapAdd(pen.y, originY), height) : WrapSub(WrapAdd(pen.y, height), originY),
+                   mirrored ? WrapSub(pen.x, originX) : WrapAdd(pen.x, originX)};
+}
+
 Landing LandAtPen(const Walk *walk, int32_t height, int32_t originX, int32_t originY)
 {
-    const bool flipped = walk->orientation >= 2;
-    const bool mirrored = walk->orientation & 1;
-    return Landing{flipped ? WrapSub(WrapAdd(walk->pen.y, originY), height)
-                           : WrapSub(WrapAdd(walk->pen.y, height), originY),
-                   mirrored ? WrapSub(walk->pen.x, originX) : WrapAdd(walk->pen.x, originX)};
+    return LandAt(walk->orientation, walk->pen, height, originX, originY);
 }
 
 // Hands the glyph's rows to the target's writer, bottom row first.
@@ -481,28 +501,41 @@ int32_t QueryGlyph(Walk *walk, const Character &c, const uint8_t **lent)
 // the pen by its cell increment (a failed query by nothing: its metrics
 // are stale).
 // The copy of a glyph this call was lent before, or null.
-inline const MemoGlyph *MemoOf(const Walk *walk, const Character &c)
+inline MemoGlyph *MemoOf(const Walk *walk, const Character &c)
 {
     if (!walk->memo || c.code >= 256 || !c.hasCode)
         return nullptr;
-    const uint16_t e = walk->memo->entry[c.code];
-    return e ? &walk->memo->glyphs[e - 1] : nullptr;
+    return walk->memo->byCode[c.code];
 }
 
-// Keeps a copy of a lent glyph and its ink list while the memo has room.
-void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size, const uint8_t *ink)
+// The pen moves of a step, signed as AdvancePen signs them.
+void SignedStep(int32_t orientation, Step step, int32_t *dx, int32_t *dy)
+{
+    struct Pen moved = {0, 0};
+    AdvancePen(orientation, &moved, step.dx, step.dy);
+    *dx = moved.x;
+    *dy = moved.y;
+}
+
+// Keeps a copy of a glyph the query answered for `c` (a lent bitmap of
+// `size` bytes and its ink list, or no bitmap where size is 0), with the
+// record the query left and the step it gave, while the memo has room.
+void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size, const uint8_t *ink, Step step)
 {
     GlyphMemo *memo = walk->memo;
-    if (!memo || c.code >= 256 || memo->entry[c.code] || memo->count >= 256)
+    // Never a code the walk reads as a break or the end.
+    if (!memo || c.code >= 256 || !c.hasCode || c.code == 0 || c.code == '\r' || c.code == '\n' ||
+        memo->byCode[c.code] || memo->count >= 256)
         return;
-    const size_t inkBytes = ink ? 3 + (size_t)ink[0] + ((size_t)ink[1] | (size_t)ink[2] << 8) : 0;
+    const size_t inkBytes = ink ? InkListBytes(ink) : 0;
     if ((size_t)size + inkBytes > MEMO_BYTES - memo->used)
         return;
     MemoGlyph &g = memo->glyphs[memo->count];
     g.metrics = *walk->context->glyphMetrics;
     g.size = size;
     g.bits = (uint32_t)memo->used;
-    memcpy(memo->bytes + memo->used, lent, (size_t)size);
+    if (size > 0)
+        memcpy(memo->bytes + memo->used, lent, (size_t)size);
     memo->used += (size_t)size;
     g.ink = MEMO_NO_INK;
     if (ink) {
@@ -510,20 +543,64 @@ void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size,
         memcpy(memo->bytes + memo->used, ink, inkBytes);
         memo->used += inkBytes;
     }
-    memo->entry[c.code] = (uint16_t)(++memo->count);
+    SignedStep(walk->orientation, step, &g.dx, &g.dy);
+    g.placed = false;
+    g.placeTried = !memo->placing || !ink;
+    memo->byCode[c.code] = &g;
+    ++memo->count;
+}
+
+// The offsets of a kept glyph, made when it is first drawn again (a glyph
+// drawn once in a call never pays for them). They stand for the glyph only
+// where the whole-glyph writer would take its ink list for every row.
+__attribute__((noinline)) void PlaceMemorised(Walk *walk, MemoGlyph *g)
+{
+    GlyphMemo *memo = walk->memo;
+    g->placeTried = true;
+    const uint8_t *ink = memo->bytes + g->ink;
+    const uint64_t width = g->metrics.gmBlackBoxX;
+    const uint64_t height = g->metrics.gmBlackBoxY;
+    const uint64_t rowBytes = ((width + 31) >> 5) * 4;
+    if (height == 0 || ink[0] != height || rowBytes * height > (uint64_t)g->size ||
+        !PlaceInk(&walk->raster, walk->orientation >= 2 ? 1 : -1, ink, memo->offsets + memo->offsetsUsed,
+                  MEMO_OFFSETS - memo->offsetsUsed, &g->pixels))
+        return;
+    const Landing at = LandAt(walk->orientation, Pen{0, 0}, (int32_t)height, g->metrics.gmptGlyphOrigin.x,
+                              g->metrics.gmptGlyphOrigin.y);
+    g->rowAt = at.row;
+    g->columnAt = at.column;
+    memo->offsetsUsed += g->pixels.count;
+    g->placed = true;
+}
+
+// A memorised glyph drawn at the pen, and the pen moved by its step; the
+// record it leaves is the caller's to write.
+inline void DrawMemorised(Walk *walk, MemoGlyph *g)
+{
+    if (!g->placeTried)
+        PlaceMemorised(walk, g);
+    if (g->placed) {
+        if (WritePlaced(&walk->raster, &g->pixels, WrapAdd(walk->pen.y, g->rowAt), WrapAdd(walk->pen.x, g->columnAt),
+                        walk->topFirst))
+            walk->topFirst = !walk->topFirst;
+        else
+            WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, g->metrics, walk->memo->bytes + g->ink);
+    } else if (g->size > 0) {
+        WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, g->metrics,
+                        g->ink == MEMO_NO_INK ? nullptr : walk->memo->bytes + g->ink);
+    }
+    walk->pen.x = WrapAdd(walk->pen.x, g->dx);
+    walk->pen.y = WrapAdd(walk->pen.y, g->dy);
 }
 
 void DrawCharacter(Walk *walk, const Character &c)
 {
     GLYPHMETRICS *metrics = walk->context->glyphMetrics;
     Step step = {0, 0};
-    if (const MemoGlyph *g = MemoOf(walk, c)) {
+    if (MemoGlyph *g = MemoOf(walk, c)) {
         // As the query would answer: the same metrics left behind.
         *metrics = g->metrics;
-        step = CellIncrement(*metrics, walk->family9x);
-        WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, *metrics,
-                        g->ink == MEMO_NO_INK ? nullptr : walk->memo->bytes + g->ink);
-        AdvancePen(walk->orientation, &walk->pen, step.dx, step.dy);
+        DrawMemorised(walk, g);
         return;
     }
     const uint8_t *lent;
@@ -532,7 +609,8 @@ void DrawCharacter(Walk *walk, const Character &c)
         const uint8_t *ink = LentGlyphInk(lent, size);
         step = CellIncrement(*metrics, walk->family9x);
         WriteWholeGlyph(walk, lent, size, *metrics, ink);
-        Memorise(walk, c, lent, size, ink);
+        if (walk->memo)
+            Memorise(walk, c, lent, size, ink, step);
     } else {
         NegateRecordedCellIncY(walk);
         if (size >= 0)
@@ -541,6 +619,8 @@ void DrawCharacter(Walk *walk, const Character &c)
             walk->queryFailed = true;
         if (size > 0)
             DrawGlyph(walk, c, size, &step);
+        else if (size == 0 && walk->memo)
+            Memorise(walk, c, nullptr, 0, nullptr, step);
     }
     AdvancePen(walk->orientation, &walk->pen, step.dx, step.dy);
 }
@@ -581,6 +661,42 @@ void GlyphStepUtf8(Walk *walk, const char **cursor)
     const int n = Utf16Units(u.scalar, units);
     for (int i = 0; i < n; ++i)
         DrawCharacter(walk, Character{units[i], true, u.bytes, true});
+}
+
+// The walk of a text with a memo: a memorised character is drawn in this
+// loop, with no call, and the record is written only when the loop leaves
+// for another step or the end, as the last query would have left it. A
+// byte is looked up as a character of its own: a lead byte or a break is
+// never memorised, and in UTF-8 only ASCII bytes are characters alone.
+void WalkWithMemo(Walk *walk, const char **cursor)
+{
+    const GlyphMemo *memo = walk->memo;
+    const uint32_t alone = walk->utf8 ? 0x80 : 0x100;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(*cursor);
+    const MemoGlyph *last = nullptr;
+    for (;;) {
+        const uint32_t b = *p;
+        MemoGlyph *g = memo->byCode[b];
+        if (g && b < alone) {
+            DrawMemorised(walk, g);
+            last = g;
+            ++p;
+            continue;
+        }
+        if (last) {
+            *walk->context->glyphMetrics = last->metrics;
+            last = nullptr;
+        }
+        if (b == 0)
+            break;
+        const char *at = reinterpret_cast<const char *>(p);
+        if (walk->utf8)
+            GlyphStepUtf8(walk, &at);
+        else
+            GlyphStep(walk, &at);
+        p = reinterpret_cast<const unsigned char *>(at);
+    }
+    *cursor = reinterpret_cast<const char *>(p);
 }
 
 // The request's text as at most `length` bytes, fewer where a NUL comes
@@ -638,6 +754,8 @@ Result MeasurementError(const Walk *walk, bool walkedAll, int32_t direction, cha
 {
     if (walkedAll && !walk->queryFailed && MeasuresOnlyWalkedCharacters(textCopy, walk->singleByte))
         return Success();
+    if (textCopy[0] == '\0')
+        return MeasureEmptyText(walk->context, walk->codePage);
     if (!walk->utf8 && (direction == 1 || direction == 3))
         _strrev(textCopy);  // back to the request's order (UTF-8 layouts leave it)
     SIZE extent;
@@ -660,6 +778,7 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     walk.lineCount = 0;
     walk.family9x = (GetVersion() & 0x80000000u) != 0;
     const UINT codePage = GetACP();
+    walk.codePage = codePage;
     walk.leadBytes = HasLeadBytes(codePage);
     walk.singleByte = IsSingleByte(codePage);
     walk.utf8 = codePage == UTF8_CODE_PAGE;
@@ -720,9 +839,12 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     if (kPlatformLendsGlyphs && length >= MEMO_MIN_LENGTH) {
         walk.memo = static_cast<GlyphMemo *>(malloc(sizeof(GlyphMemo)));
         if (walk.memo) {
-            memset(walk.memo->entry, 0, sizeof walk.memo->entry);
+            memset(walk.memo->byCode, 0, sizeof walk.memo->byCode);
             walk.memo->count = 0;
             walk.memo->used = 0;
+            walk.memo->offsetsUsed = 0;
+            walk.memo->placing = walk.orientation >= 0 && walk.orientation <= 3 && context->bitmap &&
+                                 FrameTakesOffsets(&walk.raster);
         }
     }
     const char *cursor = layout;
@@ -734,7 +856,9 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     const bool bracketed = *cursor && !IsUnitMatrix(&matrix);
     if (bracketed)
         BeginGlyphDraw();
-    if (walk.utf8)
+    if (walk.memo)
+        WalkWithMemo(&walk, &cursor);
+    else if (walk.utf8)
         while (*cursor)
             GlyphStepUtf8(&walk, &cursor);
     else

@@ -9,6 +9,7 @@
 #include "layout/line_break.h"
 #include "layout/text_extent.h"
 #include "layout/utf8_text.h"
+#include "platform/fast_paths.h"
 
 namespace {
 
@@ -89,4 +90,21 @@ Result MeasureTextExtent(const ZNV_Context *context, const char *string, SIZE *e
     extent->cx = widest;
     extent->cy = static_cast<LONG>(height);
     return Success();
+}
+
+Result MeasureEmptyText(ZNV_Context *context, UINT codePage)
+{
+    KnownState *known = &context->known;
+    if (known->emptyMeasured && known->emptyCodePage == codePage)
+        return Success();
+    SIZE extent;
+    const Result measured = MeasureTextExtent(context, "", &extent);
+    // Its one "l" was measured in the context's own font and DC: asked
+    // again, the platform would answer the same and keep nothing new.
+    const HDC dc = ActiveDC(context);
+    if (kPlatformRemeasuresSurely && !measured.failed && dc && dc == context->memDC && known->fontPrivate) {
+        known->emptyMeasured = 1;
+        known->emptyCodePage = codePage;
+    }
+    return measured;
 }

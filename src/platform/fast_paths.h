@@ -36,6 +36,12 @@ constexpr bool kPlatformLendsGlyphs = false;
  * first; our own platform writes every byte it returns. */
 constexpr bool kPlatformWritesEveryGlyphByte = false;
 
+/* Whether a measurement of one character below 0x100 that succeeded
+ * succeeds again, and leaves nothing new, while the DC keeps its font and
+ * the ANSI code page stands. Our platform keeps every width it measured and
+ * measures a short text without allocating; gdi32 tells no such thing. */
+constexpr bool kPlatformRemeasuresSurely = false;
+
 /* GetGlyphOutlineA's GGO_BITMAP size query; never lends a bitmap. */
 static inline DWORD GetGlyphBitmapLent(HDC hdc, UINT code, GLYPHMETRICS *metrics, const MAT2 *matrix, const BYTE **lent)
 {
@@ -87,6 +93,7 @@ static inline void EndGlyphDraw(void) {}
 constexpr bool kPlatformFetchesGlyphParts = true;
 constexpr bool kPlatformLendsGlyphs = true;
 constexpr bool kPlatformWritesEveryGlyphByte = true;
+constexpr bool kPlatformRemeasuresSurely = true;
 
 /* The size query that lends the bitmap where the platform keeps the glyph
  * whole (znvgdi_GetGlyphBitmap). */

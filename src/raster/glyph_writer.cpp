@@ -188,6 +188,42 @@ void WriteInside(const RasterState *state, const GlyphImage *glyph, size_t unit,
                [=](const uint8_t *source, uint8_t *line) { RowBits<Step>(source, words, column, line, pixel); });
 }
 
+// A glyph wholly inside in 32-bit pixels from the stores of its ink list:
+// each store one, two or four pixels, in no particular row order (every
+// store writes the same value).
+template <int Step>
+void WriteInsideStores32(const RasterState *state, const GlyphImage *glyph, const uint8_t *stores)
+{
+    uint8_t *lines[256];
+    const int32_t rows = glyph->rows;
+    int32_t row = glyph->bottomRow + glyph->rowStep * (rows - 1);  // the top row's
+    for (int32_t t = 0; t < rows; ++t, row -= glyph->rowStep)
+        lines[t] = state->pixels + (ptrdiff_t)4 * RowOffset(row, state->stride);
+    const uint32_t n1 = (uint32_t)stores[0] | (uint32_t)stores[1] << 8;
+    const uint32_t n2 = (uint32_t)stores[2] | (uint32_t)stores[3] << 8;
+    const uint32_t n4 = (uint32_t)stores[4] | (uint32_t)stores[5] << 8;
+    const uint8_t *e = stores + 6;
+    const int32_t column = glyph->column;
+    const uint32_t v1 = state->ink;
+    const uint64_t v2 = (uint64_t)v1 << 32 | v1;
+    const uint32_t v4[4] = {v1, v1, v1, v1};
+    // A store of w pixels covers bits b..b + w - 1: forward from column + b,
+    // mirrored from column - b - (w - 1).
+    for (uint32_t i = 0; i < n1; ++i, e += 2)
+        memcpy(lines[e[0]] + 4 * (size_t)(uint32_t)(column + Step * e[1]), &v1, 4);
+    for (uint32_t i = 0; i < n2; ++i, e += 2)
+        memcpy(lines[e[0]] + 4 * (size_t)(uint32_t)(Step > 0 ? column + e[1] : column - e[1] - 1), &v2, 8);
+    for (uint32_t i = 0; i < n4; ++i, e += 2)
+        memcpy(lines[e[0]] + 4 * (size_t)(uint32_t)(Step > 0 ? column + e[1] : column - e[1] - 3), v4, 16);
+}
+
+// The stores of an ink list, or null where it has none.
+inline const uint8_t *InkStores(const uint8_t *ink)
+{
+    const uint8_t *stores = ink + 3 + ink[0] + ((size_t)ink[1] | (size_t)ink[2] << 8);
+    return stores[0] | stores[1] | stores[2] | stores[3] | stores[4] | stores[5] ? stores : nullptr;
+}
+
 // Glyphs of at least this many rows have stems wide enough that runs of
 // 32-bit pixels pay; below it, one store a bit is faster (run lengths
 // are too short and too varied for their branches).
@@ -216,6 +252,8 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
     default:  // 16 and 32
         if (glyph->rows >= RUN_ROWS)
             WriteInsideRuns32<Step>(state, glyph);
+        else if (const uint8_t *stores = glyph->ink && glyph->ink[0] == glyph->rows ? InkStores(glyph->ink) : nullptr)
+            WriteInsideStores32<Step>(state, glyph, stores);
         else
             WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink}, glyph->topFirst);
         break;

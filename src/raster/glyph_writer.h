@@ -7,6 +7,8 @@
 #ifndef RASTER_GLYPH_WRITER_H
 #define RASTER_GLYPH_WRITER_H
 
+#include <stddef.h>
+
 #include "raster/raster_state.h"
 
 /* A glyph bitmap as the walk places it: `rows` rows of `rowBytes` bytes,
@@ -21,8 +23,14 @@
  * `ink`, where not null, lists the set bits of the same rows: the row
  * count, the count of set bits (two bytes, low first), each row's count
  * (top row first), then each set bit's index in its row (0 being bit 7 of
- * the row's first byte), row by row. A glyph wholly inside is then stored
- * from the list, with no bit tested; the pixels are the same. */
+ * the row's first byte), row by row; then three counts (two bytes each,
+ * low first) of stores of one, two and four 32-bit pixels, and those
+ * stores, each its row (0 the top) and the first bit it covers: stores of
+ * the same runs of set bits, a run of three as two overlapping stores of
+ * two and a longer one's last store overlapping the one before, where
+ * they are fewer than the bits (else the counts are 0). A glyph wholly
+ * inside is then stored from the list, with no bit tested; the pixels are
+ * the same. */
 struct GlyphImage {
     const uint8_t *bits;
     int32_t rows;
@@ -33,6 +41,15 @@ struct GlyphImage {
     bool topFirst;
     const uint8_t *ink;
 };
+
+/* The bytes of an ink list, its stores included. */
+static inline size_t InkListBytes(const uint8_t *ink)
+{
+    const uint8_t *stores = ink + 3 + ink[0] + ((size_t)ink[1] | (size_t)ink[2] << 8);
+    const size_t n = ((size_t)stores[0] | (size_t)stores[1] << 8) + ((size_t)stores[2] | (size_t)stores[3] << 8) +
+                     ((size_t)stores[4] | (size_t)stores[5] << 8);
+    return (size_t)(stores - ink) + 6 + 2 * n;
+}
 
 /* Writes the glyph's rows that fall in rows 0..lastRow, the set bits that
  * fall in columns 0..width, forward or mirrored by the state. */

@@ -1,5 +1,7 @@
 // Request parse, entry test and request match on fixture catalogs.
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <stdlib.h>
 
 #include "fonts/font_request_p.h"
 #include "support/catalog_fixture.h"
@@ -132,6 +134,55 @@ TEST(MatchFontRequest, Table)
     ReleaseCatalog(context.fonts);
 }
 
+// A catalog's names are lowered once, with the catalog, in the locale of
+// that moment: a request matched in another locale finds them as that one
+// lowers them. In ISO-8859-1 "\xC9" lowers to "\xE9"; in "C" it stays.
+TEST(MatchFontRequest, NamesLowerAsTheLocaleOfTheMatchLowersThem)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's lower-casing can be told apart";
+#else
+    char dir[] = "/tmp/znv-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string made = std::string(dir) + "/en_US.ISO-8859-1";
+    // localedef warns about some sources and still writes the locale.
+    const int ran = system(("localedef -i en_US -f ISO-8859-1 " + made + " >/dev/null 2>&1").c_str());
+    (void)ran;
+    setenv("LOCPATH", dir, 1);
+    locale_t latin1 = newlocale(LC_CTYPE_MASK, "en_US.ISO-8859-1", nullptr);
+    unsetenv("LOCPATH");
+    (void)system(("rm -rf " + std::string(dir)).c_str());
+    if (!latin1)
+        GTEST_SKIP() << "localedef made no en_US.ISO-8859-1";
+    ASSERT_EQ(tolower_l(0xC9, latin1), 0xE9);
+    const std::vector<FixtureFont> catalog = {{"DejaVu Sans", 0, 0},
+                                              {"\xC9"
+                                               "cole Sans",
+                                               0, 0}};
+    for (bool builtInLatin1 : {false, true}) {
+        for (bool matchedInLatin1 : {false, true}) {
+            SCOPED_TRACE(std::string("built in ") + (builtInLatin1 ? "ISO-8859-1" : "C") + ", matched in " +
+                         (matchedInLatin1 ? "ISO-8859-1" : "C"));
+            uselocale(builtInLatin1 ? latin1 : LC_GLOBAL_LOCALE);
+            ZNV_Context context{};
+            UseCatalog(&context, catalog);
+            uselocale(matchedInLatin1 ? latin1 : LC_GLOBAL_LOCALE);
+            ZNV_FontDesc description = Describe(
+                "\xE9"
+                "cole");
+            EXPECT_EQ(MatchFontRequest(&description, context.fonts), matchedInLatin1 ? 1 : 0);
+            EXPECT_STREQ(description.faceName, matchedInLatin1 ? "\xC9"
+                                                                 "cole Sans"
+                                                               : "\xE9"
+                                                                 "cole");
+            uselocale(LC_GLOBAL_LOCALE);
+            ReleaseCatalog(context.fonts);
+        }
+    }
+    freelocale(latin1);
+#endif
+}
+
 TEST(MatchFontRequest, EmptyCatalogLeavesTheDescription)
 {
     ZNV_FontDesc description = Describe("");
@@ -158,7 +209,8 @@ TEST(TestFontEntry, StyleWordsGoByTokenIdentityAndFlags)
         FontQuery query;
         memset(&query, 0, sizeof query);
         ParseFontRequest(&description, &query);
-        FontEntry entry{const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic, nullptr};
+        FontEntry entry{
+            const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic, nullptr, nullptr, nullptr};
         EXPECT_EQ(TestFontEntry(&entry, &query), c.passes);
     }
 }

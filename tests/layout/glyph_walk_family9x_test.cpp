@@ -44,6 +44,38 @@ TEST(Family9x, CellIncrementYIsNegated)
     }
 }
 
+// A text long enough that the call keeps its glyphs steps by the same
+// turned-back increments from its copies.
+TEST(Family9x, KeptGlyphsStepTheSameWay)
+{
+    const double angle = 0.6;
+    for (int orientation : {0, 3}) {
+        SCOPED_TRACE(orientation);
+        Canvas nine(300, 300, orientation, angle), expected(300, 300, orientation, angle);
+        Session s(nine, 20);
+        ASSERT_TRUE(s.Ready());
+        const Glyph glyphs[2] = {FetchGlyph(s.Dc(), 'A', angle), FetchGlyph(s.Dc(), 'V', angle)};
+        std::string text;
+        for (int i = 0; i < 40; ++i)
+            text += "AV";
+        VersionOverride override(0x80000A04u);
+        ASSERT_EQ(ZNV_CreateFont(s.context, &s.font), 0);
+        ZNV_SetTextColor(s.context, INK);
+        EXPECT_EQ(s.Draw(text.c_str(), 20, 250), 0);
+        const int xSign = orientation & 1 ? -1 : 1, ySign = orientation >= 2 ? -1 : 1;
+        int x = 20, y = 250;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const Glyph &g = glyphs[i & 1];
+            Paint(expected, g, x, y, orientation);
+            x += xSign * g.metrics.gmCellIncX;
+            y -= ySign * g.metrics.gmCellIncY;
+        }
+        std::string where;
+        EXPECT_EQ(Differences(nine, expected, &where), 0) << where;
+        EXPECT_GT(InkCount(nine), 0);
+    }
+}
+
 // The context's record after the walk: a drawn last glyph leaves what its
 // fetch wrote, a blank one (a space) its size query's value negated.
 TEST(Family9x, RecordKeepsTheLastQuerysValue)
@@ -62,6 +94,12 @@ TEST(Family9x, RecordKeepsTheLastQuerysValue)
         {"VA", a.metrics.gmCellIncX, a.metrics.gmCellIncY},
         {"A ", space.metrics.gmCellIncX, (SHORT)-space.metrics.gmCellIncY},
         {"A A", a.metrics.gmCellIncX, a.metrics.gmCellIncY},
+        // Long enough that the call keeps its glyphs: repeats come from its
+        // copies, and the record is still the last query's.
+        {"A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A ", space.metrics.gmCellIncX,
+         (SHORT)-space.metrics.gmCellIncY},
+        {"A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A A", a.metrics.gmCellIncX,
+         a.metrics.gmCellIncY},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -24,21 +24,50 @@ size_t BytesPerRow(int32_t format, int32_t width)
 
 // The ink list of a glyph's rows as the platform keeps it after a lent
 // bitmap: row count, set-bit count (low byte first), each row's count,
-// then each set bit's index, row by row.
-std::vector<uint8_t> InkList(const std::vector<uint8_t> &bits, int32_t rows, int32_t rowBytes)
+// then each set bit's index, row by row; then, with `stores`, the runs of
+// set bits as stores of one, two and four pixels (else counts of 0).
+std::vector<uint8_t> InkList(const std::vector<uint8_t> &bits, int32_t rows, int32_t rowBytes, bool stores)
 {
-    std::vector<uint8_t> counts, indices;
+    std::vector<uint8_t> counts, indices, widths[3];
+    auto set = [&](int32_t r, int32_t i) {
+        return i < 8 * rowBytes && (bits[(size_t)r * rowBytes + i / 8] & (0x80 >> (i % 8)));
+    };
     for (int32_t r = 0; r < rows; ++r) {
         counts.push_back(0);
         for (int32_t i = 0; i < 8 * rowBytes; ++i)
-            if (bits[(size_t)r * rowBytes + i / 8] & (0x80 >> (i % 8))) {
+            if (set(r, i)) {
                 ++counts.back();
                 indices.push_back((uint8_t)i);
             }
+        // Runs: four pixels a store while four are left, then the rest
+        // covered by one store that may overlap the one before.
+        for (int32_t i = 0; i < 8 * rowBytes;) {
+            int32_t n = 0;
+            while (set(r, i + n))
+                ++n;
+            for (int32_t k = 0; k < n;) {
+                const int32_t left = n - k;
+                const int w = left >= 4 ? 2 : left >= 2 ? 1 : (n >= 2 ? 1 : 0);
+                const int32_t size = 1 << w;
+                const int32_t at = k + size <= n ? i + k : i + n - size;
+                widths[w].push_back((uint8_t)r);
+                widths[w].push_back((uint8_t)at);
+                k += size;
+            }
+            i += n + 1;
+        }
     }
     std::vector<uint8_t> list = {(uint8_t)rows, (uint8_t)indices.size(), (uint8_t)(indices.size() >> 8)};
     list.insert(list.end(), counts.begin(), counts.end());
     list.insert(list.end(), indices.begin(), indices.end());
+    for (const std::vector<uint8_t> &w : widths) {
+        const size_t n = stores ? w.size() / 2 : 0;
+        list.push_back((uint8_t)n);
+        list.push_back((uint8_t)(n >> 8));
+    }
+    for (const std::vector<uint8_t> &w : widths)
+        if (stores)
+            list.insert(list.end(), w.begin(), w.end());
     return list;
 }
 
@@ -100,7 +129,7 @@ TEST(GlyphWriter, SameBytesAsTheRowByRowPath)
         const GlyphImage glyph = {bits.data(), rows, rowBytes, bottomRow, rowStep, column, topFirst, nullptr};
         // The same glyph with its ink list: stored from the list inside, the
         // bits past an edge.
-        const std::vector<uint8_t> ink = InkList(bits, rows, rowBytes);
+        const std::vector<uint8_t> ink = InkList(bits, rows, rowBytes, n % 3 != 0);
         GlyphImage listed = glyph;
         listed.ink = ink.data();
         std::vector<uint8_t> fromList = before;

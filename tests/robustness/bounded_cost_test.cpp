@@ -786,6 +786,79 @@ TEST(BoundedArithmetic, WidthsAndExtentsBeyond32BitsAreRefused)
     ZNV_Release(context);
 }
 
+// A draw of no characters leaves the measurement of the empty text (one
+// "l") in the font and on the DC of the moment, however often the same
+// font or DC measured it before: a measurement that succeeded is not asked
+// again only while both stand. Hostile Tall at 30,000 pixels refuses every
+// width (534), DejaVu Sans measures; each step's font is made by
+// ZNV_CreateFont or ZNV_DrwText, new or kept, and a new frame buffer's DC
+// holds the stock font. A failure before a kept font's call stays.
+TEST(BoundedArithmetic, AnEmptyDrawMeasuresInTheFontAndTheDCOfTheMoment)
+{
+    static uint32_t pixels[2][8 * 8];
+    ZNV_BitmapTarget targets[2] = {};
+    ZNV_TARGET_FOR_BUFFER(targets[0], ZNV_FORMAT_32BPP, pixels[0], 7, 8, 8);
+    ZNV_TARGET_FOR_BUFFER(targets[1], ZNV_FORMAT_32BPP, pixels[1], 7, 8, 8);
+    ZNV_Context *context = ZNV_Initialize();
+    ASSERT_NE(context, nullptr);
+    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &targets[0], 0), 0);
+    enum Font { NONE, DEJAVU, REFUSING };
+    enum Call { CREATE, DRW_TEXT, REBIND, FAIL_FIRST };
+    struct Step {
+        Call call;
+        Font font;
+        DWORD left;  // the last error after the step's draw of ""
+    };
+    const DWORD before = 0x4321;
+    const Step steps[] = {
+        {CREATE, DEJAVU, before},   {CREATE, DEJAVU, before},
+        {DRW_TEXT, DEJAVU, before}, {CREATE, REFUSING, 534},
+        {CREATE, REFUSING, 534},    {CREATE, DEJAVU, before},
+        {DRW_TEXT, REFUSING, 534},  {DRW_TEXT, DEJAVU, before},
+        {DRW_TEXT, REFUSING, 534},  {REBIND, NONE, before},
+        {REBIND, NONE, before},     {CREATE, REFUSING, 534},
+        {CREATE, DEJAVU, before},   {REBIND, NONE, before},
+        {DRW_TEXT, DEJAVU, before}, {FAIL_FIRST, DEJAVU, ERROR_INVALID_PARAMETER},
+        {DRW_TEXT, DEJAVU, before},
+    };
+    int bound = 0;
+    for (size_t i = 0; i < sizeof steps / sizeof *steps; ++i) {
+        const Step &s = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        ZNV_FontDesc font{};
+        font.height = s.font == REFUSING ? -30000 : -16;
+        strcpy(font.faceName, s.font == REFUSING ? "hostile tall" : "dejavu sans");
+        ZNV_TextRequest empty{};
+        empty.text = "";
+        empty.bkMode = ZNV_TRANSPARENT;
+        SetLastError(before);
+        switch (s.call) {
+        case CREATE: ASSERT_EQ(ZNV_CreateFont(context, &font), 0); break;
+        case REBIND:
+            bound = 1 - bound;
+            ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &targets[bound], 0), 0);
+            break;
+        case FAIL_FIRST: {
+            // A failed call, then the kept font's call: nothing clears it.
+            SIZE extent;
+            ASSERT_NE(ZNV_GetTextExtent(context, nullptr, &extent), 0);
+            ASSERT_EQ(ZNV_DrwText(&empty, 0, 0, context, &font), 0);
+            break;
+        }
+        case DRW_TEXT:
+            ASSERT_EQ(ZNV_DrwText(&empty, 0, 0, context, &font), 0);
+            EXPECT_EQ(GetLastError(), s.left) << "ZNV_DrwText";
+            SetLastError(before);
+            break;
+        }
+        if (s.call != FAIL_FIRST) {
+            EXPECT_EQ(ZNV_ExtTextOut(context, 0, 0, &empty, nullptr), 0);
+        }
+        EXPECT_EQ(GetLastError(), s.left);
+    }
+    ZNV_Release(context);
+}
+
 // A glyph that cannot load (Hostile Glyph's "W" claims 32,768 points)
 // measures 0 wide and the text around it measures, as wine does: wine's
 // GetCharWidthA gives 0 for it and GetTextExtentPoint32A succeeds.

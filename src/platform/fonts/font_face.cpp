@@ -169,7 +169,7 @@ void ReadFaces(const std::vector<FontFile> &files, FontCatalog *catalog)
             imagePath = &file.path;
         }
         FontFace record;
-        if (image && ReadSfntFace(image->data, image->size, file.index, record)) {
+        if (image && ReadSfntFace(*image, file.index, record)) {
             record.file = file.path;
             catalog->faces.push_back(std::move(record));
         }

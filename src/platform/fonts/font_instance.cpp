@@ -409,6 +409,10 @@ bool FontInstance::CharWidth(uint32_t character, int *width)
         if (!OpenFace() || watch.Short())
             return false;
         *width = 0;
+        // Kept like any other width: once measured, a width is answered
+        // again without fail.
+        if (character < 256)
+            widths[character].store(0, std::memory_order_relaxed);
         return true;
     }
     *width = PlaceGlyph(*this, *outline, nullptr).advance;

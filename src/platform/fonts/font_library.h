@@ -5,6 +5,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "font_scan.h"
+
 #include <atomic>
 #include <cstddef>
 #include <map>
@@ -20,18 +22,6 @@ namespace znvgdi {
 // LibraryMutex(); loading glyphs needs only the face's own lock.
 FT_Library FontLibrary();
 std::mutex &LibraryMutex();
-
-// What the font list reads of a font file (the catalog scan): `size`
-// bytes, the file's length, of which the table directories and the tables
-// the list looks at are read with ordinary reads and the rest is zero. A
-// file cut short while it is read is refused (null), and one cut short
-// later changes nothing here. The memory goes with the last reference.
-struct ScanImage {
-    const unsigned char *data = nullptr;
-    size_t size = 0;
-    ~ScanImage();
-};
-std::shared_ptr<ScanImage> ReadScanImage(const std::string &path);
 
 // A font file read whole into memory, once, and shared by every face made
 // from it while any lives: cutting short or rewriting the file later

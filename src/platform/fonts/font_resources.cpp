@@ -61,15 +61,14 @@ int ReadableFaces(const std::string &path, bool &fresh)
     std::shared_ptr<ScanImage> file = ReadScanImage(path);
     if (!file || file->size < 12)
         return 0;
-    const unsigned char *d = file->data;
     long faces = 1;
-    if (d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f')
-        faces = long(d[8]) << 24 | long(d[9]) << 16 | long(d[10]) << 8 | long(d[11]);
+    if (file->U32(0) == 0x74746366u)  // 'ttcf'
+        faces = long(file->U32(8));
     std::shared_ptr<const FontCatalog> catalog = Catalog();
     int readable = 0;
     for (long index = 0; index < faces && index < 256; index++) {
         FontFace face;
-        if (!ReadSfntFace(file->data, file->size, int(index), face))
+        if (!ReadSfntFace(*file, int(index), face))
             continue;
         readable++;
         const FontFace *known = catalog->FindFullName(face.fullName.c_str());

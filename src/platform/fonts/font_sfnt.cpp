@@ -7,6 +7,7 @@
 #include "codepage.h"
 #include "process_locale.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -40,21 +41,42 @@ constexpr uint32_t Tag(char a, char b, char c, char d)
     return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 | uint8_t(d);
 }
 
+// The tables of one face, as far as they were read.
 struct Tables {
-    Bytes file;
-    size_t base = 0;  // offset of the face's table directory
-    Bytes Find(uint32_t tag) const
+    const ScanImage *file = nullptr;
+    uint64_t base = 0;  // offset of the face's table directory
+    // The first directory record of `tag`, if it lies in the file.
+    bool Record(uint32_t tag, uint64_t *offset, uint64_t *length) const
     {
         using namespace sfnt::directory;
-        unsigned count = file.U16(base + kNumTables);
+        unsigned count = file->U16(base + kNumTables);
         for (unsigned i = 0; i < count; i++) {
-            size_t record = base + kRecords + size_t(i) * kRecordSize;
-            if (!file.Has(record, kRecordSize))
+            uint64_t record = base + kRecords + uint64_t(i) * kRecordSize;
+            if (record > file->size || kRecordSize > file->size - record)
                 break;
-            if (file.U32(record + kRecordTag) == tag)
-                return file.Sub(file.U32(record + kRecordOffset), file.U32(record + kRecordLength));
+            if (file->U32(record + kRecordTag) != tag)
+                continue;
+            *offset = file->U32(record + kRecordOffset);
+            *length = file->U32(record + kRecordLength);
+            return *offset <= file->size && *length <= file->size - *offset;
         }
-        return Bytes{};
+        return false;
+    }
+    // Whether the face has the table, with at least one byte.
+    bool Has(uint32_t tag) const
+    {
+        uint64_t offset, length;
+        return Record(tag, &offset, &length) && length > 0;
+    }
+    // The table's bytes as read: whole, or of `post` and `cmap` the part
+    // that this reader looks at (font_scan.cpp reads no more of them).
+    Bytes Find(uint32_t tag) const
+    {
+        uint64_t offset, length;
+        if (!Record(tag, &offset, &length))
+            return Bytes{};
+        const uint64_t run = std::min(length, file->ReadFrom(offset));
+        return run ? Bytes{file->At(offset, run), size_t(run)} : Bytes{};
     }
 };
 
@@ -157,17 +179,17 @@ void ReadVdmx(const Bytes &vdmx, FaceTables &f)
 
 }  // namespace
 
-bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &out)
+bool ReadSfntFace(const ScanImage &file, int index, FontFace &out)
 {
     Tables t;
-    t.file = Bytes{data, size};
-    if (t.file.U32(sfnt::ttc::kTag) == Tag('t', 't', 'c', 'f')) {
-        if (index < 0 || uint32_t(index) >= t.file.U32(sfnt::ttc::kNumFonts))
+    t.file = &file;
+    if (file.U32(sfnt::ttc::kTag) == Tag('t', 't', 'c', 'f')) {
+        if (index < 0 || uint32_t(index) >= file.U32(sfnt::ttc::kNumFonts))
             return false;
-        t.base = t.file.U32(sfnt::ttc::kOffsets + size_t(index) * 4);
+        t.base = file.U32(sfnt::ttc::kOffsets + uint64_t(index) * 4);
     } else if (index != 0)
         return false;
-    uint32_t version = t.file.U32(t.base + sfnt::directory::kVersion);
+    uint32_t version = file.U32(t.base + sfnt::directory::kVersion);
     if (version != 0x00010000u && version != Tag('O', 'T', 'T', 'O') && version != Tag('t', 'r', 'u', 'e'))
         return false;
     Bytes os2 = t.Find(Tag('O', 'S', '/', '2'));
@@ -176,8 +198,8 @@ bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &o
     Bytes name = t.Find(Tag('n', 'a', 'm', 'e'));
     Bytes post = t.Find(Tag('p', 'o', 's', 't'));
     Bytes cmap = t.Find(Tag('c', 'm', 'a', 'p'));
-    bool cff = t.Find(Tag('C', 'F', 'F', ' ')).size > 0;
-    bool outlines = cff || t.Find(Tag('g', 'l', 'y', 'f')).size > 0 || t.Find(Tag('C', 'F', 'F', '2')).size > 0;
+    bool cff = t.Has(Tag('C', 'F', 'F', ' '));
+    bool outlines = cff || t.Has(Tag('g', 'l', 'y', 'f')) || t.Has(Tag('C', 'F', 'F', '2'));
     if (!outlines || os2.size < sfnt::os2::kMinimumSize || hhea.size < sfnt::hhea::kMinimumSize ||
         head.size < sfnt::head::kMinimumSize || !name.size)
         return false;

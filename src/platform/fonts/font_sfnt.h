@@ -5,15 +5,16 @@
 #define ZNVGDI_FONT_SFNT_H
 
 #include "font_face.h"
+#include "font_scan.h"
 
 #include <cstddef>
 
 namespace znvgdi {
 
-// Fills `out` (all but `file`) from face `index` of the file in memory.
+// Fills `out` (all but `file`) from face `index` of the file's parts read.
 // False for anything that is not a scalable sfnt face with the tables the
 // metrics need; every read is checked against the file's size.
-bool ReadSfntFace(const unsigned char *data, size_t size, int index, FontFace &out);
+bool ReadSfntFace(const ScanImage &file, int index, FontFace &out);
 
 }  // namespace znvgdi
 

@@ -17,9 +17,79 @@ namespace {
 constexpr uint32_t kInkListRows = 23;
 constexpr uint32_t kInkListBits = 256;
 
+// The stores of 32-bit pixels that cover a glyph's set bits, by width: one
+// pixel, two, four. Each store is (row from the top, first bit); with
+// null lists they are only counted.
+struct Stores {
+    size_t count[3] = {0, 0, 0};
+    uint8_t *list[3] = {nullptr, nullptr, nullptr};
+
+    void Add(int width, uint8_t t, unsigned first)
+    {
+        if (list[width]) {
+            list[width][2 * count[width]] = t;
+            list[width][2 * count[width] + 1] = uint8_t(first);
+        }
+        ++count[width];
+    }
+};
+
+// The runs of set bits of one row as stores: a run of three is two
+// overlapping stores of two, one of four or more is stores of four, the
+// last one overlapping the one before it.
+// The first bit from i on (bit 0 is bit 7 of the row's first byte) that is
+// set (or, with `clear`, clear); `bits` when there is none.
+unsigned NextBit(const uint8_t *row, unsigned bits, unsigned i, bool clear)
+{
+    while (i < bits) {
+        const uint8_t *p = row + 4 * (i >> 5);
+        uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        if (clear)
+            word = ~word;
+        word &= 0xFFFFFFFFu >> (i & 31);
+        if (word)
+            return (i & ~31u) + unsigned(__builtin_clz(word));
+        i = (i & ~31u) + 32;
+    }
+    return bits;
+}
+
+void RowStores(const uint8_t *row, uint64_t rowBytes, uint8_t t, Stores &stores)
+{
+    const unsigned bits = unsigned(8 * rowBytes);
+    for (unsigned i = NextBit(row, bits, 0, false); i < bits;) {
+        const unsigned end = NextBit(row, bits, i, true);
+        const unsigned n = end - i;
+        if (n == 1) {
+            stores.Add(0, t, i);
+        } else if (n <= 3) {
+            stores.Add(1, t, i);
+            if (n == 3)
+                stores.Add(1, t, i + 1);
+        } else {
+            unsigned k = i;
+            for (; k + 4 <= i + n; k += 4)
+                stores.Add(2, t, k);
+            if (k < i + n)
+                stores.Add(2, t, i + n - 4);
+        }
+        i = NextBit(row, bits, end, false);
+    }
+}
+
+void GlyphStores(const uint8_t *bits, uint64_t rows, uint64_t rowBytes, Stores &stores)
+{
+    for (uint64_t r = 0; r < rows; ++r)
+        RowStores(bits + r * rowBytes, rowBytes, uint8_t(r), stores);
+}
+
+// Stores pay over one a pixel only where they are fewer by this much:
+// below it, the per-pixel list is the faster (its entries are smaller).
+constexpr size_t kStoresPerPixelsSixteenths = 11;
+
 }  // namespace
 
-void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics)
+void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics, bool withStores)
 {
     const uint64_t rows = metrics.gmBlackBoxY;
     const uint64_t rowBytes = ((uint64_t(metrics.gmBlackBoxX) + 31) >> 5) * 4;
@@ -36,7 +106,13 @@ void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS 
             total += count;
         }
     }
-    whole.resize(result + (listed ? 3 + rows + total : 1));
+    Stores counted;
+    if (listed && withStores)
+        GlyphStores(bits.data(), rows, rowBytes, counted);
+    const size_t storeCount = counted.count[0] + counted.count[1] + counted.count[2];
+    const bool storesPay = storeCount > 0 && storeCount * 16 <= total * kStoresPerPixelsSixteenths;
+    const size_t storeBytes = 6 + (storesPay ? 2 * storeCount : 0);
+    whole.resize(result + (listed ? 3 + rows + total + storeBytes : 1));
     std::copy(bits.begin(), bits.begin() + result, whole.begin());
     uint8_t *out = whole.data() + result;
     if (!listed) {
@@ -60,6 +136,21 @@ void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS 
                 byte &= ~(0x80u >> high);
             }
         counts[r] = uint8_t(out - first);
+    }
+    // Then the stores, where they pay: their counts (0 where they do not),
+    // and the lists of one, two and four pixels.
+    Stores stores;
+    for (int w = 0; w < 3; ++w) {
+        const size_t n = storesPay ? counted.count[w] : 0;
+        *out++ = uint8_t(n);
+        *out++ = uint8_t(n >> 8);
+    }
+    if (storesPay) {
+        for (int w = 0; w < 3; ++w) {
+            stores.list[w] = out;
+            out += 2 * counted.count[w];
+        }
+        GlyphStores(whole.data(), rows, rowBytes, stores);
     }
     bits.swap(whole);
 }

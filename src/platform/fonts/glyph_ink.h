@@ -13,8 +13,9 @@ namespace znvgdi {
 
 // Appends to `bits`, whose first `result` bytes are the bitmap of a glyph
 // with `metrics`, the glyph's ink list, or the one byte 0 where the glyph
-// is too large for one. The vector is made again at its exact size.
-void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics);
+// is too large for one; its stores only where asked for and they pay
+// (else counts of 0). The vector is made again at its exact size.
+void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics, bool stores);
 
 }  // namespace znvgdi
 

@@ -125,10 +125,11 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 }
 
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
-// rasterises it, its ink list after the bitmap. A larger bitmap keeps only
-// its size and metrics (bits.size() < result marks it).
+// rasterises it, its ink list after the bitmap (with its stores where
+// `stores`: a glyph drawn once would not pay for them). A larger bitmap
+// keeps only its size and metrics (bits.size() < result marks it).
 std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
-                                       bool render)
+                                       bool render, bool stores = true)
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
@@ -139,7 +140,7 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
         glyph->result = DWORD(strike.bits.size());
         glyph->bits = std::move(strike.bits);
         if (glyph->result)
-            AppendInkList(glyph->bits, glyph->result, glyph->metrics);
+            AppendInkList(glyph->bits, glyph->result, glyph->metrics, stores);
         return glyph;
     }
     const PlacedBitmap p = PlaceBitmap(font, choice, mat, mode, true);
@@ -156,7 +157,7 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
             glyph->bits.clear();
             return glyph;
         }
-        AppendInkList(glyph->bits, glyph->result, glyph->metrics);
+        AppendInkList(glyph->bits, glyph->result, glyph->metrics, stores);
         CountRasterised();
     }
     return glyph;
@@ -502,7 +503,7 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
         // A glyph made while memory ran short may be wrong (the face's
         // glyph 0 for a character, say): it fails, and nothing keeps it.
         const MemoryWatch watch;
-        std::shared_ptr<CachedGlyph> made = MakeGlyph(font, code, format, matrix, HintMode::Mono, true);
+        std::shared_ptr<CachedGlyph> made = MakeGlyph(font, code, format, matrix, HintMode::Mono, true, !alone);
         if (watch.Short()) {
             made->result = GDI_ERROR;
             made->bits.clear();

@@ -23,9 +23,20 @@ std::shared_ptr<FontInstance> UsedByFont(std::shared_ptr<FontInstance> instance)
 // Keeps the last few instances asked for alive a while after their fonts
 // go: a host that deletes and makes the same font at every draw keeps its
 // glyphs and outlines, and one that goes through many sizes does not keep
-// them all. With the cache's lock held.
+// them all. An instance asked for again moves up to the newest place
+// instead of taking another, so that a font made again and again holds one
+// place and pushes no other out. With the cache's lock held.
 void Keep(InstanceCache &cache, const std::shared_ptr<FontInstance> &font)
 {
+    const size_t newest = (cache.nextKept + kKeptReleased - 1) % kKeptReleased;
+    for (size_t i = 0; i < kKeptReleased; ++i) {
+        if (cache.kept[i] != font)
+            continue;
+        // Those kept after it step back one place.
+        for (size_t at = i; at != newest; at = (at + 1) % kKeptReleased)
+            cache.kept[at].swap(cache.kept[(at + 1) % kKeptReleased]);
+        return;
+    }
     cache.kept[cache.nextKept] = font;
     cache.nextKept = (cache.nextKept + 1) % kKeptReleased;
 }

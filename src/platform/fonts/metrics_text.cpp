@@ -131,9 +131,17 @@ BOOL TextExtent(HDC hdc, LPCSTR string, int count, LPSIZE size)
     if (!StartTextExtent(hdc, string, count, size, &answer, &font, &object))
         return answer;
     const MemoryWatch watch;
-    std::vector<WCHAR> wide(size_t(count) + 1);
-    int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide.data(), count + 1);
-    return SumWidths(font, wide.data(), n, watch, size);
+    // A short text converts on the stack: measuring it allocates nothing,
+    // so widths known before measure again without fail.
+    WCHAR shortText[64];
+    std::vector<WCHAR> longText;
+    WCHAR *wide = shortText;
+    if (size_t(count) + 1 > sizeof shortText / sizeof *shortText) {
+        longText.resize(size_t(count) + 1);
+        wide = longText.data();
+    }
+    int n = MultiByteToWideChar(CodePageOfCharset(font->key.charSet), 0, string, count, wide, count + 1);
+    return SumWidths(font, wide, n, watch, size);
 }
 
 // The widths of the codes first..last, as wine makes them: the codes

@@ -251,6 +251,29 @@ TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
     EXPECT_EQ(Rasterised(), before);
 }
 
+// The recently released fonts are kept once each: a font made again and
+// again (as ZNV_DrwText does on a host's DC) holds one place, and the font
+// released before it stays with its glyphs; sixteen other fonts push it out.
+TEST_F(CacheTest, AFontMadeAgainAndAgainPushesNoOtherOut)
+{
+    const MAT2 m = RotationMatrix(33);
+    for (int others : {1, 2, 16}) {
+        SCOPED_TRACE(others);
+        {
+            SelectedFontDC f("DejaVu Serif", -23);
+            Draw(f.dc, 'k', m);
+        }
+        for (int i = 0; i < 40; ++i)
+            SelectedFontDC other("Liberation Sans", -(10 + i % others));
+        const uint64_t before = Rasterised();
+        OnOtherThread([&] {
+            SelectedFontDC again("DejaVu Serif", -23);
+            Draw(again.dc, 'k', m);
+        });
+        EXPECT_EQ(Rasterised(), before + (others == 16 ? 1 : 0));
+    }
+}
+
 TEST_F(CacheTest, EmptyingTheCacheRasterisesAgain)
 {
     SelectedFontDC f("Liberation Mono", -13);
@@ -333,6 +356,27 @@ TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
                 expectedInk[2] = BYTE(indices.size() >> 8);
                 expectedInk.insert(expectedInk.end(), indices.begin(), indices.end());
                 EXPECT_EQ(std::vector<BYTE>(ink, ink + expectedInk.size()), expectedInk);
+                // Then its stores of one, two and four pixels, where there
+                // are any: together they cover the set bits and no other.
+                const BYTE *stores = ink + expectedInk.size();
+                std::vector<BYTE> covered(fetched.size(), 0);
+                const BYTE *e = stores + 6;
+                for (int w = 0; w < 3; ++w) {
+                    const unsigned n = stores[2 * w] | stores[2 * w + 1] << 8;
+                    for (unsigned i = 0; i < n; ++i, e += 2) {
+                        ASSERT_LT(e[0], gm.gmBlackBoxY);
+                        for (unsigned k = e[1]; k < e[1] + (1u << w); ++k) {
+                            ASSERT_LT(k, 8 * rowBytes);
+                            covered[e[0] * rowBytes + k / 8] |= BYTE(0x80 >> (k % 8));
+                        }
+                    }
+                }
+                if (e != stores + 6) {
+                    EXPECT_EQ(covered, fetched);
+                }
+                if (c.face == std::string("DejaVu Sans") && c.code == 'g') {
+                    EXPECT_NE(e, stores + 6) << "a 16 px g has runs of two and more";
+                }
             }
         });
     }

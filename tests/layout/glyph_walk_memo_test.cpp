@@ -1,0 +1,177 @@
+// A call of 64 bytes or more keeps the glyphs it drew and writes their
+// repeats from its copies, on a frame buffer through byte offsets worked
+// out for that call's target. Drawn line by line instead, each line a call
+// too short to keep copies, the same text must leave the same memory, byte
+// for byte (guard rows and row slack included), and the same glyph record.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "context/context.h"
+#include "support/font_desc.h"
+
+namespace {
+
+const int GUARD_ROWS = 6;
+const uint8_t BACKGROUND = 0xA5;
+
+// Pixel memory with guard rows on both sides; `stride` may be negative
+// (rows run backwards) or smaller than a row (rows overlap in memory).
+struct Frame {
+    std::vector<uint8_t> bytes;
+    ZNV_BitmapTarget target;
+
+    Frame(int32_t format, int32_t width, int32_t height, int32_t stride, int32_t orientation)
+    {
+        const int64_t unit = format == 16 || format == 32 ? 4 : 1;
+        const int64_t rowBytes = unit * (stride < 0 ? -stride : stride);
+        const int64_t rows = height + 2 * GUARD_ROWS;
+        bytes.assign((size_t)(rowBytes * rows + 4 * (width + 8)), BACKGROUND);
+        memset(&target, 0, sizeof target);
+        target.format = format;
+        target.width = width;
+        target.height = height;
+        target.stride = stride;
+        target.orientation = orientation;
+        const int64_t row0 = stride < 0 ? rows - 1 - GUARD_ROWS : GUARD_ROWS;
+        target.pixels = bytes.data() + row0 * rowBytes;
+    }
+    void Clear() { std::fill(bytes.begin(), bytes.end(), BACKGROUND); }
+    size_t Ink() const
+    {
+        size_t n = 0;
+        for (uint8_t b : bytes)
+            n += b != BACKGROUND;
+        return n;
+    }
+};
+
+struct Drawn {
+    std::vector<uint8_t> bytes;
+    GLYPHMETRICS record;
+};
+
+class GlyphMemo : public ::testing::Test {
+protected:
+    ZNV_Context *context = ZNV_Initialize();
+    void SetUp() override { ASSERT_NE(context, nullptr); }
+    void TearDown() override { ZNV_Release(context); }
+
+    int32_t Draw(const std::string &text, int32_t height, int32_t x, int32_t y)
+    {
+        ZNV_FontDesc font = Describe("dejavu sans", height, FW_NORMAL);
+        ZNV_TextRequest request;
+        memset(&request, 0, sizeof request);
+        request.text = text.c_str();
+        request.length = (int32_t)text.size();
+        request.textColor = 0x00C08040;  // three different bytes: part-pixels show
+        request.bkMode = 1;
+        return ZNV_DrwText(&request, x, y, context, &font);
+    }
+
+    // The lines as one call, and each as a call of its own at the pen its
+    // line break gives (unrotated: the font's height a line, up or down).
+    void DrawBothWays(Frame &frame, const std::vector<std::string> &lines, int32_t height, int32_t x, int32_t y,
+                      Drawn *whole, Drawn *byLine)
+    {
+        ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &frame.target, 0), 0);
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            text += (i ? "\n" : "") + lines[i];
+        ASSERT_GE(text.size(), 64u);
+        frame.Clear();
+        ASSERT_EQ(Draw(text, height, x, y), 0);
+        whole->bytes = frame.bytes;
+        whole->record = *context->glyphMetrics;
+        frame.Clear();
+        const int32_t sign = frame.target.orientation >= 2 ? -1 : 1;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_LT(lines[i].size(), 64u);
+            ASSERT_EQ(Draw(lines[i], height, x, y + sign * (int32_t)i * height), 0);
+        }
+        byLine->bytes = frame.bytes;
+        byLine->record = *context->glyphMetrics;
+    }
+};
+
+TEST_F(GlyphMemo, RepeatsDrawAsShortCallsInEveryFormatOrientationAndClip)
+{
+    // Repeated letters, spaces, and a last character that is a space in
+    // one text and a glyph in the other (the record after the call).
+    const std::vector<std::vector<std::string>> texts = {
+        {"aaaa bbbb abab", "WWmm 0101 ;;gj", "abab WWmm gjgj", "bbbb aaaa 1010", "Wa Wa W a "},
+        {"gjW; mmmm", "W;gj abab W", "aaaa bbbb ab", "mm gj W; 1010 aa", "0101 mm WWgj"},
+    };
+    const struct {
+        int32_t format, stride;                                             // stride 0: a row's own width
+    } targets[] = {{1, 0},   {2, 0}, {4, 0}, {16, 0}, {32, 0}, {32, -200},  // rows run backwards in memory
+                   {4, 61},                                                 // rows overlap in memory by part-pixels
+                   {32, 7},                                                 // rows overlap in memory
+                   {2, 1000}};                                              // wide slack between rows
+    const int32_t width = 180, height = 90;
+    const struct {
+        int32_t x, y;
+    } starts[] = {{20, 80}, {160, 12}, {90, 45}, {-4, 60}, {176, 40}, {60, -3}, {60, 92}, {30, 88}};
+    size_t inked = 0;
+    for (const auto &t : targets) {
+        const int32_t unitsPerRow = t.format == 1 ? width / 8 + 1 : t.format == 4 ? 3 * width + 3 : width + 1;
+        const int32_t stride = t.stride ? t.stride : unitsPerRow;
+        for (int32_t orientation = 0; orientation < 4; ++orientation) {
+            Frame frame(t.format, width, height, stride, orientation);
+            for (int32_t px : {-12, -16, -30}) {
+                for (const auto &start : starts) {
+                    for (const auto &lines : texts) {
+                        SCOPED_TRACE("format " + std::to_string(t.format) + " stride " + std::to_string(stride) +
+                                     " orientation " + std::to_string(orientation) + " px " + std::to_string(px) +
+                                     " at " + std::to_string(start.x) + "," + std::to_string(start.y) + " text " +
+                                     lines[0]);
+                        Drawn whole, byLine;
+                        DrawBothWays(frame, lines, px, start.x, start.y, &whole, &byLine);
+                        if (HasFatalFailure())
+                            return;
+                        ASSERT_TRUE(whole.bytes == byLine.bytes);
+                        EXPECT_EQ(memcmp(&whole.record, &byLine.record, sizeof whole.record), 0);
+                        frame.bytes = whole.bytes;
+                        inked += frame.Ink() > 0;
+                    }
+                }
+            }
+        }
+    }
+    // Most draws land at least partly inside.
+    EXPECT_GT(inked, sizeof targets / sizeof targets[0] * 4 * 3 * 2 * 4);
+}
+
+// A target rebound between calls: each call's copies are its own, so a
+// glyph kept for one stride and format is never written into another.
+TEST_F(GlyphMemo, ARetargetedContextDrawsAsAFreshOne)
+{
+    const std::string text = "abab WWmm gjgj abab WWmm gjgj\nabab WWmm gjgj abab WWmm gjgj\n0101";
+    Frame first(32, 200, 80, 230, 0), second(2, 150, 70, 170, 1);
+    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &first.target, 0), 0);
+    ASSERT_EQ(Draw(text, -14, 5, 60), 0);
+    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &second.target, 0), 0);
+    ASSERT_EQ(Draw(text, -14, 145, 50), 0);
+    const std::vector<uint8_t> drawn = second.bytes;
+    ASSERT_GT(second.Ink(), 0u);
+
+    ZNV_Context *fresh = ZNV_Initialize();
+    ASSERT_NE(fresh, nullptr);
+    second.Clear();
+    ZNV_FontDesc font = Describe("dejavu sans", -14, FW_NORMAL);
+    ZNV_TextRequest request;
+    memset(&request, 0, sizeof request);
+    request.text = text.c_str();
+    request.length = (int32_t)text.size();
+    request.textColor = 0x00C08040;
+    request.bkMode = 1;
+    ASSERT_EQ(ZNV_SetDevice(fresh, nullptr, 0, &second.target, 0), 0);
+    ASSERT_EQ(ZNV_DrwText(&request, 145, 50, fresh, &font), 0);
+    ZNV_Release(fresh);
+    EXPECT_TRUE(second.bytes == drawn);
+}
+
+}  // namespace
