@@ -67,6 +67,7 @@ protected:
         if (FT_Outline_New(library, FT_UInt(loaded.n_points), loaded.n_contours, &o))
             return;
         FT_Outline_Copy(&loaded, &o);
+        const int owner = o.flags & FT_OUTLINE_OWNER;  // FT_Outline_Done frees only with it
         o.flags = flags;
         if (turn)
             FT_Outline_Transform(&o, turn);
@@ -108,6 +109,7 @@ protected:
                                   << ": bits differ from FreeType's";
             }
         }
+        o.flags |= owner;
         FT_Outline_Done(library, &o);
     }
 
