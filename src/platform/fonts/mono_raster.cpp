@@ -940,9 +940,15 @@ bool RasteriseSmallMono(const FT_Outline &outline, unsigned width, unsigned rows
     if (!outline.points || !outline.contours || outline.n_points != outline.contours[outline.n_contours - 1] + 1)
         return false;
     // FreeType refuses coordinates beyond 2^24 (26.6) before rasterising.
+    // Where its Long has 32 bits, its products of a precision and a width
+    // wrap beyond 128 pixels: such outlines (and any beyond 64 pixels a
+    // side) stay FreeType's.
+    const FT_Pos low = sizeof(Long) >= 8 ? -0x1000000L : -32 * 64, high = sizeof(Long) >= 8 ? 0x1000000L : 96 * 64;
+    if (sizeof(Long) < 8 && (width > 64 || rows > 64))
+        return false;
     for (int i = 0; i < outline.n_points; ++i) {
         const FT_Pos x = outline.points[i].x, y = outline.points[i].y;
-        if (x < -0x1000000L || x > 0x1000000L || y < -0x1000000L || y > 0x1000000L)
+        if (x < low || x > high || y < low || y > high)
             return false;
     }
     Scan scan;
