@@ -212,8 +212,9 @@ UNCHECKED void operator delete[](void *p, size_t, std::align_val_t) noexcept
 }
 
 // fontconfig 2.14 follows null pointers when its own allocations fail
-// inside FcObjectSetBuild, FcFontList and FcInit (docs/reliability.md):
-// the calls of it that allocate much run unsteered, through these wrappers.
+// inside FcObjectSetBuild, FcFontList and the loading of its configuration
+// (docs/reliability.md): the calls of it that allocate much run unsteered,
+// through these wrappers.
 namespace {
 template <class F>
 F RealFontconfig(const char *name)
@@ -222,7 +223,12 @@ F RealFontconfig(const char *name)
 }
 struct Fontconfig {
     decltype(&FcInit) init = RealFontconfig<decltype(&FcInit)>("FcInit");
-    decltype(&FcInitReinitialize) reinit = RealFontconfig<decltype(&FcInitReinitialize)>("FcInitReinitialize");
+    decltype(&FcConfigCreate) create = RealFontconfig<decltype(&FcConfigCreate)>("FcConfigCreate");
+    decltype(&FcConfigParseAndLoad) parse = RealFontconfig<decltype(&FcConfigParseAndLoad)>("FcConfigParseAndLoad");
+    decltype(&FcConfigBuildFonts) build = RealFontconfig<decltype(&FcConfigBuildFonts)>("FcConfigBuildFonts");
+    decltype(&FcInitLoadConfigAndFonts) load = RealFontconfig<decltype(&FcInitLoadConfigAndFonts)>(
+        "FcInitLoadConfigAndFonts");
+    decltype(&FcConfigUptoDate) upToDate = RealFontconfig<decltype(&FcConfigUptoDate)>("FcConfigUptoDate");
     decltype(&FcFontList) list = RealFontconfig<decltype(&FcFontList)>("FcFontList");
     decltype(&FcFontMatch) match = RealFontconfig<decltype(&FcFontMatch)>("FcFontMatch");
     decltype(&FcConfigSubstitute) substitute = RealFontconfig<decltype(&FcConfigSubstitute)>("FcConfigSubstitute");
@@ -245,9 +251,25 @@ extern "C" FcBool FcInit(void)
 {
     return Unsteered(gFontconfig.init);
 }
-extern "C" FcBool FcInitReinitialize(void)
+extern "C" FcConfig *FcConfigCreate(void)
 {
-    return Unsteered(gFontconfig.reinit);
+    return Unsteered(gFontconfig.create);
+}
+extern "C" FcBool FcConfigParseAndLoad(FcConfig *config, const FcChar8 *file, FcBool complain)
+{
+    return Unsteered(gFontconfig.parse, config, file, complain);
+}
+extern "C" FcBool FcConfigBuildFonts(FcConfig *config)
+{
+    return Unsteered(gFontconfig.build, config);
+}
+extern "C" FcConfig *FcInitLoadConfigAndFonts(void)
+{
+    return Unsteered(gFontconfig.load);
+}
+extern "C" FcBool FcConfigUptoDate(FcConfig *config)
+{
+    return Unsteered(gFontconfig.upToDate, config);
 }
 extern "C" FcFontSet *FcFontList(FcConfig *config, FcPattern *pattern, FcObjectSet *objects)
 {

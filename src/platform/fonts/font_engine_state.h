@@ -12,6 +12,7 @@
 #ifndef ZNVGDI_FONT_ENGINE_STATE_H
 #define ZNVGDI_FONT_ENGINE_STATE_H
 
+#include "font_config.h"
 #include "font_face.h"
 #include "font_library.h"
 #include "font_resources.h"
@@ -29,6 +30,7 @@ namespace znvgdi {
 struct FontEngineState {
     // First, so that it goes last: instances close their faces with it.
     FontLibraryState library;                    // font_library.cpp
+    FontConfigState fontConfig;                  // font_config.cpp: fontconfig's configuration
     std::mutex catalogMutex;                     // font_face.cpp: the installed faces
     std::shared_ptr<const FontCatalog> catalog;  // guarded by catalogMutex; made on first use
     std::mutex resourcesMutex;                   // font_resources.cpp: the added files

@@ -7,6 +7,7 @@
 #include "codepage.h"
 #include "memory_short.h"
 
+#include "font_config.h"
 #include "font_library.h"
 #include "font_metrics.h"
 #include "font_resources.h"
@@ -110,7 +111,8 @@ size_t FamilyPriority(const std::string &folded, const DefaultNames &defaults)
 std::vector<FontFile> ListInstalledFiles()
 {
     std::vector<FontFile> files;
-    if (!FcInit()) {
+    const HeldFontConfig config = FontConfigForList();
+    if (!config) {
         NoteMemoryShort();  // fontconfig fails here only for memory
         return files;
     }
@@ -119,7 +121,7 @@ std::vector<FontFile> ListInstalledFiles()
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
         FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_SCALABLE, nullptr), &FcObjectSetDestroy);
     std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(
-        pattern && objects ? FcFontList(nullptr, pattern.get(), objects.get()) : nullptr, &FcFontSetDestroy);
+        pattern && objects ? FcFontList(config.get(), pattern.get(), objects.get()) : nullptr, &FcFontSetDestroy);
     if (!set) {
         NoteMemoryShort();  // an empty list is a set of no fonts, not null
         return files;
@@ -417,7 +419,7 @@ uint64_t CatalogGeneration()
 void ReloadCatalog()
 {
     std::lock_guard<std::mutex> lock(CatalogMutex());
-    FcInitReinitialize();
+    ReloadFontConfig();
     CurrentCatalog().reset();
     StepGeneration(false);
     CurrentCatalog() = LoadCatalog();
@@ -456,7 +458,8 @@ const std::vector<std::string> &FontCatalog::GenericFamilies(GenericFamily famil
     if (genericRead[which].load(std::memory_order_relaxed))
         return generic[which];
     static const char *const names[3] = {"monospace", "serif", "sans"};
-    FcPattern *pattern = FcPatternCreate();
+    const HeldFontConfig config = FontConfig();
+    FcPattern *pattern = config ? FcPatternCreate() : nullptr;
     if (!pattern) {
         NoteMemoryShort();
         return kNone;
@@ -470,10 +473,10 @@ const std::vector<std::string> &FontCatalog::GenericFamilies(GenericFamily famil
         asked = asked && FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8 *>(language));
     if (!asked)
         NoteMemoryShort();  // a pattern short of a value would match another family
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config.get(), pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern *match = FcFontMatch(config.get(), pattern, &result);
     FcPatternDestroy(pattern);
     std::vector<std::string> families;
     if (match) {
@@ -486,7 +489,7 @@ const std::vector<std::string> &FontCatalog::GenericFamilies(GenericFamily famil
             throw;
         }
         FcPatternDestroy(match);
-    } else if (const FcFontSet *system = FcConfigGetFonts(nullptr, FcSetSystem)) {
+    } else if (const FcFontSet *system = FcConfigGetFonts(config.get(), FcSetSystem)) {
         if (system->nfont > 0)
             NoteMemoryShort();  // with fonts installed, fontconfig always matches one
     }
