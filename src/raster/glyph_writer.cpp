@@ -250,10 +250,10 @@ void WriteInsideByFormat(const RasterState *state, const GlyphImage *glyph)
         WriteInside<Step>(state, glyph, 1, Pixel24Of(ink), false);
         break;
     default:  // 16 and 32
-        if (glyph->rows >= RUN_ROWS)
-            WriteInsideRuns32<Step>(state, glyph);
-        else if (const uint8_t *stores = glyph->ink && glyph->ink[0] == glyph->rows ? InkStores(glyph->ink) : nullptr)
+        if (const uint8_t *stores = glyph->ink && glyph->ink[0] == glyph->rows ? InkStores(glyph->ink) : nullptr)
             WriteInsideStores32<Step>(state, glyph, stores);
+        else if (glyph->rows >= RUN_ROWS)
+            WriteInsideRuns32<Step>(state, glyph);
         else
             WriteInside<Step>(state, glyph, 4, Pixel32Bit{ink}, glyph->topFirst);
         break;

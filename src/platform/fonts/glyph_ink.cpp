@@ -15,6 +15,9 @@ namespace {
 // 32-bit pixels run by run, and making the list costs every glyph of
 // turning text, which is made afresh at each angle.
 constexpr uint32_t kInkListRows = 23;
+// A shared glyph, drawn again and again, gets its list and stores up to
+// this many rows: stores beat the writer's runs for the taller ones too.
+constexpr uint32_t kSharedInkListRows = 64;
 constexpr uint32_t kInkListBits = 256;
 
 // The stores of 32-bit pixels that cover a glyph's set bits, by width: one
@@ -85,7 +88,7 @@ void GlyphStores(const uint8_t *bits, uint64_t rows, uint64_t rowBytes, Stores &
 
 // Stores pay over one a pixel only where they are fewer by this much:
 // below it, the per-pixel list is the faster (its entries are smaller).
-constexpr size_t kStoresPerPixelsSixteenths = 11;
+constexpr size_t kStoresPerPixelsSixteenths = 8;
 
 }  // namespace
 
@@ -94,8 +97,8 @@ void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS 
     const uint64_t rows = metrics.gmBlackBoxY;
     const uint64_t rowBytes = ((uint64_t(metrics.gmBlackBoxX) + 31) >> 5) * 4;
     std::vector<uint8_t> whole;
-    bool listed = rows > 0 && rows <= kInkListRows && 8 * rowBytes <= kInkListBits && rows * rowBytes <= result &&
-                  bits.size() >= result;
+    bool listed = rows > 0 && rows <= (withStores ? kSharedInkListRows : kInkListRows) &&
+                  8 * rowBytes <= kInkListBits && rows * rowBytes <= result && bits.size() >= result;
     size_t total = 0;
     if (listed) {
         for (uint64_t r = 0; r < rows && listed; ++r) {

@@ -374,8 +374,8 @@ TEST_F(CacheTest, ALentBitmapIsTheFetchedOne)
                 if (e != stores + 6) {
                     EXPECT_EQ(covered, fetched);
                 }
-                if (c.face == std::string("DejaVu Sans") && c.code == 'g') {
-                    EXPECT_NE(e, stores + 6) << "a 16 px g has runs of two and more";
+                if (c.code == 'Q') {
+                    EXPECT_NE(e, stores + 6) << "a 48 px Q has runs of four pixels and more";
                 }
             }
         });
