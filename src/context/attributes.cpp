@@ -118,6 +118,17 @@ Result ReplaceTextColor(ZNV_Context *context, COLORREF color, COLORREF *previous
                        previous);
 }
 
+Result ReplaceDrawAttributes(ZNV_Context *context, COLORREF bkColor, int bkMode, COLORREF textColor)
+{
+    COLORREF previousColor;
+    int previousMode;
+    Result last = ReplaceBkColor(context, bkColor, &previousColor);
+    const Result mode = ReplaceBkMode(context, bkMode, &previousMode);
+    last = mode.failed ? mode : last;
+    const Result text = ReplaceTextColor(context, textColor, &previousColor);
+    return text.failed ? text : last;
+}
+
 // A null output record would be written through by the platform (wine
 // faults on it): refused with the invalid-parameter code instead.
 Result QueryCharWidth(const ZNV_Context *context, UINT code, INT *width)

@@ -24,6 +24,10 @@ Result ReplaceTextColor(ZNV_Context *context, COLORREF color, COLORREF *previous
 Result QueryBkMode(ZNV_Context *context, int *mode);
 Result ReplaceBkMode(ZNV_Context *context, int mode, int *previous);
 
+/* ZNV_DrwText's three: the background colour, the mode and the text
+ * colour set in that order; the last of their failures, else success. */
+Result ReplaceDrawAttributes(ZNV_Context *context, COLORREF bkColor, int bkMode, COLORREF textColor);
+
 /* Without an active DC these fail with the code as it stands. */
 Result QueryCharWidth(const ZNV_Context *context, UINT code, INT *width);
 Result QueryTextMetrics(const ZNV_Context *context, TEXTMETRICA *metrics);

@@ -39,13 +39,7 @@ extern "C" int32_t ZNV_DrwText(const ZNV_TextRequest *request, int32_t x, int32_
         return 1;
     }
     // The attributes' failures leave their codes; the draw goes on.
-    COLORREF previousColor;
-    int previousMode;
-    Result last = ReplaceBkColor(context, request->bkColor, &previousColor);
-    const Result mode = ReplaceBkMode(context, request->bkMode, &previousMode);
-    last = mode.failed ? mode : last;
-    const Result text = ReplaceTextColor(context, request->textColor, &previousColor);
-    last = text.failed ? text : last;
+    const Result last = ReplaceDrawAttributes(context, request->bkColor, request->bkMode, request->textColor);
     const Result draw = DrawTextRequest(context, x, y, request);
     LeaveLastError(draw.failed ? draw : last);
     return 0;

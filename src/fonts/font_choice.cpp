@@ -12,14 +12,15 @@ int ChooseFace(const FontEntry *first, const char *faceText, char *buffer, int b
     const FontEntry *chosen = nullptr;
     int result = 0;
     for (const FontEntry *entry = first; entry; entry = entry->next) {
-        if (strcmp(entry->faceName, faceText) == 0) {
+        // The first byte tells most names apart without a call.
+        if (entry->faceName[0] == faceText[0] && strcmp(entry->faceName, faceText) == 0) {
             chosen = entry;
             result = 1;
             break;
         }
     }
     for (const FontEntry *entry = first; !chosen && entry; entry = entry->next) {
-        if (strcmp(entry->faceName, "Arial") == 0)
+        if (entry->faceName[0] == 'A' && strcmp(entry->faceName, "Arial") == 0)
             chosen = entry;
     }
     if (!chosen)

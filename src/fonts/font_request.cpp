@@ -6,6 +6,20 @@
 #include "fonts/font_request_p.h"
 #include "fonts/lower_case_stamp.h"
 
+namespace {
+
+// strncmp(token, word, N - 1) == 0, in line.
+template <size_t N>
+bool StartsWith(const char *token, const char (&word)[N])
+{
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (token[i] != word[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
 void ParseFontRequest(const ZNV_FontDesc *description, FontQuery *query)
 {
     CopyFaceText(query->faceText, description->faceName, FONT_QUERY_TEXT - 1);
@@ -35,11 +49,11 @@ void ParseFontRequest(const ZNV_FontDesc *description, FontQuery *query)
     // Prefix tests; a later token replaces an earlier one.
     for (int i = 0; i < count; ++i) {
         char *token = query->tokens[i];
-        if (strncmp(token, "bold", 4) == 0)
+        if (StartsWith(token, "bold"))
             query->boldWord = token;
-        if (strncmp(token, "italic", 6) == 0)
+        if (StartsWith(token, "italic"))
             query->italicWord = token;
-        if (strncmp(token, "oblique", 7) == 0)
+        if (StartsWith(token, "oblique"))
             query->obliqueWord = token;
     }
 }
@@ -48,6 +62,25 @@ static_assert(FONT_QUERY_TEXT - 1 == FONT_NAME_MATCHED, "the catalog lowers what
 
 namespace {
 
+// strstr's answer for the short texts of matching, without the C library's
+// setup for long ones, which costs more than the search.
+bool HasToken(const char *text, const char *token)
+{
+    const char first = token[0];
+    if (!first)
+        return true;
+    for (const char *at = text; *at; ++at) {
+        if (*at != first)
+            continue;
+        size_t i = 1;
+        while (token[i] && at[i] == token[i])
+            ++i;
+        if (!token[i])
+            return true;
+    }
+    return false;
+}
+
 // TestFontEntry, given the entry's name lowered in the locale of the
 // moment.
 int TestLoweredName(const FontEntry *entry, const char *text, const FontQuery *query)
@@ -55,7 +88,7 @@ int TestLoweredName(const FontEntry *entry, const char *text, const FontQuery *q
     for (int i = 0; i < FONT_QUERY_TOKENS && query->tokens[i]; ++i) {
         const char *token = query->tokens[i];
         // Style words go by identity: a repeat of the text is a plain word.
-        bool satisfied = strstr(text, token) != nullptr || (token == query->boldWord && entry->bold != 0) ||
+        bool satisfied = HasToken(text, token) || (token == query->boldWord && entry->bold != 0) ||
                          (token == query->italicWord && entry->italic != 0) ||
                          (token == query->obliqueWord && entry->italic != 0);
         if (!satisfied)

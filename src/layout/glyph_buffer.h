@@ -38,7 +38,8 @@ static inline uint8_t *ReserveGlyphBuffer(struct GlyphBuffer *buffer, size_t siz
 
 static inline void FreeGlyphBuffer(struct GlyphBuffer *buffer)
 {
-    free(buffer->heap);
+    if (buffer->heap)
+        free(buffer->heap);  // most draws have none: no call
     buffer->heap = nullptr;
     buffer->heapSize = 0;
 }

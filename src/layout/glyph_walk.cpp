@@ -867,13 +867,20 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     if (bracketed)
         EndGlyphDraw();
     FreeGlyphBuffer(&walk.glyph);
-    free(walk.memo);
+    if (walk.memo)
+        free(walk.memo);
     // The measurement comes before the walk: a glyph call that fails in the
-    // walk leaves the last code.
-    if (!walk.error.failed && !measured)
-        measurement = MeasurementError(&walk, finite && direction >= 0 && direction <= 3, direction, textCopy);
+    // walk leaves the last code. (Each result is read as it came: one
+    // stored field by field and read back whole would stall the read.)
+    Result left;
+    if (walk.error.failed)
+        left = walk.error;
+    else if (measured)
+        left = measurement;
+    else
+        left = MeasurementError(&walk, finite && direction >= 0 && direction <= 3, direction, textCopy);
 
     if (textCopy != shortText)
         free(textCopy);
-    return walk.error.failed ? walk.error : measurement;
+    return left;
 }

@@ -136,18 +136,18 @@ int32_t LayOutUtf8(const char *text, bool reversed, bool onePerLine, char *layou
 bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t direction, bool utf8, char *textCopy,
                    char *layout, int32_t *penX, int32_t *penY, Result *measurement)
 {
-    const double degrees = DegreesFromRadians(BoundAngle(context));
     const int32_t orientation = BoundOrientation(context);
 
     // A failed measurement leaves the extent at 0 by 0, so no pen moves.
     extent->cx = 0;
     extent->cy = 0;
-    const int quadrant = ExactQuadrant(degrees);
-    // Only the pen moves of the reversed directions read the extent. Without
-    // an active DC the measurement fails and leaves its error code, so it is
-    // made then too.
-    const bool moves = length > 0 && quadrant >= 0 &&
-                       (direction == 3 || (direction == 1 && orientation >= 0 && orientation <= 3));
+    // Only the pen moves of the reversed directions read the extent, and
+    // only they ask for the angle's quadrant. Without an active DC the
+    // measurement fails and leaves its error code, so it is made then too.
+    const bool reversedMoves = length > 0 &&
+                               (direction == 3 || (direction == 1 && orientation >= 0 && orientation <= 3));
+    const int quadrant = reversedMoves ? ExactQuadrant(DegreesFromRadians(BoundAngle(context))) : -1;
+    const bool moves = reversedMoves && quadrant >= 0;
     const bool measured = moves || !ActiveDC(context);
     if (measured)
         *measurement = MeasureTextExtent(context, textCopy, extent);

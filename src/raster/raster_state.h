@@ -19,8 +19,33 @@ struct RasterState {
     bool mirrored;   /* orientations 1 and 3: the cursor steps -1 a bit */
 };
 
+/* The colour as `format` stores it. Format 4 keeps address order: blue,
+ * green, red. */
+static inline uint32_t InkOfFormat(int32_t format, COLORREF color)
+{
+    switch (format) {
+    case 2: return color & 0xFFu;
+    case 4: return ((color >> 16) & 0xFFu) | (color & 0xFF00u) | ((color & 0xFFu) << 16);
+    default: return color;
+    }
+}
+
 /* The state for drawing `color` into `target` (null: nothing is drawn) in
- * `orientation`. */
-struct RasterState PrepareRaster(const ZNV_BitmapTarget *target, int32_t orientation, COLORREF color);
+ * `orientation`. Inline, so that a draw builds it in place. */
+static inline struct RasterState PrepareRaster(const ZNV_BitmapTarget *target, int32_t orientation, COLORREF color)
+{
+    struct RasterState state = {nullptr, 0, 0, -1, -1, 0, false};
+    state.mirrored = (orientation & 1) != 0;
+    if (!target)
+        return state;
+    state.stride = target->stride;
+    state.format = target->format;
+    state.width = target->width;
+    state.lastRow = (int64_t)target->height - 2;
+    state.ink = InkOfFormat(target->format, color);
+    if (IsPixelFormat(target->format))
+        state.pixels = static_cast<uint8_t *>(target->pixels);
+    return state;
+}
 
 #endif /* RASTER_RASTER_STATE_H */

@@ -2,6 +2,7 @@
 // glyph placement with the load flags, rounding and simulation that wine
 // uses, so bitmaps and metrics come out the same on the same font files.
 #include "font_instance.h"
+#include "mono_raster.h"
 #include "font_engine_state.h"
 
 #include "font_vertical.h"
@@ -534,7 +535,11 @@ bool PlacedOutline(const GlyphOutline &outline, const GlyphPlacement &place, Pla
     FT_Vector *points = room.Room(outline.points.size());
     if (!points)
         return false;
-    std::copy(outline.points.begin(), outline.points.end(), points);
+    const bool placed = PlacePoints(outline.points.data(), outline.points.size(),
+                                    place.transformed ? &place.matrix : nullptr, -place.box.xMin, -place.box.yMin,
+                                    points);
+    if (!placed)
+        std::copy(outline.points.begin(), outline.points.end(), points);
     o = FT_Outline{};
     o.n_points = short(outline.points.size());
     o.n_contours = short(outline.contours.size());
@@ -542,6 +547,8 @@ bool PlacedOutline(const GlyphOutline &outline, const GlyphPlacement &place, Pla
     o.tags = const_cast<char *>(outline.tags.data());
     o.contours = const_cast<short *>(outline.contours.data());
     o.flags = outline.flags;
+    if (placed)
+        return true;
     if (place.transformed)
         FT_Outline_Transform(&o, &place.matrix);
     FT_Outline_Translate(&o, -place.box.xMin, -place.box.yMin);
@@ -562,6 +569,13 @@ bool RasteriseGlyph(const GlyphOutline &outline, const GlyphPlacement &place, in
     if (!PlacedOutline(outline, place, room, o))
         return false;
     const bool mono = maxLevel == 1;
+    // Small one-bit glyphs (every glyph of turning text) skip FreeType's
+    // render call: the same bits, made in one step.
+    if (mono) {
+        if (RasteriseSmallMono(o, width, height, pitch, bits))
+            return true;
+        std::memset(bits, 0, size_t(pitch) * height);
+    }
     FT_Bitmap bitmap{};
     bitmap.width = width;
     bitmap.rows = height;
