@@ -210,7 +210,7 @@ TEST(TestFontEntry, StyleWordsGoByTokenIdentityAndFlags)
         memset(&query, 0, sizeof query);
         ParseFontRequest(&description, &query);
         FontEntry entry{
-            const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic, nullptr, nullptr, nullptr};
+            const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic, nullptr, nullptr, nullptr, 0};
         EXPECT_EQ(TestFontEntry(&entry, &query), c.passes);
     }
 }
