@@ -5,15 +5,33 @@
 #include "context/lifecycle.h"
 #include "fonts/catalog.h"
 
+namespace {
+
+// A cleared block. glibc's calloc passes by the thread's cache of freed
+// blocks and searches the heap's lists, so that a context made after others
+// were released would pay for however the heap lies; malloc takes from
+// that cache. (The empty asm keeps the compiler from making the pair a
+// calloc again.)
+void *Cleared(size_t size)
+{
+    void *block = malloc(size);
+    __asm__("" : "+r"(block));
+    if (block)
+        memset(block, 0, size);
+    return block;
+}
+
+}  // namespace
+
 Result CreateContext(ZNV_Context **made)
 {
     *made = nullptr;
-    ZNV_Context *context = static_cast<ZNV_Context *>(calloc(1, sizeof(ZNV_Context)));
+    ZNV_Context *context = static_cast<ZNV_Context *>(Cleared(sizeof(ZNV_Context)));
     if (!context)
         return FailureAsLeft();
     // Zeroed, so that every later read of the scratch records is defined.
-    context->logFont = static_cast<LOGFONTA *>(calloc(1, sizeof(LOGFONTA)));
-    context->glyphMetrics = static_cast<GLYPHMETRICS *>(calloc(1, sizeof(GLYPHMETRICS)));
+    context->logFont = static_cast<LOGFONTA *>(Cleared(sizeof(LOGFONTA)));
+    context->glyphMetrics = static_cast<GLYPHMETRICS *>(Cleared(sizeof(GLYPHMETRICS)));
     if (!context->logFont || !context->glyphMetrics) {
         free(context->logFont);
         free(context->glyphMetrics);

@@ -8,26 +8,40 @@
 
 #include "znv.h"
 
+extern "C" void *__libc_malloc(size_t);
 extern "C" void *__libc_calloc(size_t, size_t);
 extern "C" void __libc_free(void *);
 
 namespace {
 bool watching;  // only calls made inside ZNV_Initialize are steered
-int failAt;     // the n-th calloc inside the window fails (1-based)
-int callocs;
+int failAt;     // the n-th allocation inside the window fails (1-based)
+int allocations;
 std::set<void *> *live;  // what the window obtained and has not freed
+
+template <class Allocate>
+void *Steered(Allocate allocate)
+{
+    watching = false;  // std::set allocates through operator new and malloc
+    void *p = ++allocations == failAt ? nullptr : allocate();
+    if (p)
+        live->insert(p);
+    watching = true;
+    return p;
+}
 }  // namespace
+
+extern "C" void *malloc(size_t size)
+{
+    if (!watching)
+        return __libc_malloc(size);
+    return Steered([&] { return __libc_malloc(size); });
+}
 
 extern "C" void *calloc(size_t count, size_t size)
 {
     if (!watching)
         return __libc_calloc(count, size);
-    watching = false;  // std::set allocates through operator new, not here
-    void *p = ++callocs == failAt ? nullptr : __libc_calloc(count, size);
-    if (p)
-        live->insert(p);
-    watching = true;
-    return p;
+    return Steered([&] { return __libc_calloc(count, size); });
 }
 
 extern "C" void free(void *p)
@@ -50,12 +64,12 @@ TEST(HeapExhaustion, InitializeFreesWhatItObtainedAndReturnsNull)
         std::set<void *> obtained;
         live = &obtained;
         failAt = n;
-        callocs = 0;
+        allocations = 0;
         watching = true;
         ZNV_Context *context = ZNV_Initialize();
         watching = false;
         EXPECT_EQ(context, nullptr);
-        EXPECT_GE(callocs, n);
+        EXPECT_GE(allocations, n);
         EXPECT_TRUE(obtained.empty()) << obtained.size() << " blocks kept";
         if (context)
             ZNV_Release(context);
@@ -67,7 +81,7 @@ TEST(HeapExhaustion, InitializeSucceedsWhenTheHeapDoes)
     std::set<void *> obtained;
     live = &obtained;
     failAt = 0;
-    callocs = 0;
+    allocations = 0;
     watching = true;
     ZNV_Context *context = ZNV_Initialize();
     watching = false;

@@ -206,7 +206,8 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
     return needed;
 }
 
-// Each thread keeps its most recent glyphs in a small direct-mapped table
+// Each thread keeps its most recent glyphs in a small two-way table (a key
+// may sit in either slot of its pair, the older of the two replaced first)
 // in front of the shared cache, with the DC and realised font it last drew
 // with: a glyph drawn again is served with no lock, no reference count and
 // no key built twice. Bitmaps up to kRecentSmall bytes take any slot; of
@@ -250,6 +251,7 @@ struct ThreadGlyphs {
     RecentGlyph *large = nullptr;  // the slot of the one larger bitmap
     RecentGlyph recent[kRecent];
     std::shared_ptr<const CachedGlyph> owner[kRecent];  // keeps recent[i].bits alive
+    uint8_t older[kRecent / 2] = {};                    // of each pair, the slot filled first
 };
 
 // One pointer a thread, in the initial-exec model so that reaching it is a
@@ -275,12 +277,13 @@ ThreadGlyphs *MakeThreadGlyphs()
     return made;
 }
 
+// The first slot of the key's pair; the other is the next one.
 size_t RecentSlot(const GlyphKey &k)
 {
     uint64_t h = (k.font * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.code) * 0xC2B2AE3D27D4EB4Full) ^
                  uint64_t(uint32_t(k.m[0]) ^ (uint32_t(k.m[1]) << 7) ^ (uint32_t(k.m[2]) << 13) ^
                           (uint32_t(k.m[3]) << 19));
-    return size_t((h ^ (h >> 32)) % kRecent);
+    return size_t((h ^ (h >> 32)) % kRecent) & ~size_t(1);
 }
 
 // A glyph record whose bitmap was not kept (too large): it is rasterised
@@ -317,7 +320,9 @@ void KeepRecent(ThreadGlyphs &t, RecentGlyph &slot, const GlyphKey &key, uint32_
     slot.result = glyph->result;
     slot.metrics = glyph->metrics;
     slot.bits = Unkept(*glyph) ? nullptr : glyph->bits.data();
-    t.owner[&slot - t.recent] = std::move(glyph);
+    const size_t index = size_t(&slot - t.recent);
+    t.owner[index] = std::move(glyph);
+    t.older[index / 2] = uint8_t((index & 1) ^ 1);  // the other slot is now the older
 }
 
 // The code as the key holds it: glyph indices apart from character codes.
@@ -359,7 +364,7 @@ __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs 
         key.code = code;
         std::memcpy(key.m, m, sizeof m);
         r = &t.recent[RecentSlot(key)];
-        if (!SameKey(*r, t.fontId, code, m))
+        if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m))
             return nullptr;
     }
     if (r->generation != generation)
@@ -481,6 +486,22 @@ bool DrawsAlone(ThreadGlyphs &t, const int32_t m[4])
     return true;
 }
 
+// The slot of the key's pair that holds it, else the one to replace: an
+// empty one, else the older.
+RecentGlyph *RecentSlotFor(ThreadGlyphs &t, const GlyphKey &key)
+{
+    const size_t first = RecentSlot(key);
+    RecentGlyph *pair = &t.recent[first];
+    for (int i = 0; i < 2; ++i)
+        if (SameKey(pair[i], key.font, key.code, key.m))
+            return &pair[i];
+    if (pair[0].font == 0)
+        return &pair[0];
+    if (pair[1].font == 0)
+        return &pair[1];
+    return &pair[t.older[first / 2]];
+}
+
 // The record of a GGO_BITMAP glyph: from this thread's recent table, the
 // shared cache, or made now. *slot: the thread's record of it (null when the
 // thread has no table).
@@ -490,7 +511,7 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     GlyphKey key = KeyOf(font, code, format, matrix);
     uint32_t generation = GlyphCacheGeneration();
     ThreadGlyphs *t = MakeThreadGlyphs();
-    RecentGlyph *recent = t ? &t->recent[RecentSlot(key)] : nullptr;
+    RecentGlyph *recent = t ? RecentSlotFor(*t, key) : nullptr;
     if (slot)
         *slot = recent;
     if (recent && SameKey(*recent, key.font, key.code, key.m) && recent->generation == generation)

@@ -236,6 +236,52 @@ TEST_F(CacheTest, MatricesDifferingInOneValueAreDifferentGlyphs)
     }
 }
 
+// More glyphs than a thread keeps (three fonts, two matrices, 94 codes),
+// asked for again in other orders: pairs of keys that share a place in the
+// thread's table must each be answered with their own glyph, lent or not.
+TEST_F(CacheTest, ManyGlyphsOfOneThreadEachAnswerAsTheirOwn)
+{
+    OnOtherThread([&] {
+        SelectedFontDC fonts[3] = {{"DejaVu Sans", -13}, {"DejaVu Sans", -17, FW_BOLD}, {"Liberation Serif", -15}};
+        const MAT2 matrices[2] = {RotationMatrix(0), RotationMatrix(90)};
+        struct Answer {
+            DWORD size;
+            GLYPHMETRICS gm;
+            std::vector<unsigned char> bits;
+        };
+        std::vector<Answer> first;
+        auto ask = [&](int i, Answer *a) {
+            // A DC's glyphs one after another, where the thread finds them
+            // without asking the DC again.
+            SelectedFontDC &f = fonts[i / 188];
+            const MAT2 &m = matrices[(i / 94) % 2];
+            const UINT code = UINT(33 + i % 94);
+            memset(&a->gm, 0, sizeof a->gm);
+            const BYTE *lent = nullptr;
+            a->size = znvgdi_GetGlyphBitmap(f.dc, code, &a->gm, &m, &lent);
+            a->bits.assign(a->size == GDI_ERROR ? 0 : a->size, 0);
+            if (lent)
+                memcpy(a->bits.data(), lent, a->bits.size());
+            else if (!a->bits.empty())
+                GetGlyphOutlineA(f.dc, code, GGO_BITMAP, &a->gm, a->size, a->bits.data(), &m);
+        };
+        const int count = 3 * 2 * 94;
+        first.resize(count);
+        for (int i = 0; i < count; ++i)
+            ask(i, &first[i]);
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < count; ++k) {
+                // Forward, backward, and by a stride that mixes fonts and codes.
+                const int i = round == 0 ? k : round == 1 ? count - 1 - k : (k * 97) % count;
+                Answer again;
+                ask(i, &again);
+                ASSERT_EQ(again.size, first[i].size) << i;
+                ASSERT_EQ(memcmp(&again.gm, &first[i].gm, sizeof again.gm), 0) << i;
+                ASSERT_TRUE(again.bits == first[i].bits) << i;
+            }
+    });
+}
+
 TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
 {
     MAT2 m = RotationMatrix(33);
