@@ -5,9 +5,28 @@
 
 #include <znvgdi.h>
 
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace znvgdi {
+
+// A code for each of the 65,536 UTF-16 units, zero until written. The
+// memory is calloc's, fresh pages that cost nothing until touched: a
+// single-byte page writes two or three of its 32.
+struct CodeArray {
+    std::unique_ptr<uint16_t[], void (*)(void *)> codes{nullptr, &std::free};
+    // Throws std::bad_alloc where memory runs short, as a vector's would.
+    void MakeZeroed()
+    {
+        codes.reset(static_cast<uint16_t *>(std::calloc(0x10000, sizeof(uint16_t))));
+        if (!codes)
+            throw std::bad_alloc();
+    }
+    uint16_t &operator[](size_t unit) { return codes[unit]; }
+    uint16_t operator[](size_t unit) const { return codes[unit]; }
+};
 
 // One code page: a single-byte one (874, 1250 to 1258) or a double-byte
 // one (932, 936, 949, 950).
@@ -17,7 +36,7 @@ struct CodePageTable {
     WCHAR single[256] = {};      // one-byte characters (0 where none, but for byte 0)
     bool loose[256] = {};        // bytes of `single` that MB_ERR_INVALID_CHARS refuses
     std::vector<WCHAR> pairs;    // lead * 256 + trail -> character (0: none)
-    std::vector<uint16_t> back;  // character -> one byte, or lead * 256 + trail (0: none)
+    CodeArray back;              // character -> one byte, or lead * 256 + trail (0: none)
     WCHAR defaultUnicode = '?';  // what an undecodable byte becomes
     char defaultChar = '?';      // what an unencodable character becomes
 };

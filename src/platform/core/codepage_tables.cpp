@@ -144,7 +144,7 @@ void Build(CodePageTable &table, const CodePageInfo &info)
     for (int r = 0; r < 4 && info.leadRanges[r]; r += 2)
         for (int b = info.leadRanges[r]; b <= info.leadRanges[r + 1]; ++b)
             table.lead[b] = true;
-    table.back.assign(0x10000, 0);
+    table.back.MakeZeroed();
     bool anyLead = false;
     for (int b = 0; b < 256; ++b)
         anyLead = anyLead || table.lead[b];
@@ -204,7 +204,7 @@ void Build(CodePageTable &table, const CodePageInfo &info)
 void BuildSingleByte(CodePageTable &table, const SingleBytePage &page)
 {
     table.id = page.id;
-    table.back.assign(0x10000, 0);
+    table.back.MakeZeroed();
     for (int b = 1; b < 256; ++b) {
         WCHAR c = page.bytes[b];
         table.single[b] = c;
