@@ -6,7 +6,7 @@
 // ask for. ZNV_MONO_RASTER_SWEEP=1 runs every glyph (every 25th of the
 // large CJK faces) at 12, 16 and 24 px, at every whole degree and at 40
 // fractional angles (most of an hour); ZNV_MONO_RASTER_SWEEP=k/n runs the
-// k-th of n shards of it.
+// k-th of n shards of it, and ZNV_MONO_RASTER_SIZES=8,48 other sizes.
 #include <gtest/gtest.h>
 
 #include "platform/fonts/mono_raster.h"
@@ -139,7 +139,18 @@ TEST_F(MonoRaster, GivesFreeTypesBitsForTurnedGlyphs)
         angles.push_back(270.0);
         angles.push_back(359.5);
     }
-    const std::vector<int> sizes = sweep ? std::vector<int>{12, 16, 24} : std::vector<int>{8, 12, 16, 24, 48};
+    std::vector<int> sizes = sweep ? std::vector<int>{12, 16, 24} : std::vector<int>{8, 12, 16, 24, 48};
+    if (const char *asked = std::getenv("ZNV_MONO_RASTER_SIZES")) {  // e.g. "8,48"
+        sizes.clear();
+        for (const char *p = asked; *p;) {
+            char *end;
+            const long px = std::strtol(p, &end, 10);
+            if (end == p)
+                break;
+            sizes.push_back(int(px));
+            p = *end ? end + 1 : end;
+        }
+    }
     // The outline's flags as loaded first, then the other modes.
     const int variants[] = {-1,
                             FT_OUTLINE_HIGH_PRECISION | FT_OUTLINE_SMART_DROPOUTS,
