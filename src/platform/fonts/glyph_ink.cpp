@@ -9,14 +9,14 @@ namespace znvgdi {
 
 namespace {
 
-// Glyphs up to this many rows (and 256 columns) get a list: the small
-// ones, where finding the set bits costs as much as storing them. Taller
-// ones would mostly go unused: znv writes glyphs of 24 rows and more in
-// 32-bit pixels run by run, and making the list costs every glyph of
-// turning text, which is made afresh at each angle.
+// A glyph that a draw alone uses (turning text, made afresh at each
+// angle) gets a list up to this many rows (and 256 columns): the small
+// ones, where finding the set bits costs as much as storing them; making
+// the list of a taller one would cost more than it saves once.
 constexpr uint32_t kInkListRows = 23;
 // A shared glyph, drawn again and again, gets its list and stores up to
-// this many rows: stores beat the writer's runs for the taller ones too.
+// this many rows: stores beat the writer's runs for the taller ones too,
+// and a call's kept copies write it by offsets.
 constexpr uint32_t kSharedInkListRows = 64;
 constexpr uint32_t kInkListBits = 256;
 

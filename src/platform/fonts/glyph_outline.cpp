@@ -346,6 +346,17 @@ bool SameKey(const RecentGlyph &r, uint64_t font, uint32_t code, const int32_t m
     return r.code == code && r.m[0] == m[0] && r.m[1] == m[1] && r.m[2] == m[2] && r.m[3] == m[3] && r.font == font;
 }
 
+// A glyph made for a draw that alone uses its matrix is kept with its
+// generation marked: it serves that draw, and a later draw, which shares
+// its glyphs, makes the glyph again for the shared cache (with its stores).
+constexpr uint32_t kAloneMark = 0x80000000u;
+
+bool ServesThisDraw(const ThreadGlyphs &t, const RecentGlyph &r, uint32_t generation)
+{
+    return r.generation == (generation ^ kAloneMark) && t.inDraw && t.transientDraw == t.draw &&
+           std::memcmp(t.transientMatrix, r.m, sizeof r.m) == 0;
+}
+
 // The thread's record of a glyph of the DC's font, if it has a current one.
 // Inlined into each query: it is the whole of a hit.
 __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs &t, HDC hdc, uint32_t code,
@@ -367,7 +378,7 @@ __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs 
         if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m))
             return nullptr;
     }
-    if (r->generation != generation)
+    if (r->generation != generation && !ServesThisDraw(t, *r, generation))
         return nullptr;
     t.last = r;
     return r;
@@ -514,7 +525,8 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     RecentGlyph *recent = t ? RecentSlotFor(*t, key) : nullptr;
     if (slot)
         *slot = recent;
-    if (recent && SameKey(*recent, key.font, key.code, key.m) && recent->generation == generation)
+    if (recent && SameKey(*recent, key.font, key.code, key.m) &&
+        (recent->generation == generation || ServesThisDraw(*t, *recent, generation)))
         return t->owner[recent - t->recent];
     // A glyph of a draw that alone uses its matrix stays this thread's.
     const bool alone = recent && DrawsAlone(*t, key.m);
@@ -538,7 +550,7 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
             StoreGlyph(key, hash, found);
     }
     if (recent)
-        KeepRecent(*t, *recent, key, generation, found);
+        KeepRecent(*t, *recent, key, alone ? generation ^ kAloneMark : generation, found);
     return found;
 }
 

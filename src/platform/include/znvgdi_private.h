@@ -46,9 +46,15 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMET
  * gmBlackBoxY, 1 to 255), the count T of set bits (two bytes, low first),
  * R bytes with the set bits of each row (top row first), and T bytes with
  * each set bit's index in its row (0 being bit 7 of the row's first byte),
- * row by row, lowest first. Rows are the bitmap's rows of
- * (gmBlackBoxX + 31) / 32 * 4 bytes; every set bit of them, fill bits
- * included, is listed. */
+ * row by row, lowest first; then three counts (two bytes each, low
+ * first) of stores of one, two and four 32-bit pixels, and those stores,
+ * two bytes each: the row (0 the top) and the first bit covered. They
+ * cover the same set bits, each at least once (a run of three is two
+ * overlapping stores of two; a longer run's last store of four may
+ * overlap the one before), and are there only where they halve the
+ * stores of a glyph that draws share; else the three counts are 0. Rows
+ * are the bitmap's rows of (gmBlackBoxX + 31) / 32 * 4 bytes; every set
+ * bit of them, fill bits included, is listed. */
 ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmap(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                              const MAT2 *matrix, const BYTE **bits);
 

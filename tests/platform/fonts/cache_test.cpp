@@ -120,6 +120,10 @@ TEST_F(CacheTest, ADrawAloneUnderItsMatrixKeepsItsGlyphsOutOfTheSharedCache)
     znvgdi_BeginGlyphDraw();
     bitmap('S', turned);  // the matrix was seen by the draw before
     EXPECT_EQ(held(), before + 2);
+    // The glyph the thread kept for the first draw alone serves no later
+    // draw: it is made again, the same, for the shared cache.
+    EXPECT_EQ(bitmap('R', turned), expected);
+    EXPECT_EQ(held(), before + 3);
     znvgdi_EndGlyphDraw();
 }
 
