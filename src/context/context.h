@@ -10,6 +10,7 @@
 
 struct FontEntry;
 struct SharedCatalog;
+struct KnownMatches;
 
 /* One attribute of the context's own memory DC as the library's own calls
  * left it. No one else reaches that DC, so what its last calls saw holds
@@ -44,6 +45,7 @@ struct ZNV_Context {
     struct FontEntry *fonts;           /* installed-font catalog */
     struct SharedCatalog *sharedFonts; /* holds `fonts` when set, else the context does */
     struct KeptFont kept;              /* what made `font`, while it can be kept */
+    struct KnownMatches *matches;      /* the last few matches, made on first use; or null */
     struct KnownState known;           /* read once per change, not per call */
 };
 

@@ -11,7 +11,7 @@ Result SetContextFont(ZNV_Context *context, ZNV_FontDesc *description, bool *sel
         *selected = true;
         return Success();
     }
-    const FontSlot slot = {&context->font, activeDC, context->memDC, context->fonts, &context->kept};
+    const FontSlot slot = {&context->font, activeDC, context->memDC, context->fonts, &context->kept, &context->matches};
     FontCreation creation;
     const Result result = CreateSelectedFont(slot, description, &creation);
     *selected = creation.selected;

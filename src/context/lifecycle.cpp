@@ -79,6 +79,7 @@ void DestroyContext(ZNV_Context *context)
     if (context->font)
         DeleteObject(context->font);
     DropCatalog(context->fonts, context->sharedFonts);
+    free(context->matches);
     free(context->logFont);
     free(context->glyphMetrics);
     free(context);

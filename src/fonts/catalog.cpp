@@ -73,6 +73,7 @@ void AppendFontEntry(FontList *list, const char *faceName, int32_t bold, int32_t
     LowerByLocale(lowered);
     entry->lowered = lowered;
     entry->loweredBy = LowerCaseStamp();
+    entry->loweredBytes = ByteSetOf(lowered);
     entry->bold = bold;
     entry->italic = italic;
     entry->next = nullptr;

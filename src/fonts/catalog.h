@@ -25,6 +25,7 @@ struct FontEntry {
      * once with the entry, so that a creation lowers no catalog name. */
     const char *lowered;
     const void *loweredBy;
+    uint64_t loweredBytes; /* ByteSetOf(lowered) */
 };
 
 /* The share that holds a list for the contexts of one font set. */

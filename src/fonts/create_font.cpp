@@ -30,12 +30,8 @@ Result CreateSelectedFont(FontSlot slot, ZNV_FontDesc *description, FontCreation
         DeleteObject(*slot.font);
     }
 
-    MatchFontRequest(description, slot.fonts);
     char face[FACE_BUFFER];
-    // With an empty catalog the platform is asked for the host's own face
-    // text, which may fill the whole field without a NUL.
-    if (ChooseFace(slot.fonts, description->faceName, face, sizeof face) < 0)
-        CopyFaceText(face, description->faceName, sizeof description->faceName - 1);
+    MatchFace(slot.matches, slot.fonts, stamp.lowering, description, face, sizeof face);
 
     *slot.font = CreateFontA(description->height, description->width, description->escapement, description->orientation,
                              description->weight, static_cast<DWORD>(description->italic),

@@ -7,6 +7,7 @@
 
 #include "common/result.h"
 #include "fonts/kept_font.h"
+#include "fonts/known_match.h"
 
 struct FontEntry;
 
@@ -18,6 +19,7 @@ struct FontSlot {
     HDC memDC;                     /* the owner's memory DC, or null */
     const struct FontEntry *fonts; /* the catalog the description is matched by */
     struct KeptFont *kept;         /* what made *font, while it can be kept */
+    struct KnownMatches **matches; /* the owner's known matches, or null in it */
 };
 
 /* How a creation went, beyond its result. */

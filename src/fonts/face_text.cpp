@@ -23,3 +23,11 @@ void LowerByRuntime(char *text)
 {
     _strlwr(text);
 }
+
+uint64_t ByteSetOf(const char *text)
+{
+    uint64_t set = 0;
+    for (const char *c = text; *c; ++c)
+        set |= uint64_t(1) << (static_cast<unsigned char>(*c) & 63u);
+    return set;
+}

@@ -10,6 +10,7 @@
 #define FONTS_FACE_TEXT_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "platform/platform.h"
 
@@ -25,6 +26,10 @@ void LowerByLocale(char *text);
 /* Lowers with the platform's C-runtime _strlwr (msvcrt's follows the C
  * runtime's locale; znvgdi's lowers A to Z only). */
 void LowerByRuntime(char *text);
+
+/* Which bytes `text` holds, a bit for each byte's low six bits: a text
+ * with a bit that another lacks is not in that one. */
+uint64_t ByteSetOf(const char *text);
 
 /* A to Z lowered, every other byte kept, whatever the locale. */
 inline char LowerAscii(BYTE c)

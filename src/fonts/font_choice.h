@@ -10,4 +10,7 @@
  * catalog (`first` null), when the buffer is not written. */
 int ChooseFace(const struct FontEntry *first, const char *faceText, char *buffer, int bufferSize);
 
+/* The entry whose name ChooseFace writes; null with an empty catalog. */
+const struct FontEntry *ChosenFace(const struct FontEntry *first, const char *faceText);
+
 #endif /* FONTS_FONT_CHOICE_H */

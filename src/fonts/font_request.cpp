@@ -81,14 +81,31 @@ bool HasToken(const char *text, const char *token)
     return false;
 }
 
+// The byte sets of a query's tokens.
+struct TokenBytes {
+    uint64_t set[FONT_QUERY_TOKENS];
+};
+
+TokenBytes TokenBytesOf(const FontQuery *query)
+{
+    TokenBytes bytes;
+    for (int i = 0; i < FONT_QUERY_TOKENS; ++i)
+        bytes.set[i] = query->tokens[i] ? ByteSetOf(query->tokens[i]) : 0;
+    return bytes;
+}
+
 // TestFontEntry, given the entry's name lowered in the locale of the
-// moment.
-int TestLoweredName(const FontEntry *entry, const char *text, const FontQuery *query)
+// moment and the bytes it holds (all, where not known).
+int TestLoweredName(const FontEntry *entry, const char *text, uint64_t textBytes, const FontQuery *query,
+                    const TokenBytes &tokenBytes)
 {
     for (int i = 0; i < FONT_QUERY_TOKENS && query->tokens[i]; ++i) {
         const char *token = query->tokens[i];
+        // A token with a byte the name lacks is not in it: most names fail
+        // the first token so, without a search.
+        const bool inName = (tokenBytes.set[i] & ~textBytes) == 0 && HasToken(text, token);
         // Style words go by identity: a repeat of the text is a plain word.
-        bool satisfied = HasToken(text, token) || (token == query->boldWord && entry->bold != 0) ||
+        bool satisfied = inName || (token == query->boldWord && entry->bold != 0) ||
                          (token == query->italicWord && entry->italic != 0) ||
                          (token == query->obliqueWord && entry->italic != 0);
         if (!satisfied)
@@ -99,21 +116,21 @@ int TestLoweredName(const FontEntry *entry, const char *text, const FontQuery *q
 
 // The entry's name as matching lowers it in the locale whose lower-casing
 // is `stamp`: the one lowered with the entry when that is the same.
-int TestEntryLoweredBy(const FontEntry *entry, const FontQuery *query, const void *stamp)
+int TestEntryLoweredBy(const FontEntry *entry, const FontQuery *query, const TokenBytes &tokenBytes, const void *stamp)
 {
     if (stamp && entry->lowered && entry->loweredBy == stamp)
-        return TestLoweredName(entry, entry->lowered, query);
+        return TestLoweredName(entry, entry->lowered, entry->loweredBytes, query, tokenBytes);
     char text[FONT_QUERY_TEXT];
     CopyFaceText(text, entry->faceName, sizeof text - 1);
     LowerByLocale(text);
-    return TestLoweredName(entry, text, query);
+    return TestLoweredName(entry, text, ~uint64_t(0), query, tokenBytes);
 }
 
 }  // namespace
 
 int TestFontEntry(const FontEntry *entry, const FontQuery *query)
 {
-    return TestEntryLoweredBy(entry, query, LowerCaseStamp());
+    return TestEntryLoweredBy(entry, query, TokenBytesOf(query), LowerCaseStamp());
 }
 
 int MatchFontRequest(ZNV_FontDesc *description, const FontEntry *first)
@@ -125,8 +142,9 @@ int MatchFontRequest(ZNV_FontDesc *description, const FontEntry *first)
     ParseFontRequest(description, &query);
 
     const void *stamp = LowerCaseStamp();
+    const TokenBytes tokenBytes = TokenBytesOf(&query);
     for (const FontEntry *entry = first; entry; entry = entry->next) {
-        if (TestEntryLoweredBy(entry, &query, stamp)) {
+        if (TestEntryLoweredBy(entry, &query, tokenBytes, stamp)) {
             // Only the name and its NUL are written; later bytes stay.
             CopyFaceText(description->faceName, entry->faceName, sizeof description->faceName - 1);
             return 1;

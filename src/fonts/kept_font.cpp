@@ -26,7 +26,19 @@ static_assert(sizeof(ZNV_FontDesc) % sizeof(uint64_t) == 0, "a description is wh
 static_assert(offsetof(ZNV_FontDesc, faceName) % sizeof(uint64_t) == 0, "the face name starts a word");
 static_assert(sizeof(((ZNV_FontDesc *)nullptr)->faceName) % sizeof(uint64_t) == 0, "the face name is whole words");
 
-bool SameDescription(const ZNV_FontDesc *a, const ZNV_FontDesc *b)
+void CopyFaceName(char *to, const char *from)
+{
+#pragma GCC unroll 16
+    for (size_t i = 0; i < FACE_WORDS; ++i) {
+        uint64_t word;
+        memcpy(&word, from + i * sizeof word, sizeof word);
+        memcpy(to + i * sizeof word, &word, sizeof word);
+    }
+}
+
+}  // namespace
+
+bool SameFontDescription(const ZNV_FontDesc *a, const ZNV_FontDesc *b)
 {
     const char *pa = reinterpret_cast<const char *>(a);
     const char *pb = reinterpret_cast<const char *>(b);
@@ -41,24 +53,12 @@ bool SameDescription(const ZNV_FontDesc *a, const ZNV_FontDesc *b)
     return differ == 0;
 }
 
-void CopyFaceName(char *to, const char *from)
-{
-#pragma GCC unroll 16
-    for (size_t i = 0; i < FACE_WORDS; ++i) {
-        uint64_t word;
-        memcpy(&word, from + i * sizeof word, sizeof word);
-        memcpy(to + i * sizeof word, &word, sizeof word);
-    }
-}
-
-}  // namespace
-
 int ReuseKeptFont(KeptFont *kept, HFONT current, HDC activeDC, HDC memDC, const FontEntry *fonts,
                   ZNV_FontDesc *description)
 {
     if (!kept->valid || kept->font != current || kept->dc != memDC || activeDC != memDC || kept->fonts != fonts)
         return 0;
-    if (!SameDescription(&kept->asked, description))
+    if (!SameFontDescription(&kept->asked, description))
         return 0;
     if (LoadSavedObject() != kept->saved || LowerCaseStamp() != kept->lowering ||
         FontSetGeneration() != kept->generation)

@@ -33,6 +33,9 @@ struct KeptFont {
     const struct FontEntry *fonts;
 };
 
+/* Whether two descriptions have the same bytes. */
+bool SameFontDescription(const ZNV_FontDesc *a, const ZNV_FontDesc *b);
+
 /* What the creation depends on, read before it starts. */
 struct KeptFontStamp {
     uint64_t generation;

@@ -5,6 +5,7 @@
 
 #include "fonts/font_request_p.h"
 #include "support/catalog_fixture.h"
+#include "support/latin1_locale.h"
 
 namespace {
 
@@ -142,16 +143,7 @@ TEST(MatchFontRequest, NamesLowerAsTheLocaleOfTheMatchLowersThem)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "only glibc's lower-casing can be told apart";
 #else
-    char dir[] = "/tmp/znv-locale-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string made = std::string(dir) + "/en_US.ISO-8859-1";
-    // localedef warns about some sources and still writes the locale.
-    const int ran = system(("localedef -i en_US -f ISO-8859-1 " + made + " >/dev/null 2>&1").c_str());
-    (void)ran;
-    setenv("LOCPATH", dir, 1);
-    locale_t latin1 = newlocale(LC_CTYPE_MASK, "en_US.ISO-8859-1", nullptr);
-    unsetenv("LOCPATH");
-    (void)system(("rm -rf " + std::string(dir)).c_str());
+    locale_t latin1 = MakeLatin1Locale();
     if (!latin1)
         GTEST_SKIP() << "localedef made no en_US.ISO-8859-1";
     ASSERT_EQ(tolower_l(0xC9, latin1), 0xE9);
@@ -210,7 +202,7 @@ TEST(TestFontEntry, StyleWordsGoByTokenIdentityAndFlags)
         memset(&query, 0, sizeof query);
         ParseFontRequest(&description, &query);
         FontEntry entry{
-            const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic, nullptr, nullptr, nullptr};
+            const_cast<char *>(c.entry.face), nullptr, c.entry.bold, c.entry.italic, nullptr, nullptr, nullptr, 0};
         EXPECT_EQ(TestFontEntry(&entry, &query), c.passes);
     }
 }

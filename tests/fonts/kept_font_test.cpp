@@ -11,6 +11,7 @@
 
 #include "fonts/saved_object.h"
 #include "support/catalog_fixture.h"
+#include "support/latin1_locale.h"
 
 namespace {
 
@@ -143,6 +144,88 @@ TEST(KeptFont, ANewTargetGetsTheFontSelected)
     ZNV_FontDesc again = Describe("dejavu sans", -16);
     ASSERT_EQ(ZNV_CreateFont(frame.context, &again), 0);
     EXPECT_EQ(GetCurrentObject(frame.context->memDC, OBJ_FONT), frame.context->font);
+}
+
+// Descriptions made by turns (so that no font is kept) match as a fresh
+// context matches them, whatever a context matched before them: after a
+// change of the locale's lower-casing, of the catalog, and for descriptions
+// that differ in one byte. In ISO-8859-1 "\xE9cole" is in the name
+// "\xC9cole Sans"; in "C" it is not.
+TEST(KeptFont, DescriptionsByTurnsMatchAsAFreshContextMatches)
+{
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc's lower-casing can be told apart";
+#else
+    locale_t latin1 = MakeLatin1Locale();
+    if (!latin1)
+        GTEST_SKIP() << "localedef made no en_US.ISO-8859-1";
+    const std::vector<FixtureFont> catalog = {{"DejaVu Sans", 0, 0},
+                                              {"\xC9"
+                                               "cole Sans",
+                                               0, 0}};
+    const std::vector<FixtureFont> other = {{"\xE9"
+                                             "cole Serif",
+                                             0, 0},
+                                            {"DejaVu Sans Mono", 0, 0}};
+    struct Step {
+        bool latin1;
+        bool otherCatalog;
+        const char *face;
+        int32_t height;
+    };
+    const Step steps[] = {
+        {false, false,
+         "\xE9"
+         "cole",
+         -16},
+        {false, false, "dejavu", -16},
+        {false, false,
+         "\xE9"
+         "cole",
+         -16},
+        {true, false, "dejavu", -16},
+        {true, false,
+         "\xE9"
+         "cole",
+         -16},
+        {true, false,
+         "\xE9"
+         "cole",
+         -17},
+        {false, false, "dejavu", -16},
+        {false, false,
+         "\xE9"
+         "cole",
+         -16},
+        {false, true, "dejavu", -16},
+        {false, true,
+         "\xE9"
+         "cole",
+         -16},
+    };
+    FrameContext frame;
+    UseCatalog(frame.context, catalog);
+    bool otherInUse = false;
+    for (size_t i = 0; i < sizeof steps / sizeof *steps; ++i) {
+        const Step &step = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        if (step.otherCatalog != otherInUse) {
+            UseCatalog(frame.context, step.otherCatalog ? other : catalog);
+            otherInUse = step.otherCatalog;
+        }
+        uselocale(step.latin1 ? latin1 : LC_GLOBAL_LOCALE);
+        ZNV_FontDesc description = Describe(step.face, step.height);
+        const Outcome got = Create(frame.context, &description);
+        FrameContext fresh;
+        UseCatalog(fresh.context, step.otherCatalog ? other : catalog);
+        ZNV_FontDesc again = Describe(step.face, step.height);
+        const Outcome expected = Create(fresh.context, &again);
+        uselocale(LC_GLOBAL_LOCALE);
+        ExpectSame(got, expected);
+        EXPECT_EQ(memcmp(&description, &again, sizeof description), 0);
+    }
+    freelocale(latin1);
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #ifndef ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
 #define ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -39,9 +40,12 @@ inline void UseCatalog(ZNV_Context *context, const std::vector<FixtureFont> &fon
     for (const FixtureFont &font : fonts)
         AppendFontEntry(&list, font.face, font.bold, font.italic);
     context->fonts = list.first;
-    // A context's list never changes outside tests: the kept font came
-    // from the old one, whose address the new list may have taken.
+    // A context's list never changes outside tests: the kept font and the
+    // known matches came from the old one, whose address the new list may
+    // have taken.
     context->kept.valid = 0;
+    free(context->matches);
+    context->matches = nullptr;
 }
 
 #endif  // ZNV_TESTS_SUPPORT_CATALOG_FIXTURE_H

@@ -1,0 +1,32 @@
+// A locale whose lower-casing differs from "C" for single bytes
+// (en_US.ISO-8859-1 lowers 0xC9 to 0xE9), made with localedef in a folder
+// of its own for the tests of request matching.
+#ifndef ZNV_TESTS_SUPPORT_LATIN1_LOCALE_H
+#define ZNV_TESTS_SUPPORT_LATIN1_LOCALE_H
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <string>
+
+#if defined(__GLIBC__)
+// The locale, or (locale_t)0 when localedef made none.
+inline locale_t MakeLatin1Locale()
+{
+    char dir[] = "/tmp/znv-locale-XXXXXX";
+    if (!mkdtemp(dir))
+        return (locale_t)0;
+    const std::string made = std::string(dir) + "/en_US.ISO-8859-1";
+    // localedef warns about some sources and still writes the locale.
+    const int ran = system(("localedef -i en_US -f ISO-8859-1 " + made + " >/dev/null 2>&1").c_str());
+    (void)ran;
+    setenv("LOCPATH", dir, 1);
+    locale_t latin1 = newlocale(LC_CTYPE_MASK, "en_US.ISO-8859-1", (locale_t)0);
+    unsetenv("LOCPATH");
+    const int removed = system(("rm -rf " + std::string(dir)).c_str());
+    (void)removed;
+    return latin1;
+}
+#endif
+
+#endif  // ZNV_TESTS_SUPPORT_LATIN1_LOCALE_H
