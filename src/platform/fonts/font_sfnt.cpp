@@ -45,11 +45,35 @@ constexpr uint32_t Tag(char a, char b, char c, char d)
 struct Tables {
     const ScanImage *file = nullptr;
     uint64_t base = 0;  // offset of the face's table directory
+    // The directory's records where one read holds them all (so every one
+    // lies in the file), else null and each field is looked up alone.
+    const unsigned char *records = nullptr;
+    unsigned count = 0;
+    void FindRecords()
+    {
+        using namespace sfnt::directory;
+        count = file->U16(base + kNumTables);
+        records = file->At(base + kRecords, uint64_t(count) * kRecordSize);
+    }
+    static uint32_t Big32(const unsigned char *p)
+    {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
     // The first directory record of `tag`, if it lies in the file.
     bool Record(uint32_t tag, uint64_t *offset, uint64_t *length) const
     {
         using namespace sfnt::directory;
-        unsigned count = file->U16(base + kNumTables);
+        if (records) {
+            for (unsigned i = 0; i < count; i++) {
+                const unsigned char *record = records + size_t(i) * kRecordSize;
+                if (Big32(record + kRecordTag) != tag)
+                    continue;
+                *offset = Big32(record + kRecordOffset);
+                *length = Big32(record + kRecordLength);
+                return *offset <= file->size && *length <= file->size - *offset;
+            }
+            return false;
+        }
         for (unsigned i = 0; i < count; i++) {
             uint64_t record = base + kRecords + uint64_t(i) * kRecordSize;
             if (record > file->size || kRecordSize > file->size - record)
@@ -192,6 +216,7 @@ bool ReadSfntFace(const ScanImage &file, int index, FontFace &out)
     uint32_t version = file.U32(t.base + sfnt::directory::kVersion);
     if (version != 0x00010000u && version != Tag('O', 'T', 'T', 'O') && version != Tag('t', 'r', 'u', 'e'))
         return false;
+    t.FindRecords();
     Bytes os2 = t.Find(Tag('O', 'S', '/', '2'));
     Bytes hhea = t.Find(Tag('h', 'h', 'e', 'a'));
     Bytes head = t.Find(Tag('h', 'e', 'a', 'd'));
