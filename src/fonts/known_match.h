@@ -20,11 +20,11 @@ struct FontEntry;
 enum { KNOWN_MATCHES = 2 };
 
 struct KnownMatch {
-    ZNV_FontDesc asked;              /* the description before the match */
-    char given[64];                  /* its faceName after it */
-    const struct FontEntry *fonts;   /* the catalog; null: no match known here */
-    const struct FontEntry *chosen;  /* the entry whose name the platform is asked for */
-    const void *lowering;            /* LowerCaseStamp() of the match */
+    ZNV_FontDesc asked;             /* the description before the match */
+    char given[64];                 /* its faceName after it */
+    const struct FontEntry *fonts;  /* the catalog; null: no match known here */
+    const struct FontEntry *chosen; /* the entry whose name the platform is asked for */
+    const void *lowering;           /* LowerCaseStamp() of the match */
 };
 
 struct KnownMatches {
