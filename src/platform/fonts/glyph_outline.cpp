@@ -214,7 +214,7 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 // larger ones the table keeps the last one only, so a thread holds at most
 // kRecent * kRecentSmall + kKeptBitmap bytes of bitmaps beyond the shared
 // cache's bound.
-constexpr size_t kRecent = 256;
+constexpr size_t kRecent = 512;
 constexpr size_t kRecentSmall = 16u << 10;
 // One cache line an entry: the key field by field with the generation in
 // what would be its padding, the size query's answer and the bitmap. The
@@ -283,7 +283,10 @@ size_t RecentSlot(const GlyphKey &k)
     uint64_t h = (k.font * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.code) * 0xC2B2AE3D27D4EB4Full) ^
                  uint64_t(uint32_t(k.m[0]) ^ (uint32_t(k.m[1]) << 7) ^ (uint32_t(k.m[2]) << 13) ^
                           (uint32_t(k.m[3]) << 19));
-    return size_t((h ^ (h >> 32)) % kRecent) & ~size_t(1);
+    // Mixed, so that keys apart only in high bits (a glyph unrotated and at
+    // 90 degrees: the matrices' low bits are all 0) do not share a pair.
+    h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+    return size_t((h >> 32) % kRecent) & ~size_t(1);
 }
 
 // A glyph record whose bitmap was not kept (too large): it is rasterised
