@@ -10,6 +10,14 @@
 #include <string>
 
 #if defined(__GLIBC__)
+// glibc's newlocale keeps the search path it made from LOCPATH: not a leak
+// of ours, for the sanitizer's leak check (weak, so that a program with
+// suppressions of its own keeps them).
+extern "C" __attribute__((weak)) const char *__lsan_default_suppressions(void)
+{
+    return "leak:__argz_add_sep\n";
+}
+
 // The locale, or (locale_t)0 when localedef made none.
 inline locale_t MakeLatin1Locale()
 {

@@ -86,7 +86,8 @@ protected:
         if (znvgdi::PlacePoints(loaded.points, placed.size(), turn, -box.xMin - shrink * 64, -box.yMin - shrink * 64,
                                 placed.data())) {
             ++tally.placed;
-            if (std::memcmp(placed.data(), o.points, placed.size() * sizeof(FT_Vector)) != 0 && ++tally.differing <= 10)
+            if (!placed.empty() && std::memcmp(placed.data(), o.points, placed.size() * sizeof(FT_Vector)) != 0 &&
+                ++tally.differing <= 10)
                 ADD_FAILURE() << what << ": points placed otherwise than by FreeType";
         }
         const unsigned width = unsigned((box.xMax - box.xMin) >> 6) - unsigned(shrink);
