@@ -244,14 +244,10 @@ void BM_InitializeAndRelease(benchmark::State &state)
 }
 BENCHMARK(BM_InitializeAndRelease)->Unit(benchmark::kMicrosecond);
 
-// ZNV_CreateFont into a frame buffer's memory DC: restore, delete, match,
-// choice, CreateFontA and selection. The loose text is put back every time,
-// as the match rewrites it.
-void BM_CreateFont(benchmark::State &state, const char *loose)
+// A context bound to a frame of one pixel's width: font creation needs a
+// target's memory DC, and nothing here is drawn.
+ZNV_Context *ContextOnTinyFrame(uint32_t (&pixels)[4])
 {
-    if (!gSetError.empty())
-        state.SkipWithError(gSetError.c_str());
-    uint32_t pixels[4] = {};
     ZNV_BitmapTarget target;
     memset(&target, 0, sizeof target);
     target.format = ZNV_FORMAT_32BPP;
@@ -261,6 +257,18 @@ void BM_CreateFont(benchmark::State &state, const char *loose)
     target.pixels = pixels;
     ZNV_Context *context = ZNV_Initialize();
     ZNV_SetDevice(context, nullptr, 0, &target, 0);
+    return context;
+}
+
+// ZNV_CreateFont into a frame buffer's memory DC: restore, delete, match,
+// choice, CreateFontA and selection. The loose text is put back every time,
+// as the match rewrites it.
+void BM_CreateFont(benchmark::State &state, const char *loose)
+{
+    if (!gSetError.empty())
+        state.SkipWithError(gSetError.c_str());
+    uint32_t pixels[4] = {};
+    ZNV_Context *context = ContextOnTinyFrame(pixels);
     ZNV_FontDesc description;
     memset(&description, 0, sizeof description);
     description.height = -16;
@@ -282,15 +290,7 @@ void BM_CreateFontByTurns(benchmark::State &state)
     if (!gSetError.empty())
         state.SkipWithError(gSetError.c_str());
     uint32_t pixels[4] = {};
-    ZNV_BitmapTarget target;
-    memset(&target, 0, sizeof target);
-    target.format = ZNV_FORMAT_32BPP;
-    target.width = 1;
-    target.height = 2;
-    target.stride = 2;
-    target.pixels = pixels;
-    ZNV_Context *context = ZNV_Initialize();
-    ZNV_SetDevice(context, nullptr, 0, &target, 0);
+    ZNV_Context *context = ContextOnTinyFrame(pixels);
     const char *const loose[2] = {"liberation-serif BOLD", "MONO_dejavu sans bold"};
     ZNV_FontDesc descriptions[2];
     memset(descriptions, 0, sizeof descriptions);
