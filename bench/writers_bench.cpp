@@ -121,6 +121,20 @@ void BM_Writer(benchmark::State &state)
     Report(state, format, glyph);
 }
 
+// The raster state of a frame one row taller than the glyph, for the
+// benchmarks of whole glyphs.
+RasterState GlyphFrameRaster(int32_t format, bool mirrored, std::vector<uint8_t> &frame)
+{
+    ZNV_BitmapTarget target;
+    memset(&target, 0, sizeof target);
+    target.format = format;
+    target.width = kColumns - 1;
+    target.height = kRows + 1;
+    target.stride = StrideUnits(format);
+    target.pixels = frame.data();
+    return PrepareRaster(&target, mirrored ? 1 : 0, kColor);
+}
+
 // The glyph writer on the whole glyph, wholly inside the target: the path
 // that unclipped glyphs take.
 void BM_Glyph(benchmark::State &state)
@@ -129,14 +143,7 @@ void BM_Glyph(benchmark::State &state)
     const bool mirrored = state.range(1) != 0;
     const Glyph &glyph = SyntheticGlyph(static_cast<int>(state.range(2)));
     std::vector<uint8_t> frame(FrameBytes(format), 0);
-    ZNV_BitmapTarget target;
-    memset(&target, 0, sizeof target);
-    target.format = format;
-    target.width = kColumns - 1;
-    target.height = kRows + 1;
-    target.stride = StrideUnits(format);
-    target.pixels = frame.data();
-    const RasterState raster = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
+    const RasterState raster = GlyphFrameRaster(format, mirrored, frame);
     // Bottom row to row kRows - 1, upwards, as orientation 0 places it.
     const GlyphImage image = {glyph.bits.data(), kRows, kRowBytes, kRows - 1, -1, kColumns / 2, false, nullptr};
     for (auto _ : state) {
@@ -176,14 +183,7 @@ void BM_SmallGlyph(benchmark::State &state)
     const Glyph &glyph = SyntheticGlyph(static_cast<int>(state.range(2)));
     const std::vector<uint8_t> ink = InkList(glyph, kSmallRows);
     std::vector<uint8_t> frame(FrameBytes(format), 0);
-    ZNV_BitmapTarget target;
-    memset(&target, 0, sizeof target);
-    target.format = format;
-    target.width = kColumns - 1;
-    target.height = kRows + 1;
-    target.stride = StrideUnits(format);
-    target.pixels = frame.data();
-    const RasterState raster = PrepareRaster(&target, mirrored ? 1 : 0, kColor);
+    const RasterState raster = GlyphFrameRaster(format, mirrored, frame);
     const GlyphImage image = {glyph.bits.data(),
                               kSmallRows,
                               kRowBytes,
