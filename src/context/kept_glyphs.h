@@ -16,15 +16,15 @@ struct GlyphMemo;
 /* Everything that decides what a draw's glyph queries answer and where
  * their copies land. Compared as bytes: made cleared, padding included. */
 struct GlyphSetKey {
-    uint64_t font;        /* the realised font the DC's queries answer from */
-    uint32_t generation;  /* the platform's glyph cache's */
-    int32_t matrix[4];    /* the draw's MAT2, word by word */
-    UINT codePage;        /* how the text's bytes read as characters */
-    int32_t orientation;  /* the pen's moves, the landing and the row order */
-    int32_t format;       /* with the stride, the ink's byte offsets */
+    uint64_t font;       /* the realised font the DC's queries answer from */
+    uint32_t generation; /* the platform's glyph cache's */
+    int32_t matrix[4];   /* the draw's MAT2, word by word */
+    UINT codePage;       /* how the text's bytes read as characters */
+    int32_t orientation; /* the pen's moves, the landing and the row order */
+    int32_t format;      /* with the stride, the ink's byte offsets */
     int32_t stride;
-    uint8_t family9x;     /* the sign of a record's vertical increment */
-    uint8_t placing;      /* the target takes offsets */
+    uint8_t family9x; /* the sign of a record's vertical increment */
+    uint8_t placing;  /* the target takes offsets */
 };
 
 enum { KEPT_GLYPH_SETS = 4, SEEN_GLYPH_KEYS = 4 };

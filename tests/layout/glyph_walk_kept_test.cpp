@@ -161,6 +161,11 @@ struct Change {
 };
 
 void Same(Scene &) {}
+void Bold24(Scene &s)
+{
+    s.px = -24;
+    s.weight = FW_BOLD;
+}
 void Nothing(ZNV_Context *) {}
 
 TEST_F(KeptGlyphs, EveryChangeBetweenDrawsDrawsAsWithoutKeptGlyphs)
@@ -177,6 +182,8 @@ TEST_F(KeptGlyphs, EveryChangeBetweenDrawsDrawsAsWithoutKeptGlyphs)
         {"turned from 30 to 90 degrees", [](Scene &s) { s.angle = PI / 6; }, [](Scene &s) { s.angle = PI / 2; },
          Nothing},
         {"mirrored", Same, [](Scene &s) { s.orientation = 1; }, Nothing},
+        {"mirrored, in 24 px bold (stores of several pixels)", Bold24, [](Scene &s) { s.orientation = 1; }, Nothing},
+        {"turned by 90 degrees, in 24 px bold", Bold24, [](Scene &s) { s.angle = PI / 2; }, Nothing},
         {"flipped", Same, [](Scene &s) { s.orientation = 2; }, Nothing},
         {"flipped and mirrored", Same, [](Scene &s) { s.orientation = 3; }, Nothing},
         {"16-bit words", Same, [](Scene &s) { s.format = 16; }, Nothing},
@@ -193,8 +200,7 @@ TEST_F(KeptGlyphs, EveryChangeBetweenDrawsDrawsAsWithoutKeptGlyphs)
         {"a wider stride", Same, [](Scene &s) { s.slack = 37; }, Nothing},
         {"rows running backwards", Same, [](Scene &s) { s.backwards = true; }, Nothing},
         {"other memory", Same, [](Scene &s) { s.memory = 1; }, Nothing},
-        {"the target bound again", Same, Same,
-         [](ZNV_Context *c) { ZNV_SetDevice(c, nullptr, 0, c->bitmap, 0); }},
+        {"the target bound again", Same, Same, [](ZNV_Context *c) { ZNV_SetDevice(c, nullptr, 0, c->bitmap, 0); }},
         {"a narrower target", Same, [](Scene &s) { s.width = 70; }, Nothing},
         {"a lower target", Same, [](Scene &s) { s.height = 58; }, Nothing},
         {"another colour", Same, [](Scene &s) { s.color = 0x00102030; }, Nothing},
