@@ -90,8 +90,10 @@ struct Scan {
     int current = 0, contourFirst = -1, made = 0;
     int top = 0;     // crossings stored
     int pushed = 0;  // crossings ever stored (the pool's high water)
-    int turns[2 * kMaxProfiles + 2];
-    int turnCount = 0;
+    // The lines where profiles start or end, as bits: every profile lies
+    // within the bitmap's lines (at most kSmallMonoSide + 1 of them).
+    static constexpr int kTurnWords = (kSmallMonoSide + 1 + 63) / 64;
+    uint64_t turns[kTurnWords];
     Long crossing[kMaxCrossings];
     Profile profile[kMaxProfiles + 1];
     Long arcX[kArcRoom], arcY[kArcRoom];  // the Bezier stack, arc[0] its end
@@ -116,7 +118,6 @@ struct Scan {
 
     bool NewProfile(Flow to, bool overshoot);
     bool EndProfile(bool overshoot);
-    void InsertTurn(int y);
     bool Finish();
     bool LineUp(Long x1, Long y1, Long x2, Long y2, Long miny, Long maxy);
     bool LineDown(Long x1, Long y1, Long x2, Long y2, Long miny, Long maxy);
@@ -187,19 +188,6 @@ bool Scan::EndProfile(bool overshoot)
     return true;
 }
 
-// The sorted set of lines where profiles start or end.
-void Scan::InsertTurn(int y)
-{
-    int i = 0;
-    while (i < turnCount && turns[i] < y)
-        ++i;
-    if (i < turnCount && turns[i] == y)
-        return;
-    std::memmove(turns + i + 1, turns + i, sizeof(int) * size_t(turnCount - i));
-    turns[i] = y;
-    ++turnCount;
-}
-
 bool Scan::Finish()
 {
     if (made <= 1) {
@@ -219,8 +207,10 @@ bool Scan::Finish()
             p.start = bottom;
             p.offset += p.height - 1;
         }
-        InsertTurn(bottom);
-        InsertTurn(topLine + 1);
+        if (bottom < 0 || topLine >= int(kSmallMonoSide))
+            return false;  // not within the bitmap's lines: cannot happen
+        turns[bottom >> 6] |= uint64_t(1) << (bottom & 63);
+        turns[(topLine + 1) >> 6] |= uint64_t(1) << ((topLine + 1) & 63);
     }
     return true;
 }
@@ -378,38 +368,83 @@ bool Scan::BezierUp(int arc, Long miny, Long maxy)
     Long *out = crossing + top;
     const Long lineStep = one, splitHeight = step;
     bool joined = false;
-    do {
-        joined = false;
-        y2 = ay[arc];
-        if (y2 > e) {
-            y1 = ay[arc + degree];
-            if (y2 - y1 >= splitHeight) {
-                // Halved down to the piece that holds line e (a halving
-                // keeps the start, so y1 stays).
-                do {
+    if constexpr (degree == 2) {
+        // The top piece stays in registers (x0/w0 its end, x2/w2 its
+        // start); a halving stores only the end half left below it, so no
+        // halving waits for the last one's stores.
+        Long x0 = ax[arc], x1 = ax[arc + 1], x2 = ax[arc + 2];
+        Long w0 = ay[arc], w1 = ay[arc + 1], w2 = ay[arc + 2];
+        for (;;) {
+            joined = false;
+            if (w0 > e) {
+                if (w0 - w2 >= splitHeight) {
                     if (arc >= roof) {
                         top = int(out - crossing);
                         return false;
                     }
-                    Split<degree>(ax + arc, ay + arc);
-                    arc += degree;
-                    y2 = ay[arc];
-                } while (y2 > e && y2 - y1 >= splitHeight);
-                continue;
-            } else {
-                *out++ = ax[arc + degree] + (ax[arc] - ax[arc + degree]) * (e - y1) / (y2 - y1);
-                arc -= degree;
+                    const Long a = x0 + x1, b = x1 + x2, c = w0 + w1, d = w1 + w2;
+                    ax[arc + 1] = a >> 1;
+                    ay[arc + 1] = c >> 1;
+                    x0 = (a + b) >> 2;
+                    w0 = (c + d) >> 2;
+                    ax[arc + 2] = x0;
+                    ay[arc + 2] = w0;
+                    x1 = b >> 1;
+                    w1 = d >> 1;
+                    arc += 2;
+                    continue;
+                }
+                *out++ = x2 + (x0 - x2) * (e - w2) / (w0 - w2);
                 e += lineStep;
-            }
-        } else {
-            if (y2 == e) {
+            } else if (w0 == e) {
                 joined = true;
-                *out++ = ax[arc];
+                *out++ = x0;
                 e += lineStep;
             }
-            arc -= degree;
+            arc -= 2;
+            if (arc < base || e > e2)
+                break;
+            x0 = ax[arc];
+            x1 = ax[arc + 1];
+            x2 = ax[arc + 2];
+            w0 = ay[arc];
+            w1 = ay[arc + 1];
+            w2 = ay[arc + 2];
         }
-    } while (arc >= base && e <= e2);
+    } else {
+        do {
+            joined = false;
+            y2 = ay[arc];
+            if (y2 > e) {
+                y1 = ay[arc + degree];
+                if (y2 - y1 >= splitHeight) {
+                    // Halved down to the piece that holds line e (a halving
+                    // keeps the start, so y1 stays).
+                    do {
+                        if (arc >= roof) {
+                            top = int(out - crossing);
+                            return false;
+                        }
+                        Split<degree>(ax + arc, ay + arc);
+                        arc += degree;
+                        y2 = ay[arc];
+                    } while (y2 > e && y2 - y1 >= splitHeight);
+                    continue;
+                } else {
+                    *out++ = ax[arc + degree] + (ax[arc] - ax[arc + degree]) * (e - y1) / (y2 - y1);
+                    arc -= degree;
+                    e += lineStep;
+                }
+            } else {
+                if (y2 == e) {
+                    joined = true;
+                    *out++ = ax[arc];
+                    e += lineStep;
+                }
+                arc -= degree;
+            }
+        } while (arc >= base && e <= e2);
+    }
     const int stored = int(out - crossing) - top;
     top += stored;
     pushed += stored;
@@ -620,7 +655,8 @@ bool Scan::Convert()
     started = false;
     joint = false;
     fresh = false;
-    turnCount = 0;
+    for (uint64_t &w : turns)
+        w = 0;
     current = 0;
     profile[0].offset = 0;
     profile[0].flags = 0;
@@ -814,10 +850,14 @@ void Scan::Sweep()
     for (int i = waiting; i >= 0; i = profile[i].link)
         profile[i].countL = profile[i].start - minLine;
     int y = minLine, stepped = 0;
-    int turn = 0;
-    if (turnCount > 0 && turns[0] == minLine)
-        ++turn;
-    while (turn < turnCount) {
+    // The lowest turn is minLine: the sweep starts there.
+    turns[minLine >> 6] &= ~(uint64_t(1) << (minLine & 63));
+    int word = 0;
+    for (;;) {
+        while (word < kTurnWords && !turns[word])
+            ++word;
+        if (word == kTurnWords)
+            break;
         // Profiles that start here leave the waiting list (unlinked where
         // the walk stands) for the drawing lists, sorted in by crossing.
         int *before = &waiting;
@@ -834,7 +874,8 @@ void Scan::Sweep()
         }
         lists.Advance(left, crossing);
         lists.Advance(right, crossing);
-        const int change = turns[turn++];
+        const int change = word * 64 + __builtin_ctzll(turns[word]);
+        turns[word] &= turns[word] - 1;
         stepped = change - y;
         while (y < change) {
             int dropouts = 0;
