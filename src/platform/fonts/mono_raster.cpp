@@ -383,15 +383,35 @@ bool Scan::BezierUp(int arc, Long miny, Long maxy)
                         return false;
                     }
                     const Long a = x0 + x1, b = x1 + x2, c = w0 + w1, d = w1 + w2;
-                    ax[arc + 1] = a >> 1;
-                    ay[arc + 1] = c >> 1;
-                    x0 = (a + b) >> 2;
-                    w0 = (c + d) >> 2;
-                    ax[arc + 2] = x0;
-                    ay[arc + 2] = w0;
-                    x1 = b >> 1;
-                    w1 = d >> 1;
-                    arc += 2;
+                    const Long mx = (a + b) >> 2, mw = (c + d) >> 2;
+                    if (mw > e) {
+                        // The start half holds line e: it goes on top.
+                        ax[arc + 1] = a >> 1;
+                        ay[arc + 1] = c >> 1;
+                        ax[arc + 2] = mx;
+                        ay[arc + 2] = mw;
+                        x0 = mx;
+                        w0 = mw;
+                        x1 = b >> 1;
+                        w1 = d >> 1;
+                        arc += 2;
+                        continue;
+                    }
+                    // The start half ends at or below line e: it would be
+                    // taken off again at once (storing its end if on the
+                    // line), leaving the end half on top, which needs no
+                    // store.
+                    if (mw == e) {
+                        joined = true;
+                        *out++ = mx;
+                        e += lineStep;
+                        if (e > e2)
+                            break;
+                    }
+                    x2 = mx;
+                    w2 = mw;
+                    x1 = a >> 1;
+                    w1 = c >> 1;
                     continue;
                 }
                 *out++ = x2 + (x0 - x2) * (e - w2) / (w0 - w2);
