@@ -567,8 +567,17 @@ bool Scan::ArcTo(const Long (&px)[4], const Long (&py)[4])
                 if (!NewProfile(to, o))
                     return false;
             }
-            if (to == Flow::Up ? !BezierUp<degree>(arc, minY, maxY) : !BezierDown<degree>(arc, minY, maxY))
+            if (to == Flow::Up ? Ceiling(y1) > y4 : Ceiling(y4) > y1) {
+                // No line between its ends (most pieces cut where an arc
+                // turns): all the halving would do is give a fresh profile
+                // the first line past its start, unless it lies outside.
+                if (fresh && (to == Flow::Up ? y4 >= minY && y1 <= maxY : y4 <= maxY && y1 >= minY)) {
+                    profile[current].start = to == Flow::Up ? int(Trunc(Ceiling(y1))) : -int(Trunc(Ceiling(-y1)));
+                    fresh = false;
+                }
+            } else if (to == Flow::Up ? !BezierUp<degree>(arc, minY, maxY) : !BezierDown<degree>(arc, minY, maxY)) {
                 return false;
+            }
             arc -= degree;
         }
     } while (arc >= 0);
