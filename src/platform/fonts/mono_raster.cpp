@@ -531,6 +531,73 @@ bool Scan::CubicTo(Long cx1, Long cy1, Long cx2, Long cy2, Long x, Long y)
 template <int degree>
 bool Scan::ArcTo(const Long (&px)[4], const Long (&py)[4])
 {
+    if constexpr (degree == 2) {
+        // As below, the top piece in registers (x0/w0 its end, x2/w2 its
+        // start); it is stored only for the line walk. The last piece
+        // taken off is the one at the bottom, whose end is the arc's.
+        Long x0 = px[0], x1 = px[1], x2 = px[2], w0 = py[0], w1 = py[1], w2 = py[2];
+        arcX[0] = x0;
+        arcY[0] = w0;
+        int arc = 0;
+        for (;;) {
+            const Long low = w2 <= w0 ? w2 : w0, high = w2 <= w0 ? w0 : w2;
+            if (w1 < low || w1 > high) {
+                // Not monotonic: halved until it is.
+                if (arc + 5 >= kArcRoom)
+                    return false;
+                const Long a = x0 + x1, b = x1 + x2, c = w0 + w1, d = w1 + w2;
+                x0 = (a + b) >> 2;
+                w0 = (c + d) >> 2;
+                arcX[arc + 1] = a >> 1;
+                arcY[arc + 1] = c >> 1;
+                arcX[arc + 2] = x0;
+                arcY[arc + 2] = w0;
+                x1 = b >> 1;
+                w1 = d >> 1;
+                arc += 2;
+                continue;
+            }
+            if (w2 != w0) {  // else flat
+                const Flow to = w2 < w0 ? Flow::Up : Flow::Down;
+                if (flow != to) {
+                    const bool o = to == Flow::Up ? BottomOvershoot(w2) : TopOvershoot(w2);
+                    if (flow != Flow::Unknown && !EndProfile(o))
+                        return false;
+                    if (!NewProfile(to, o))
+                        return false;
+                }
+                if (Ceiling(low) > high) {
+                    // No line between its ends (most pieces cut where an
+                    // arc turns): all the line walk would do is give a
+                    // fresh profile the first line past its start, unless
+                    // it lies outside.
+                    if (fresh && (to == Flow::Up ? w0 >= minY && w2 <= maxY : w0 <= maxY && w2 >= minY)) {
+                        profile[current].start = to == Flow::Up ? int(Trunc(Ceiling(w2))) : -int(Trunc(Ceiling(-w2)));
+                        fresh = false;
+                    }
+                } else {
+                    arcX[arc + 1] = x1;
+                    arcY[arc + 1] = w1;
+                    arcX[arc + 2] = x2;
+                    arcY[arc + 2] = w2;
+                    if (to == Flow::Up ? !BezierUp<2>(arc, minY, maxY) : !BezierDown<2>(arc, minY, maxY))
+                        return false;
+                }
+            }
+            arc -= 2;
+            if (arc < 0)
+                break;
+            x0 = arcX[arc];
+            x1 = arcX[arc + 1];
+            x2 = arcX[arc + 2];
+            w0 = arcY[arc];
+            w1 = arcY[arc + 1];
+            w2 = arcY[arc + 2];
+        }
+        lastX = px[0];
+        lastY = py[0];
+        return true;
+    }
     int arc = 0;
     for (int i = 0; i <= degree; ++i) {
         arcX[i] = px[i];
