@@ -72,6 +72,8 @@ constexpr uint64_t kMaxBitmapSide = 32767;
 // larger ones are rasterised straight into the caller's buffer each time
 // they are fetched, so that no thread holds on to them.
 constexpr DWORD kKeptBitmap = 256u << 10;
+// Bitmaps up to this size are rasterised on the stack.
+constexpr DWORD kLocalBitmap = 4096;
 
 bool Oversized(const GlyphPlacement &place)
 {
@@ -93,7 +95,7 @@ GlyphChoice GlyphOf(FontInstance &font, UINT code, UINT format)
 GlyphPlacement PlaceUnder(const FontInstance &font, const GlyphOutline &outline, const MAT2 &mat)
 {
     FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
-    return PlaceGlyph(font, outline, IsIdentity(mat) ? nullptr : &user);
+    return PlaceGlyph(font, outline, IsIdentity(mat) ? nullptr : &user, false);
 }
 
 // A glyph loaded and placed under the caller's matrix, with the size of
@@ -125,11 +127,11 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 }
 
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
-// rasterises it, its ink list after the bitmap (with its stores where
-// `stores`: a glyph drawn once would not pay for them). A larger bitmap
+// rasterises it, with its ink list after the bitmap where it is `shared`
+// (a glyph that a draw alone uses would not pay for one). A larger bitmap
 // keeps only its size and metrics (bits.size() < result marks it).
 std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
-                                       bool render, bool stores = true)
+                                       bool render, bool shared = true)
 {
     auto glyph = std::make_shared<CachedGlyph>();
     glyph->result = GDI_ERROR;
@@ -140,7 +142,7 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
         glyph->result = DWORD(strike.bits.size());
         glyph->bits = std::move(strike.bits);
         if (glyph->result)
-            AppendInkList(glyph->bits, glyph->result, glyph->metrics, stores);
+            AppendInkList(glyph->bits, glyph->result, glyph->metrics, shared);
         return glyph;
     }
     const PlacedBitmap p = PlaceBitmap(font, choice, mat, mode, true);
@@ -151,13 +153,20 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
         return glyph;
     glyph->result = render ? DWORD(p.bytes) : 1;
     if (render && glyph->result && glyph->result <= kKeptBitmap) {
-        glyph->bits.resize(glyph->result);
-        if (!RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, glyph->bits.data())) {
+        // A small bitmap is made on the stack and copied once, with its ink
+        // list, into a vector of its final size.
+        uint8_t local[kLocalBitmap];
+        std::vector<uint8_t> large;
+        uint8_t *bits = local;
+        if (glyph->result > kLocalBitmap) {
+            large.resize(glyph->result);
+            bits = large.data();
+        }
+        if (!RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, bits)) {
             glyph->result = GDI_ERROR;
-            glyph->bits.clear();
             return glyph;
         }
-        AppendInkList(glyph->bits, glyph->result, glyph->metrics, stores);
+        MakeInkedBits(bits, glyph->result, glyph->metrics, shared, glyph->bits);
         CountRasterised();
     }
     return glyph;
