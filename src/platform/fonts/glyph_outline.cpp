@@ -130,10 +130,13 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 // rasterises it, with its ink list after the bitmap where it is `shared`
 // (a glyph that a draw alone uses would not pay for one). A larger bitmap
 // keeps only its size and metrics (bits.size() < result marks it).
+// `spare`, where given, is a record nothing else holds, made again for it.
 std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
-                                       bool render, bool shared = true)
+                                       bool render, bool shared = true, std::shared_ptr<CachedGlyph> spare = nullptr)
 {
-    auto glyph = std::make_shared<CachedGlyph>();
+    std::shared_ptr<CachedGlyph> glyph = spare ? std::move(spare) : std::make_shared<CachedGlyph>();
+    glyph->metrics = GLYPHMETRICS{};
+    glyph->bits.clear();
     glyph->result = GDI_ERROR;
     const GlyphChoice choice = GlyphOf(font, code, format);
     StrikeBitmap strike;
@@ -525,6 +528,22 @@ RecentGlyph *RecentSlotFor(ThreadGlyphs &t, const GlyphKey &key)
     return &pair[t.older[first / 2]];
 }
 
+// The record in the thread's slot, taken out of it (the slot left empty)
+// to be made again for a draw's own glyph, where nothing else holds it and
+// its bytes are few: turning text then allocates and frees nothing a
+// glyph. Null where it cannot be taken.
+std::shared_ptr<CachedGlyph> TakeSpare(ThreadGlyphs &t, RecentGlyph &slot)
+{
+    std::shared_ptr<const CachedGlyph> &owner = t.owner[&slot - t.recent];
+    // (The one larger bitmap has more bytes than kRecentSmall: never taken.)
+    if (!owner || owner.use_count() != 1 || owner->bits.capacity() > kRecentSmall)
+        return nullptr;
+    slot.font = 0;
+    slot.bits = nullptr;
+    // Every record is made as a CachedGlyph that may change (MakeGlyph).
+    return std::const_pointer_cast<CachedGlyph>(std::move(owner));
+}
+
 // The record of a GGO_BITMAP glyph: from this thread's recent table, the
 // shared cache, or made now. *slot: the thread's record of it (null when the
 // thread has no table).
@@ -548,7 +567,8 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
         // A glyph made while memory ran short may be wrong (the face's
         // glyph 0 for a character, say): it fails, and nothing keeps it.
         const MemoryWatch watch;
-        std::shared_ptr<CachedGlyph> made = MakeGlyph(font, code, format, matrix, HintMode::Mono, true, !alone);
+        std::shared_ptr<CachedGlyph> made = MakeGlyph(font, code, format, matrix, HintMode::Mono, true, !alone,
+                                                      alone ? TakeSpare(*t, *recent) : nullptr);
         if (watch.Short()) {
             made->result = GDI_ERROR;
             made->bits.clear();
