@@ -222,11 +222,15 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 // may sit in either slot of its pair, the older of the two replaced first)
 // in front of the shared cache, with the DC and realised font it last drew
 // with: a glyph drawn again is served with no lock, no reference count and
-// no key built twice. Bitmaps up to kRecentSmall bytes take any slot; of
-// larger ones the table keeps the last one only, so a thread holds at most
-// kRecent * kRecentSmall + kKeptBitmap bytes of bitmaps beyond the shared
-// cache's bound.
+// no key built twice. The glyphs of a draw that alone uses its matrix take
+// the kOwn slots past them, by font and code alone: the same character of
+// the next such draw (turning text) takes the same slot, still in the
+// cache, and the record it leaves. Bitmaps up to kRecentSmall bytes take
+// any slot; of larger ones the table keeps the last one only, so a thread
+// holds at most (kRecent + kOwn) * kRecentSmall + kKeptBitmap bytes of
+// bitmaps beyond the shared cache's bound.
 constexpr size_t kRecent = 512;
+constexpr size_t kOwn = 256;
 constexpr size_t kRecentSmall = 16u << 10;
 // One cache line an entry: the key field by field with the generation in
 // what would be its padding, the size query's answer and the bitmap. The
@@ -261,9 +265,9 @@ struct ThreadGlyphs {
     uint64_t transientDraw = 0;
     int32_t transientMatrix[4] = {};
     RecentGlyph *large = nullptr;  // the slot of the one larger bitmap
-    RecentGlyph recent[kRecent];
-    std::shared_ptr<const CachedGlyph> owner[kRecent];  // keeps recent[i].bits alive
-    uint8_t older[kRecent / 2] = {};                    // of each pair, the slot filled first
+    RecentGlyph recent[kRecent + kOwn];
+    std::shared_ptr<const CachedGlyph> owner[kRecent + kOwn];  // keeps recent[i].bits alive
+    uint8_t older[(kRecent + kOwn) / 2] = {};                  // of each pair, the slot filled first
 };
 
 // One pointer a thread, in the initial-exec model so that reaching it is a
@@ -299,6 +303,14 @@ size_t RecentSlot(const GlyphKey &k)
     // 90 degrees: the matrices' low bits are all 0) do not share a pair.
     h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
     return size_t((h >> 32) % kRecent) & ~size_t(1);
+}
+
+// The first slot of the pair that a draw's own glyph of the key takes.
+size_t OwnSlot(const GlyphKey &k)
+{
+    const uint64_t h = ((k.font * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.code) * 0xC2B2AE3D27D4EB4Full)) *
+                       0xBF58476D1CE4E5B9ull;
+    return kRecent + (size_t((h >> 32) % kOwn) & ~size_t(1));
 }
 
 // A glyph record whose bitmap was not kept (too large): it is rasterised
@@ -390,8 +402,14 @@ __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs 
         key.code = code;
         std::memcpy(key.m, m, sizeof m);
         r = &t.recent[RecentSlot(key)];
-        if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m))
-            return nullptr;
+        if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m)) {
+            // A draw's own glyph, in its pair past the shared ones.
+            if (!(t.inDraw && t.transientDraw == t.draw && std::memcmp(t.transientMatrix, m, sizeof m) == 0))
+                return nullptr;
+            r = &t.recent[OwnSlot(key)];
+            if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m))
+                return nullptr;
+        }
     }
     if (r->generation != generation && !ServesThisDraw(t, *r, generation))
         return nullptr;
@@ -512,11 +530,10 @@ bool DrawsAlone(ThreadGlyphs &t, const int32_t m[4])
     return true;
 }
 
-// The slot of the key's pair that holds it, else the one to replace: an
-// empty one, else the older.
-RecentGlyph *RecentSlotFor(ThreadGlyphs &t, const GlyphKey &key)
+// The slot of the key's pair (from `first`) that holds it, else the one to
+// replace: an empty one, else the older.
+RecentGlyph *RecentSlotFor(ThreadGlyphs &t, const GlyphKey &key, size_t first)
 {
-    const size_t first = RecentSlot(key);
     RecentGlyph *pair = &t.recent[first];
     for (int i = 0; i < 2; ++i)
         if (SameKey(pair[i], key.font, key.code, key.m))
@@ -553,14 +570,21 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     GlyphKey key = KeyOf(font, code, format, matrix);
     uint32_t generation = GlyphCacheGeneration();
     ThreadGlyphs *t = MakeThreadGlyphs();
-    RecentGlyph *recent = t ? RecentSlotFor(*t, key) : nullptr;
+    RecentGlyph *recent = t ? RecentSlotFor(*t, key, RecentSlot(key)) : nullptr;
     if (slot)
         *slot = recent;
-    if (recent && SameKey(*recent, key.font, key.code, key.m) &&
-        (recent->generation == generation || ServesThisDraw(*t, *recent, generation)))
+    if (recent && SameKey(*recent, key.font, key.code, key.m) && recent->generation == generation)
         return t->owner[recent - t->recent];
-    // A glyph of a draw that alone uses its matrix stays this thread's.
+    // A glyph of a draw that alone uses its matrix stays this thread's, in
+    // the slots of such glyphs.
     const bool alone = recent && DrawsAlone(*t, key.m);
+    if (alone) {
+        recent = RecentSlotFor(*t, key, OwnSlot(key));
+        if (slot)
+            *slot = recent;
+        if (SameKey(*recent, key.font, key.code, key.m) && ServesThisDraw(*t, *recent, generation))
+            return t->owner[recent - t->recent];
+    }
     const size_t hash = alone ? 0 : GlyphKeyHash(key);
     std::shared_ptr<const CachedGlyph> found = alone ? nullptr : FindGlyph(key, hash);
     if (!found) {
