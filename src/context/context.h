@@ -7,6 +7,7 @@
 #include "znv.h"
 #include "platform/platform.h"
 #include "fonts/kept_font.h"
+#include "context/kept_glyphs.h"
 
 struct FontEntry;
 struct SharedCatalog;
@@ -47,6 +48,7 @@ struct ZNV_Context {
     struct KeptFont kept;              /* what made `font`, while it can be kept */
     struct KnownMatches *matches;      /* the last few matches, made on first use; or null */
     struct KnownState known;           /* read once per change, not per call */
+    struct KeptGlyphs keptGlyphs;      /* glyph copies kept from draw to draw */
 };
 
 /* memDC if set, else the device target's hdc, else null; never cached.

@@ -79,6 +79,8 @@ void DestroyContext(ZNV_Context *context)
     if (context->font)
         DeleteObject(context->font);
     DropCatalog(context->fonts, context->sharedFonts);
+    for (int i = 0; i < KEPT_GLYPH_SETS; ++i)
+        free(context->keptGlyphs.sets[i]);
     free(context->matches);
     free(context->logFont);
     free(context->glyphMetrics);

@@ -8,6 +8,7 @@
 #include "context/attributes.h"
 #include "context/context.h"
 #include "layout/glyph_buffer.h"
+#include "layout/glyph_memo.h"
 #include "layout/glyph_walk.h"
 #include "layout/layout_prep.h"
 #include "layout/line_break.h"
@@ -50,41 +51,9 @@ struct Walk {
     struct GlyphMemo *memo;  // null: every character is asked for
 };
 
-// A call's copies of the glyphs it was lent, by character code below 256:
-// a character drawn again in the same call is written from its copy
-// instead of being asked for again (the platform's loan lasts only until
-// the thread's next glyph query). Made for long texts only, where repeats
-// pay for the copies. A glyph with no bitmap (a space) is kept as its
-// metrics and step alone. On a frame buffer that takes offsets, a copy
-// also holds its ink pixels' byte offsets for the call's target.
+// A call makes its own memo (glyph_memo.h) for long texts only, where
+// repeats pay for the copies; a key the context keeps a set for uses that.
 const int32_t MEMO_MIN_LENGTH = 64;
-const size_t MEMO_BYTES = 16384;
-const uint32_t MEMO_OFFSETS = 4096;
-const uint32_t MEMO_NO_INK = 0xFFFFFFFFu;
-
-struct MemoGlyph {
-    GLYPHMETRICS metrics;  // the record the query leaves
-    int32_t size;          // 0: no bitmap
-    uint32_t bits;         // offsets into bytes
-    uint32_t ink;          // MEMO_NO_INK: none
-    int32_t dx, dy;        // the pen's move, signed for the orientation
-    int32_t rowAt;         // the landing row and column less the pen's
-    int32_t columnAt;
-    bool placeTried;  // offsets were made, or cannot be
-    bool placed;      // `pixels` holds the ink's offsets
-    struct PlacedGlyph pixels;
-};
-
-struct GlyphMemo {
-    MemoGlyph *byCode[256];  // null: not yet lent
-    uint32_t count;
-    size_t used;
-    uint32_t offsetsUsed;
-    bool placing;  // the target takes offsets
-    MemoGlyph glyphs[256];
-    uint8_t bytes[MEMO_BYTES];
-    int32_t offsets[MEMO_OFFSETS];
-};
 
 // One character of the walked string, read once for both glyph queries and
 // the step.
@@ -723,6 +692,32 @@ void WalkWithMemo(Walk *walk, const char **cursor)
     *cursor = reinterpret_cast<const char *>(p);
 }
 
+// The set the context keeps for this draw's key, where a kept set can
+// stand for the platform: on the context's own DC over a frame buffer,
+// whose font only the context selects, in one of the four orientations.
+GlyphMemo *KeptSetOfDraw(Walk *walk, const MAT2 *matrix, bool placing)
+{
+    ZNV_Context *context = walk->context;
+    const ZNV_BitmapTarget *target = context->bitmap;
+    if (!kPlatformLendsGlyphs || !target || !walk->dc || walk->dc != context->memDC || walk->orientation < 0 ||
+        walk->orientation > 3)
+        return nullptr;
+    GlyphSetKey key;
+    memset(&key, 0, sizeof key);
+    if (!ReadGlyphSource(walk->dc, &key.font, &key.generation))
+        return nullptr;
+    const FIXED parts[4] = {matrix->eM11, matrix->eM12, matrix->eM21, matrix->eM22};
+    for (int i = 0; i < 4; ++i)
+        key.matrix[i] = (int32_t)((uint32_t)(uint16_t)parts[i].value << 16 | parts[i].fract);
+    key.codePage = walk->codePage;
+    key.orientation = walk->orientation;
+    key.format = target->format;
+    key.stride = target->stride;
+    key.family9x = walk->family9x;
+    key.placing = placing;
+    return KeptGlyphSet(&context->keptGlyphs, &key);
+}
+
 // The request's text as at most `length` bytes, fewer where a NUL comes
 // first, so that the copies made from it always fit.
 int32_t UsableLength(const ZNV_TextRequest *request)
@@ -857,24 +852,21 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     walk.lineBase = walk.pen;
 
     InitGlyphBuffer(&walk.glyph);
-    // Without its memo a long text draws the same, so a failed allocation
-    // changes nothing.
-    walk.memo = nullptr;
-    if (kPlatformLendsGlyphs && length >= MEMO_MIN_LENGTH) {
-        walk.memo = static_cast<GlyphMemo *>(malloc(sizeof(GlyphMemo)));
-        if (walk.memo) {
-            memset(walk.memo->byCode, 0, sizeof walk.memo->byCode);
-            walk.memo->count = 0;
-            walk.memo->used = 0;
-            walk.memo->offsetsUsed = 0;
-            walk.memo->placing = walk.orientation >= 0 && walk.orientation <= 3 && context->bitmap &&
-                                 FrameTakesOffsets(&walk.raster);
-        }
-    }
     const char *cursor = layout;
     const bool finite = IsFiniteMatrix(&matrix);
     if (!finite)
         cursor = layout + strlen(layout);  // no glyph under a non-finite matrix
+    // Without a memo a text draws the same, so a failed allocation changes
+    // nothing.
+    const bool placing = walk.orientation >= 0 && walk.orientation <= 3 && context->bitmap &&
+                         FrameTakesOffsets(&walk.raster);
+    walk.memo = *cursor ? KeptSetOfDraw(&walk, &matrix, placing) : nullptr;
+    const bool ownMemo = !walk.memo && kPlatformLendsGlyphs && length >= MEMO_MIN_LENGTH;
+    if (ownMemo) {
+        walk.memo = static_cast<GlyphMemo *>(malloc(sizeof(GlyphMemo)));
+        if (walk.memo)
+            ResetGlyphMemo(walk.memo, placing);
+    }
     // Only glyphs under a turned matrix can be a draw's own, and only a
     // draw with glyphs needs the bracket.
     const bool bracketed = *cursor && !IsUnitMatrix(&matrix);
@@ -891,7 +883,7 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     if (bracketed)
         EndGlyphDraw();
     FreeGlyphBuffer(&walk.glyph);
-    if (walk.memo)
+    if (ownMemo)
         free(walk.memo);
     // The measurement comes before the walk: a glyph call that fails in the
     // walk leaves the last code. (Each result is read as it came: one

@@ -5,12 +5,13 @@
  * Over our own platform library (Linux) a glyph's size query may lend the
  * bitmap, a large glyph may be fetched in parts, a run of SetPixel calls
  * finds its DC once, a draw's glyphs under a matrix it alone uses skip the
- * shared cache, and the font set has a number that lets contexts
- * share one catalog: calls of znvgdi outside the Windows API. Over the
- * system's gdi32 (Windows) each falls back to the plain Windows call or to
- * nothing, and the constants below turn off the walk's paths that the
- * fallbacks cannot serve. Every function is inline, so a draw calls the
- * platform directly either way.
+ * shared cache, the font set has a number that lets contexts share one
+ * catalog, and a DC tells which font its glyphs come from, so that a
+ * context may keep them from draw to draw: calls of znvgdi outside the
+ * Windows API. Over the system's gdi32 (Windows) each falls back to the
+ * plain Windows call or to nothing, and the constants below turn off the
+ * walk's paths that the fallbacks cannot serve. Every function is inline,
+ * so a draw calls the platform directly either way.
  */
 #ifndef ZNV_PLATFORM_FAST_PATHS_H
 #define ZNV_PLATFORM_FAST_PATHS_H
@@ -74,6 +75,13 @@ static inline DWORD GetGlyphBitmapPartW(HDC, UINT, GLYPHMETRICS *, const MAT2 *,
     return GDI_ERROR;
 }
 
+/* The platform tells nothing of what a DC's glyph queries answer with, so
+ * no draw keeps glyphs for the next. */
+static inline bool ReadGlyphSource(HDC, uint64_t *, uint32_t *)
+{
+    return false;
+}
+
 /* The platform tells no font-set number. */
 static inline uint64_t FontSetGeneration(void)
 {
@@ -127,6 +135,18 @@ static inline DWORD GetGlyphBitmapPartW(HDC hdc, UINT code, GLYPHMETRICS *metric
                                         DWORD size, void *buffer)
 {
     return znvgdi_GetGlyphBitmapPartW(hdc, code, metrics, matrix, window, size, buffer);
+}
+
+/* Which realised font and glyph cache generation the DC's glyph queries
+ * answer from; false when they cannot answer (znvgdi_GetGlyphSource). */
+static inline bool ReadGlyphSource(HDC hdc, uint64_t *font, uint32_t *generation)
+{
+    ZNVGDI_GlyphSource source;
+    if (!znvgdi_GetGlyphSource(hdc, &source))
+        return false;
+    *font = source.font;
+    *generation = source.generation;
+    return true;
 }
 
 /* Which font set the enumeration reports, 0 when it cannot be told

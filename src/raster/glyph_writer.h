@@ -42,10 +42,16 @@ struct GlyphImage {
     const uint8_t *ink;
 };
 
+/* Where an ink list's three store counts begin. */
+static inline const uint8_t *InkListStores(const uint8_t *ink)
+{
+    return ink + 3 + ink[0] + ((size_t)ink[1] | (size_t)ink[2] << 8);
+}
+
 /* The bytes of an ink list, its stores included. */
 static inline size_t InkListBytes(const uint8_t *ink)
 {
-    const uint8_t *stores = ink + 3 + ink[0] + ((size_t)ink[1] | (size_t)ink[2] << 8);
+    const uint8_t *stores = InkListStores(ink);
     const size_t n = ((size_t)stores[0] | (size_t)stores[1] << 8) + ((size_t)stores[2] | (size_t)stores[3] << 8) +
                      ((size_t)stores[4] | (size_t)stores[5] << 8);
     return (size_t)(stores - ink) + 6 + 2 * n;

@@ -14,12 +14,15 @@
 #include "raster/raster_state.h"
 
 /* The ink of a glyph landing at (row, column) covers rows row + rowLo ..
- * row + rowHi and columns column + columnLo .. column + columnHi; pixel i
+ * row + rowHi and columns column + columnLo .. column + columnHi; store i
  * is at byte offset offsets[i] from where (row, column) would be, top row
- * of the bitmap first. */
+ * of the bitmap first: the first `ones` of one pixel, then `twos` of two
+ * and `fours` of four (32-bit pixels only, from the ink list's stores;
+ * else every store is one pixel). */
 struct PlacedGlyph {
     int32_t rowLo, rowHi, columnLo, columnHi;
-    uint32_t count;
+    uint32_t count;  // ones + twos + fours
+    uint32_t ones, twos, fours;
     const int32_t *offsets;
 };
 
@@ -30,7 +33,9 @@ bool FrameTakesOffsets(const struct RasterState *state);
 
 /* Offsets into `room` (of `capacity` entries) for the glyph whose ink list
  * is `ink` (as glyph_writer.h describes it), rows stepping `rowStep` from
- * the bottom row up; false when they do not fit or the list is empty. */
+ * the bottom row up: of its stores where the pixels are 32-bit words and
+ * the list has them, else of each pixel; false when they do not fit or
+ * the list is empty. */
 bool PlaceInk(const struct RasterState *state, int32_t rowStep, const uint8_t *ink, int32_t *room, uint32_t capacity,
               struct PlacedGlyph *placed);
 
@@ -81,14 +86,25 @@ static inline bool WritePlaced(const struct RasterState *state, const struct Pla
         break;
     }
     default: {  // 16 and 32
-        const int64_t at = 4 * (r * state->stride + c);
-        // memcpy: the host's memory need not be word aligned.
+        uint8_t *at = pixels + 4 * (r * state->stride + c);
+        const uint32_t ones = g->ones;
+        // memcpy: the host's memory need not be word aligned. Every store
+        // writes the same value, so any order gives the same bytes.
         if (topFirst)
-            for (uint32_t i = 0; i < n; ++i)
-                memcpy(pixels + (at + offsets[i]), &ink, 4);
+            for (uint32_t i = 0; i < ones; ++i)
+                memcpy(at + offsets[i], &ink, 4);
         else
-            for (uint32_t i = n; i-- > 0;)
-                memcpy(pixels + (at + offsets[i]), &ink, 4);
+            for (uint32_t i = ones; i-- > 0;)
+                memcpy(at + offsets[i], &ink, 4);
+        if (ones == n)
+            break;
+        const uint64_t two = (uint64_t)ink << 32 | ink;
+        const uint32_t fours = ones + g->twos;
+        for (uint32_t i = ones; i < fours; ++i)
+            memcpy(at + offsets[i], &two, 8);
+        const uint64_t four[2] = {two, two};
+        for (uint32_t i = fours; i < n; ++i)
+            memcpy(at + offsets[i], four, 16);
         break;
     }
     }

@@ -1,8 +1,11 @@
 // A call of 64 bytes or more keeps the glyphs it drew and writes their
 // repeats from its copies, on a frame buffer through byte offsets worked
-// out for that call's target. Drawn line by line instead, each line a call
-// too short to keep copies, the same text must leave the same memory, byte
-// for byte (guard rows and row slack included), and the same glyph record.
+// out for that call's target; a context that draws a key again keeps them
+// from draw to draw. Drawn line by line instead, each line a call too
+// short to keep copies on a fresh context (which keeps nothing yet), the
+// same text must leave the same memory, byte for byte (guard rows and row
+// slack included), and the same glyph record, whether drawn whole by a
+// fresh context (its own copies) or by one that drew it before.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -12,42 +15,11 @@
 
 #include "context/context.h"
 #include "support/font_desc.h"
+#include "support/guarded_frame.h"
 
 namespace {
 
-const int GUARD_ROWS = 6;
-const uint8_t BACKGROUND = 0xA5;
-
-// Pixel memory with guard rows on both sides; `stride` may be negative
-// (rows run backwards) or smaller than a row (rows overlap in memory).
-struct Frame {
-    std::vector<uint8_t> bytes;
-    ZNV_BitmapTarget target;
-
-    Frame(int32_t format, int32_t width, int32_t height, int32_t stride, int32_t orientation)
-    {
-        const int64_t unit = format == 16 || format == 32 ? 4 : 1;
-        const int64_t rowBytes = unit * (stride < 0 ? -stride : stride);
-        const int64_t rows = height + 2 * GUARD_ROWS;
-        bytes.assign((size_t)(rowBytes * rows + 4 * (width + 8)), BACKGROUND);
-        memset(&target, 0, sizeof target);
-        target.format = format;
-        target.width = width;
-        target.height = height;
-        target.stride = stride;
-        target.orientation = orientation;
-        const int64_t row0 = stride < 0 ? rows - 1 - GUARD_ROWS : GUARD_ROWS;
-        target.pixels = bytes.data() + row0 * rowBytes;
-    }
-    void Clear() { std::fill(bytes.begin(), bytes.end(), BACKGROUND); }
-    size_t Ink() const
-    {
-        size_t n = 0;
-        for (uint8_t b : bytes)
-            n += b != BACKGROUND;
-        return n;
-    }
-};
+using Frame = GuardedFrame;
 
 struct Drawn {
     std::vector<uint8_t> bytes;
@@ -62,6 +34,11 @@ protected:
 
     int32_t Draw(const std::string &text, int32_t height, int32_t x, int32_t y)
     {
+        return DrawOn(context, text, height, x, y);
+    }
+
+    static int32_t DrawOn(ZNV_Context *on, const std::string &text, int32_t height, int32_t x, int32_t y)
+    {
         ZNV_FontDesc font = Describe("dejavu sans", height, FW_NORMAL);
         ZNV_TextRequest request;
         memset(&request, 0, sizeof request);
@@ -69,13 +46,28 @@ protected:
         request.length = (int32_t)text.size();
         request.textColor = 0x00C08040;  // three different bytes: part-pixels show
         request.bkMode = 1;
-        return ZNV_DrwText(&request, x, y, context, &font);
+        return ZNV_DrwText(&request, x, y, on, &font);
     }
 
-    // The lines as one call, and each as a call of its own at the pen its
-    // line break gives (unrotated: the font's height a line, up or down).
+    // One draw by a context of its own, bound to the frame: nothing kept
+    // from an earlier draw.
+    static int32_t DrawFresh(Frame &frame, const std::string &text, int32_t height, int32_t x, int32_t y,
+                             GLYPHMETRICS *record)
+    {
+        ZNV_Context *fresh = ZNV_Initialize();
+        if (!fresh || ZNV_SetDevice(fresh, nullptr, 0, &frame.target, 0) != 0)
+            return -1;
+        const int32_t drawn = DrawOn(fresh, text, height, x, y);
+        *record = *fresh->glyphMetrics;
+        ZNV_Release(fresh);
+        return drawn;
+    }
+
+    // The lines as one call, by the fixture's context and by a fresh one,
+    // and each line as a fresh context's call at the pen its line break
+    // gives (unrotated: the font's height a line, up or down).
     void DrawBothWays(Frame &frame, const std::vector<std::string> &lines, int32_t height, int32_t x, int32_t y,
-                      Drawn *whole, Drawn *byLine)
+                      Drawn *whole, Drawn *wholeFresh, Drawn *byLine)
     {
         ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &frame.target, 0), 0);
         std::string text;
@@ -87,13 +79,15 @@ protected:
         whole->bytes = frame.bytes;
         whole->record = *context->glyphMetrics;
         frame.Clear();
+        ASSERT_EQ(DrawFresh(frame, text, height, x, y, &wholeFresh->record), 0);
+        wholeFresh->bytes = frame.bytes;
+        frame.Clear();
         const int32_t sign = frame.target.orientation >= 2 ? -1 : 1;
         for (size_t i = 0; i < lines.size(); ++i) {
             ASSERT_LT(lines[i].size(), 64u);
-            ASSERT_EQ(Draw(lines[i], height, x, y + sign * (int32_t)i * height), 0);
+            ASSERT_EQ(DrawFresh(frame, lines[i], height, x, y + sign * (int32_t)i * height, &byLine->record), 0);
         }
         byLine->bytes = frame.bytes;
-        byLine->record = *context->glyphMetrics;
     }
 };
 
@@ -128,10 +122,12 @@ TEST_F(GlyphMemo, RepeatsDrawAsShortCallsInEveryFormatOrientationAndClip)
                                      " orientation " + std::to_string(orientation) + " px " + std::to_string(px) +
                                      " at " + std::to_string(start.x) + "," + std::to_string(start.y) + " text " +
                                      lines[0]);
-                        Drawn whole, byLine;
-                        DrawBothWays(frame, lines, px, start.x, start.y, &whole, &byLine);
+                        Drawn whole, wholeFresh, byLine;
+                        DrawBothWays(frame, lines, px, start.x, start.y, &whole, &wholeFresh, &byLine);
                         if (HasFatalFailure())
                             return;
+                        ASSERT_TRUE(wholeFresh.bytes == byLine.bytes);
+                        EXPECT_EQ(memcmp(&wholeFresh.record, &byLine.record, sizeof whole.record), 0);
                         ASSERT_TRUE(whole.bytes == byLine.bytes);
                         EXPECT_EQ(memcmp(&whole.record, &byLine.record, sizeof whole.record), 0);
                         frame.bytes = whole.bytes;
@@ -193,8 +189,8 @@ TEST_F(GlyphMemo, ADrawsOwnGlyphsDrawAsSharedOnes)
     EXPECT_GT(inked, sizeof targets / sizeof targets[0] * 4 * 3 * 3);
 }
 
-// A target rebound between calls: each call's copies are its own, so a
-// glyph kept for one stride and format is never written into another.
+// A target rebound between calls: copies are kept for one stride, format
+// and orientation, so a glyph kept for one is never written into another.
 TEST_F(GlyphMemo, ARetargetedContextDrawsAsAFreshOne)
 {
     const std::string text = "abab WWmm gjgj abab WWmm gjgj\nabab WWmm gjgj abab WWmm gjgj\n0101";

@@ -784,6 +784,51 @@ extern "C" ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LP
     return LentGlyphQuery(hdc, WideCode(code, GGO_BITMAP), metrics, matrix, bits);
 }
 
+extern "C" ZNVGDI_API BOOL WINAPI znvgdi_GetGlyphSource(HDC hdc, ZNVGDI_GlyphSource *source)
+try {
+    if (!hdc || !source)
+        return FALSE;
+    ThreadGlyphs *t = tGlyphs;
+    // The thread's record of the DC, as a query's hit reads it.
+    if (t && hdc == t->hdc && t->handleWord->load(std::memory_order_acquire) == reinterpret_cast<uintptr_t>(hdc) &&
+        t->fontWord->load(std::memory_order_acquire) == t->fontHandle) {
+        source->font = t->fontId;
+        source->generation = GlyphCacheGeneration();
+        return TRUE;
+    }
+    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
+    if (!dc)
+        return FALSE;
+    std::shared_ptr<FontObject> font;
+    HGDIOBJ fontHandle = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(dc->mutex);
+        GdiObject *selected = dc->font.get();
+        if (selected && selected->kind == ObjectKind::Font) {
+            font = std::static_pointer_cast<FontObject>(dc->font);
+            fontHandle = dc->fontHandle.load(std::memory_order_relaxed);
+        }
+    }
+    if (!font || !font->instance)
+        return FALSE;
+    if (t) {
+        // The next query on this DC in this font finds its record as well.
+        if (t->hdc != hdc || t->dc != dc) {
+            t->dc = dc;
+            t->hdc = hdc;
+            t->handleWord = HandleWord(hdc);
+            t->fontWord = &dc->fontHandle;
+        }
+        t->fontHandle = fontHandle;
+        t->fontId = font->instance->id;
+    }
+    source->font = font->instance->id;
+    source->generation = GlyphCacheGeneration();
+    return TRUE;
+} catch (...) {
+    return FALSE;
+}
+
 extern "C" ZNVGDI_API void znvgdi_BeginGlyphDraw(void)
 {
     if (ThreadGlyphs *t = tGlyphs) {

@@ -66,6 +66,20 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPartW(HDC hdc, UINT code, LPGLYPHME
 ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapW(HDC hdc, UINT code, LPGLYPHMETRICS metrics,
                                               const MAT2 *matrix, const BYTE **bits);
 
+/* Which glyphs the bitmap queries on a DC answer with: the number of the
+ * realised font of the DC's current font (never given to another in the
+ * process) and the glyph cache's generation (it changes whenever the cache
+ * is emptied). While both read the same, a GGO_BITMAP query on the DC for
+ * the same code and matrix answers as it answered before (result, metrics,
+ * bitmap, ink list), unless memory runs short. FALSE, and *source
+ * untouched, when the DC or its font cannot answer queries. Leaves the
+ * last error as it was. */
+typedef struct {
+    uint64_t font;
+    uint32_t generation;
+} ZNVGDI_GlyphSource;
+ZNVGDI_API BOOL WINAPI znvgdi_GetGlyphSource(HDC hdc, ZNVGDI_GlyphSource *source);
+
 /* Which font set the enumeration calls report: the number changes whenever
  * the platform's list of fonts is made again (a font file added or removed,
  * fontconfig read afresh), and is the same while the list stays. 0 when it
