@@ -378,6 +378,13 @@ bool SameKey(const RecentGlyph &r, uint64_t font, uint32_t code, const int32_t m
 // its glyphs, makes the glyph again for the shared cache (with its stores).
 constexpr uint32_t kAloneMark = 0x80000000u;
 
+// Whether the thread's draw is known to use `m` alone: its glyphs under
+// `m` are in the slots of such glyphs, and in no other.
+inline bool OwnDrawOf(const ThreadGlyphs &t, const int32_t m[4])
+{
+    return t.inDraw && t.transientDraw == t.draw && std::memcmp(t.transientMatrix, m, sizeof t.transientMatrix) == 0;
+}
+
 bool ServesThisDraw(const ThreadGlyphs &t, const RecentGlyph &r, uint32_t generation)
 {
     return r.generation == (generation ^ kAloneMark) && t.inDraw && t.transientDraw == t.draw &&
@@ -401,15 +408,10 @@ __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs 
         key.font = t.fontId;
         key.code = code;
         std::memcpy(key.m, m, sizeof m);
-        r = &t.recent[RecentSlot(key)];
-        if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m)) {
-            // A draw's own glyph, in its pair past the shared ones.
-            if (!(t.inDraw && t.transientDraw == t.draw && std::memcmp(t.transientMatrix, m, sizeof m) == 0))
-                return nullptr;
-            r = &t.recent[OwnSlot(key)];
-            if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m))
-                return nullptr;
-        }
+        // A draw's own glyph is in its pair past the shared ones.
+        r = &t.recent[OwnDrawOf(t, m) ? OwnSlot(key) : RecentSlot(key)];
+        if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m))
+            return nullptr;
     }
     if (r->generation != generation && !ServesThisDraw(t, *r, generation))
         return nullptr;
@@ -570,15 +572,18 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     GlyphKey key = KeyOf(font, code, format, matrix);
     uint32_t generation = GlyphCacheGeneration();
     ThreadGlyphs *t = MakeThreadGlyphs();
-    RecentGlyph *recent = t ? RecentSlotFor(*t, key, RecentSlot(key)) : nullptr;
+    // A draw known to use its matrix alone looks among its own glyphs only.
+    const bool ownDraw = t && OwnDrawOf(*t, key.m);
+    RecentGlyph *recent = t ? RecentSlotFor(*t, key, ownDraw ? OwnSlot(key) : RecentSlot(key)) : nullptr;
     if (slot)
         *slot = recent;
-    if (recent && SameKey(*recent, key.font, key.code, key.m) && recent->generation == generation)
+    if (recent && SameKey(*recent, key.font, key.code, key.m) &&
+        (ownDraw ? ServesThisDraw(*t, *recent, generation) : recent->generation == generation))
         return t->owner[recent - t->recent];
     // A glyph of a draw that alone uses its matrix stays this thread's, in
     // the slots of such glyphs.
-    const bool alone = recent && DrawsAlone(*t, key.m);
-    if (alone) {
+    const bool alone = recent && (ownDraw || DrawsAlone(*t, key.m));
+    if (alone && !ownDraw) {
         recent = RecentSlotFor(*t, key, OwnSlot(key));
         if (slot)
             *slot = recent;
