@@ -1,8 +1,8 @@
 /*
  * mono_blit.h - writes a one-bit glyph bitmap (bit 7 of a byte leftmost, set
  * bit is ink) into the frame in one colour. Glyphs wholly inside the frame
- * take a branch-free SSE2 path, eight pixels a byte; the rest are clipped
- * pixel by pixel. Every contender that hands us bitmaps shares this blit, so
+ * take a branch-free SSE2 path, eight pixels a byte; the rest visit only
+ * their rows and columns inside, pixel by pixel. Every contender that hands us bitmaps shares this blit, so
  * their rows differ only in how they get the bitmaps.
  */
 #ifndef ZNV_BENCH_MONO_BLIT_H
@@ -44,17 +44,17 @@ inline void BlitMonoInto(uint32_t *pixels, int side_w, int side_h, int stride, c
         }
         return;
     }
-    for (int r = 0; r < height; ++r) {
-        const int row = y + r;
-        if (row < 0 || row >= side_h)
-            continue;
+    // Clipped: only the rows and columns inside are visited.
+    const int firstRow = y < 0 ? -y : 0;
+    const int endRow = height < side_h - y ? height : side_h - y;
+    const int firstColumn = x < 0 ? -x : 0;
+    const int endColumn = width < side_w - x ? width : side_w - x;
+    for (int r = firstRow; r < endRow; ++r) {
         const uint8_t *src = bits + r * pitch;
-        uint32_t *dst = pixels + size_t(row) * size_t(stride);
-        for (int c = 0; c < width; ++c) {
-            const int col = x + c;
-            if (col >= 0 && col < side_w && (src[c >> 3] & (0x80 >> (c & 7))))
-                dst[col] = colour;
-        }
+        uint32_t *line = pixels + size_t(y + r) * size_t(stride);
+        for (int c = firstColumn; c < endColumn; ++c)
+            if (src[c >> 3] & (0x80 >> (c & 7)))
+                line[x + c] = colour;
     }
 }
 

@@ -14,7 +14,7 @@
 struct GlyphMemo;
 
 /* Everything that decides what a draw's glyph queries answer and where
- * their copies land. Compared as bytes: made cleared, padding included. */
+ * their copies land. */
 struct GlyphSetKey {
     uint64_t font;       /* the realised font the DC's queries answer from */
     uint32_t generation; /* the platform's glyph cache's */

@@ -6,9 +6,15 @@
 
 namespace {
 
+// Field by field: a key just made is read back in the widths it was
+// written in, which the store buffer forwards (a wide load over narrow
+// stores waits for them).
 bool SameKey(const GlyphSetKey &a, const GlyphSetKey &b)
 {
-    return memcmp(&a, &b, sizeof a) == 0;
+    return a.font == b.font && a.generation == b.generation && a.matrix[0] == b.matrix[0] &&
+           a.matrix[1] == b.matrix[1] && a.matrix[2] == b.matrix[2] && a.matrix[3] == b.matrix[3] &&
+           a.codePage == b.codePage && a.orientation == b.orientation && a.format == b.format && a.stride == b.stride &&
+           a.family9x == b.family9x && a.placing == b.placing;
 }
 
 // Whether the key was drawn lately; it is then taken off the list.

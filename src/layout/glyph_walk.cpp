@@ -14,6 +14,7 @@
 #include "layout/line_break.h"
 #include "layout/pen.h"
 #include "layout/rotation.h"
+#include "layout/short_copy.h"
 #include "layout/text_extent.h"
 #include "layout/utf8_text.h"
 #include "platform/fast_paths.h"
@@ -692,6 +693,12 @@ void WalkWithMemo(Walk *walk, const char **cursor)
     *cursor = reinterpret_cast<const char *>(p);
 }
 
+// A 16.16 value as its 32 bits.
+inline int32_t FixedWord(FIXED f)
+{
+    return (int32_t)((uint32_t)(uint16_t)f.value << 16 | f.fract);
+}
+
 // The set the context keeps for this draw's key, where a kept set can
 // stand for the platform: on the context's own DC over a frame buffer,
 // whose font only the context selects, in one of the four orientations.
@@ -703,12 +710,12 @@ GlyphMemo *KeptSetOfDraw(Walk *walk, const MAT2 *matrix, bool placing)
         walk->orientation > 3)
         return nullptr;
     GlyphSetKey key;
-    memset(&key, 0, sizeof key);
     if (!ReadGlyphSource(walk->dc, &key.font, &key.generation))
         return nullptr;
-    const FIXED parts[4] = {matrix->eM11, matrix->eM12, matrix->eM21, matrix->eM22};
-    for (int i = 0; i < 4; ++i)
-        key.matrix[i] = (int32_t)((uint32_t)(uint16_t)parts[i].value << 16 | parts[i].fract);
+    key.matrix[0] = FixedWord(matrix->eM11);
+    key.matrix[1] = FixedWord(matrix->eM12);
+    key.matrix[2] = FixedWord(matrix->eM21);
+    key.matrix[3] = FixedWord(matrix->eM22);
     key.codePage = walk->codePage;
     key.orientation = walk->orientation;
     key.format = target->format;
@@ -834,7 +841,7 @@ Result DrawTextRequest(ZNV_Context *context, int32_t x, int32_t y, const ZNV_Tex
     }
     char *layout = textCopy + length + 1;
     if (length > 0)
-        memcpy(textCopy, request->text, (size_t)length);
+        CopyFewBytes(textCopy, request->text, (size_t)length);
     textCopy[length] = 0;
     layout[0] = 0;  // a direction outside the four codes leaves it empty
 

@@ -5,6 +5,7 @@
 #include "layout/layout_prep.h"
 #include "layout/rotation.h"
 #include "layout/text_extent.h"
+#include "layout/short_copy.h"
 #include "layout/utf8_text.h"
 
 namespace {
@@ -164,7 +165,7 @@ bool PrepareLayout(ZNV_Context *context, SIZE *extent, int32_t length, int32_t d
     }
 
     switch (direction) {
-    case 0: memcpy(layout, textCopy, (size_t)length + 1); break;  // the copy holds no NUL before its end
+    case 0: CopyFewBytes(layout, textCopy, (size_t)length + 1); break;  // the copy holds no NUL before its end
     case 1:
         _strrev(textCopy);
         memcpy(layout, textCopy, strlen(textCopy) + 1);

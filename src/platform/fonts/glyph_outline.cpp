@@ -293,8 +293,9 @@ ThreadGlyphs *MakeThreadGlyphs()
     return made;
 }
 
-// The first slot of the key's pair; the other is the next one.
-size_t RecentSlot(const GlyphKey &k)
+// The first slot of the key's pair; the other is the next one. Inline: out
+// of line, the key went through memory and a hit paid a third more.
+__attribute__((always_inline)) inline size_t RecentSlot(const GlyphKey &k)
 {
     uint64_t h = (k.font * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.code) * 0xC2B2AE3D27D4EB4Full) ^
                  uint64_t(uint32_t(k.m[0]) ^ (uint32_t(k.m[1]) << 7) ^ (uint32_t(k.m[2]) << 13) ^
@@ -715,10 +716,12 @@ __attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format
 
 // GetGlyphOutlineA; with Lend, a GGO_BITMAP size query that also points
 // *lent at the kept bitmap it found, held by the thread's recent table.
-// (A template, so that the plain query carries no test for it.)
+// (A template, so that the plain query carries no test for it.) Inlined
+// into each caller, so that a hit is one call.
 template <bool Lend>
-DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics, DWORD size, LPVOID buffer, const MAT2 *matrix,
-                 const uint8_t **lent)
+__attribute__((always_inline)) inline DWORD GlyphQuery(HDC hdc, UINT code, UINT format, LPGLYPHMETRICS metrics,
+                                                       DWORD size, LPVOID buffer, const MAT2 *matrix,
+                                                       const uint8_t **lent)
 {
     if (!matrix)
         return GDI_ERROR;
