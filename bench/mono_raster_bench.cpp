@@ -107,8 +107,8 @@ void BM_MonoRaster(benchmark::State &state)
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_MonoRaster<false>)->Name("mono_raster/freetype")->Arg(12)->Arg(16)->Arg(24);
-BENCHMARK(BM_MonoRaster<true>)->Name("mono_raster/platform")->Arg(12)->Arg(16)->Arg(24);
+BENCHMARK(BM_MonoRaster<false>)->Name("mono_raster/freetype")->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(48);
+BENCHMARK(BM_MonoRaster<true>)->Name("mono_raster/platform")->Arg(8)->Arg(12)->Arg(16)->Arg(24)->Arg(48);
 
 }  // namespace
 

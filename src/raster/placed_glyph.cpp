@@ -76,10 +76,21 @@ bool PlaceStores(const struct RasterState *state, int32_t rowStep, const uint8_t
 
 }  // namespace
 
+// Stores of several pixels pay for glyphs of up to this many rows, in
+// frames whose rows are not a multiple of 4 KiB apart. Measured: taller
+// glyphs (the 48 px paragraph) and such frames (1024 pixels wide: every
+// row of a glyph in one set of the first-level cache, the stores crossing
+// lines) are faster with one store a pixel; the panel's 24 px bold labels
+// on a 1920 pixel frame take half the time with the stores.
+const uint32_t STORES_MAX_ROWS = 24;
+const int64_t ALIASED_ROW_BYTES = 4096;
+
 bool PlaceInk(const struct RasterState *state, int32_t rowStep, const uint8_t *ink, int32_t *room, uint32_t capacity,
               struct PlacedGlyph *placed)
 {
-    if (state->format == 16 || state->format == 32) {
+    const int64_t strideBytes = 4 * (int64_t)state->stride;
+    if ((state->format == 16 || state->format == 32) && ink[0] <= STORES_MAX_ROWS &&
+        strideBytes % ALIASED_ROW_BYTES != 0) {
         const uint8_t *stores = InkListStores(ink);
         if (Count16(stores) | Count16(stores + 2) | Count16(stores + 4))
             return PlaceStores(state, rowStep, ink, stores, room, capacity, placed);

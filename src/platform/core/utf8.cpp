@@ -59,6 +59,11 @@ bool DecodeUtf8(const unsigned char *s, size_t n, bool strict, Sink<WCHAR> &resu
     Sink<WCHAR> out = result;  // a local copy stays in registers
     bool faultless = true;
     for (size_t i = 0; i < n;) {
+        if (s[i] < 0x80) {  // ASCII is itself: no sequence to decode
+            out.put(WCHAR(s[i]));
+            ++i;
+            continue;
+        }
         uint32_t c;
         size_t length = DecodeUtf8Sequence(s + i, n - i, &c);
         bool valid = c != 0xFFFD || (length == 3 && s[i] == 0xEF);

@@ -90,8 +90,10 @@ struct Scan {
     int current = 0, contourFirst = -1, made = 0;
     int top = 0;     // crossings stored
     int pushed = 0;  // crossings ever stored (the pool's high water)
-    int turns[2 * kMaxProfiles + 2];
-    int turnCount = 0;
+    // The lines where profiles start or end, as bits: every profile lies
+    // within the bitmap's lines (at most kSmallMonoSide + 1 of them).
+    static constexpr int kTurnWords = (kSmallMonoSide + 1 + 63) / 64;
+    uint64_t turns[kTurnWords];
     Long crossing[kMaxCrossings];
     Profile profile[kMaxProfiles + 1];
     Long arcX[kArcRoom], arcY[kArcRoom];  // the Bezier stack, arc[0] its end
@@ -116,7 +118,6 @@ struct Scan {
 
     bool NewProfile(Flow to, bool overshoot);
     bool EndProfile(bool overshoot);
-    void InsertTurn(int y);
     bool Finish();
     bool LineUp(Long x1, Long y1, Long x2, Long y2, Long miny, Long maxy);
     bool LineDown(Long x1, Long y1, Long x2, Long y2, Long miny, Long maxy);
@@ -187,19 +188,6 @@ bool Scan::EndProfile(bool overshoot)
     return true;
 }
 
-// The sorted set of lines where profiles start or end.
-void Scan::InsertTurn(int y)
-{
-    int i = 0;
-    while (i < turnCount && turns[i] < y)
-        ++i;
-    if (i < turnCount && turns[i] == y)
-        return;
-    std::memmove(turns + i + 1, turns + i, sizeof(int) * size_t(turnCount - i));
-    turns[i] = y;
-    ++turnCount;
-}
-
 bool Scan::Finish()
 {
     if (made <= 1) {
@@ -219,8 +207,10 @@ bool Scan::Finish()
             p.start = bottom;
             p.offset += p.height - 1;
         }
-        InsertTurn(bottom);
-        InsertTurn(topLine + 1);
+        if (bottom < 0 || topLine >= int(kSmallMonoSide))
+            return false;  // not within the bitmap's lines: cannot happen
+        turns[bottom >> 6] |= uint64_t(1) << (bottom & 63);
+        turns[(topLine + 1) >> 6] |= uint64_t(1) << ((topLine + 1) & 63);
     }
     return true;
 }
@@ -378,38 +368,103 @@ bool Scan::BezierUp(int arc, Long miny, Long maxy)
     Long *out = crossing + top;
     const Long lineStep = one, splitHeight = step;
     bool joined = false;
-    do {
-        joined = false;
-        y2 = ay[arc];
-        if (y2 > e) {
-            y1 = ay[arc + degree];
-            if (y2 - y1 >= splitHeight) {
-                // Halved down to the piece that holds line e (a halving
-                // keeps the start, so y1 stays).
-                do {
+    if constexpr (degree == 2) {
+        // The top piece stays in registers (x0/w0 its end, x2/w2 its
+        // start); a halving stores only the end half left below it, so no
+        // halving waits for the last one's stores.
+        Long x0 = ax[arc], x1 = ax[arc + 1], x2 = ax[arc + 2];
+        Long w0 = ay[arc], w1 = ay[arc + 1], w2 = ay[arc + 2];
+        for (;;) {
+            joined = false;
+            if (w0 > e) {
+                if (w0 - w2 >= splitHeight) {
                     if (arc >= roof) {
                         top = int(out - crossing);
                         return false;
                     }
-                    Split<degree>(ax + arc, ay + arc);
-                    arc += degree;
-                    y2 = ay[arc];
-                } while (y2 > e && y2 - y1 >= splitHeight);
-                continue;
-            } else {
-                *out++ = ax[arc + degree] + (ax[arc] - ax[arc + degree]) * (e - y1) / (y2 - y1);
-                arc -= degree;
+                    const Long a = x0 + x1, b = x1 + x2, c = w0 + w1, d = w1 + w2;
+                    const Long mx = (a + b) >> 2, mw = (c + d) >> 2;
+                    if (mw > e) {
+                        // The start half holds line e: it goes on top.
+                        ax[arc + 1] = a >> 1;
+                        ay[arc + 1] = c >> 1;
+                        ax[arc + 2] = mx;
+                        ay[arc + 2] = mw;
+                        x0 = mx;
+                        w0 = mw;
+                        x1 = b >> 1;
+                        w1 = d >> 1;
+                        arc += 2;
+                        continue;
+                    }
+                    // The start half ends at or below line e: it would be
+                    // taken off again at once (storing its end if on the
+                    // line), leaving the end half on top, which needs no
+                    // store.
+                    if (mw == e) {
+                        joined = true;
+                        *out++ = mx;
+                        e += lineStep;
+                        if (e > e2)
+                            break;
+                    }
+                    x2 = mx;
+                    w2 = mw;
+                    x1 = a >> 1;
+                    w1 = c >> 1;
+                    continue;
+                }
+                *out++ = x2 + (x0 - x2) * (e - w2) / (w0 - w2);
                 e += lineStep;
-            }
-        } else {
-            if (y2 == e) {
+            } else if (w0 == e) {
                 joined = true;
-                *out++ = ax[arc];
+                *out++ = x0;
                 e += lineStep;
             }
-            arc -= degree;
+            arc -= 2;
+            if (arc < base || e > e2)
+                break;
+            x0 = ax[arc];
+            x1 = ax[arc + 1];
+            x2 = ax[arc + 2];
+            w0 = ay[arc];
+            w1 = ay[arc + 1];
+            w2 = ay[arc + 2];
         }
-    } while (arc >= base && e <= e2);
+    } else {
+        do {
+            joined = false;
+            y2 = ay[arc];
+            if (y2 > e) {
+                y1 = ay[arc + degree];
+                if (y2 - y1 >= splitHeight) {
+                    // Halved down to the piece that holds line e (a halving
+                    // keeps the start, so y1 stays).
+                    do {
+                        if (arc >= roof) {
+                            top = int(out - crossing);
+                            return false;
+                        }
+                        Split<degree>(ax + arc, ay + arc);
+                        arc += degree;
+                        y2 = ay[arc];
+                    } while (y2 > e && y2 - y1 >= splitHeight);
+                    continue;
+                } else {
+                    *out++ = ax[arc + degree] + (ax[arc] - ax[arc + degree]) * (e - y1) / (y2 - y1);
+                    arc -= degree;
+                    e += lineStep;
+                }
+            } else {
+                if (y2 == e) {
+                    joined = true;
+                    *out++ = ax[arc];
+                    e += lineStep;
+                }
+                arc -= degree;
+            }
+        } while (arc >= base && e <= e2);
+    }
     const int stored = int(out - crossing) - top;
     top += stored;
     pushed += stored;
@@ -476,6 +531,73 @@ bool Scan::CubicTo(Long cx1, Long cy1, Long cx2, Long cy2, Long x, Long y)
 template <int degree>
 bool Scan::ArcTo(const Long (&px)[4], const Long (&py)[4])
 {
+    if constexpr (degree == 2) {
+        // As below, the top piece in registers (x0/w0 its end, x2/w2 its
+        // start); it is stored only for the line walk. The last piece
+        // taken off is the one at the bottom, whose end is the arc's.
+        Long x0 = px[0], x1 = px[1], x2 = px[2], w0 = py[0], w1 = py[1], w2 = py[2];
+        arcX[0] = x0;
+        arcY[0] = w0;
+        int arc = 0;
+        for (;;) {
+            const Long low = w2 <= w0 ? w2 : w0, high = w2 <= w0 ? w0 : w2;
+            if (w1 < low || w1 > high) {
+                // Not monotonic: halved until it is.
+                if (arc + 5 >= kArcRoom)
+                    return false;
+                const Long a = x0 + x1, b = x1 + x2, c = w0 + w1, d = w1 + w2;
+                x0 = (a + b) >> 2;
+                w0 = (c + d) >> 2;
+                arcX[arc + 1] = a >> 1;
+                arcY[arc + 1] = c >> 1;
+                arcX[arc + 2] = x0;
+                arcY[arc + 2] = w0;
+                x1 = b >> 1;
+                w1 = d >> 1;
+                arc += 2;
+                continue;
+            }
+            if (w2 != w0) {  // else flat
+                const Flow to = w2 < w0 ? Flow::Up : Flow::Down;
+                if (flow != to) {
+                    const bool o = to == Flow::Up ? BottomOvershoot(w2) : TopOvershoot(w2);
+                    if (flow != Flow::Unknown && !EndProfile(o))
+                        return false;
+                    if (!NewProfile(to, o))
+                        return false;
+                }
+                if (Ceiling(low) > high) {
+                    // No line between its ends (most pieces cut where an
+                    // arc turns): all the line walk would do is give a
+                    // fresh profile the first line past its start, unless
+                    // it lies outside.
+                    if (fresh && (to == Flow::Up ? w0 >= minY && w2 <= maxY : w0 <= maxY && w2 >= minY)) {
+                        profile[current].start = to == Flow::Up ? int(Trunc(Ceiling(w2))) : -int(Trunc(Ceiling(-w2)));
+                        fresh = false;
+                    }
+                } else {
+                    arcX[arc + 1] = x1;
+                    arcY[arc + 1] = w1;
+                    arcX[arc + 2] = x2;
+                    arcY[arc + 2] = w2;
+                    if (to == Flow::Up ? !BezierUp<2>(arc, minY, maxY) : !BezierDown<2>(arc, minY, maxY))
+                        return false;
+                }
+            }
+            arc -= 2;
+            if (arc < 0)
+                break;
+            x0 = arcX[arc];
+            x1 = arcX[arc + 1];
+            x2 = arcX[arc + 2];
+            w0 = arcY[arc];
+            w1 = arcY[arc + 1];
+            w2 = arcY[arc + 2];
+        }
+        lastX = px[0];
+        lastY = py[0];
+        return true;
+    }
     int arc = 0;
     for (int i = 0; i <= degree; ++i) {
         arcX[i] = px[i];
@@ -512,8 +634,17 @@ bool Scan::ArcTo(const Long (&px)[4], const Long (&py)[4])
                 if (!NewProfile(to, o))
                     return false;
             }
-            if (to == Flow::Up ? !BezierUp<degree>(arc, minY, maxY) : !BezierDown<degree>(arc, minY, maxY))
+            if (to == Flow::Up ? Ceiling(y1) > y4 : Ceiling(y4) > y1) {
+                // No line between its ends (most pieces cut where an arc
+                // turns): all the halving would do is give a fresh profile
+                // the first line past its start, unless it lies outside.
+                if (fresh && (to == Flow::Up ? y4 >= minY && y1 <= maxY : y4 <= maxY && y1 >= minY)) {
+                    profile[current].start = to == Flow::Up ? int(Trunc(Ceiling(y1))) : -int(Trunc(Ceiling(-y1)));
+                    fresh = false;
+                }
+            } else if (to == Flow::Up ? !BezierUp<degree>(arc, minY, maxY) : !BezierDown<degree>(arc, minY, maxY)) {
                 return false;
+            }
             arc -= degree;
         }
     } while (arc >= 0);
@@ -620,7 +751,8 @@ bool Scan::Convert()
     started = false;
     joint = false;
     fresh = false;
-    turnCount = 0;
+    for (uint64_t &w : turns)
+        w = 0;
     current = 0;
     profile[0].offset = 0;
     profile[0].flags = 0;
@@ -814,10 +946,14 @@ void Scan::Sweep()
     for (int i = waiting; i >= 0; i = profile[i].link)
         profile[i].countL = profile[i].start - minLine;
     int y = minLine, stepped = 0;
-    int turn = 0;
-    if (turnCount > 0 && turns[0] == minLine)
-        ++turn;
-    while (turn < turnCount) {
+    // The lowest turn is minLine: the sweep starts there.
+    turns[minLine >> 6] &= ~(uint64_t(1) << (minLine & 63));
+    int word = 0;
+    for (;;) {
+        while (word < kTurnWords && !turns[word])
+            ++word;
+        if (word == kTurnWords)
+            break;
         // Profiles that start here leave the waiting list (unlinked where
         // the walk stands) for the drawing lists, sorted in by crossing.
         int *before = &waiting;
@@ -834,7 +970,8 @@ void Scan::Sweep()
         }
         lists.Advance(left, crossing);
         lists.Advance(right, crossing);
-        const int change = turns[turn++];
+        const int change = word * 64 + __builtin_ctzll(turns[word]);
+        turns[word] &= turns[word] - 1;
         stepped = change - y;
         while (y < change) {
             int dropouts = 0;
