@@ -489,17 +489,18 @@ void SignedStep(int32_t orientation, Step step, int32_t *dx, int32_t *dy)
 
 // Keeps a copy of a glyph the query answered for `c` (a lent bitmap of
 // `size` bytes and its ink list, or no bitmap where size is 0), with the
-// record the query left and the step it gave, while the memo has room.
-void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size, const uint8_t *ink, Step step)
+// record the query left and the step it gave, while the memo has room;
+// the copy, or null where none was kept.
+MemoGlyph *Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size, const uint8_t *ink, Step step)
 {
     GlyphMemo *memo = walk->memo;
     // Never a code the walk reads as a break or the end.
     if (!memo || c.code >= 256 || !c.hasCode || c.code == 0 || c.code == '\r' || c.code == '\n' ||
         memo->byCode[c.code] || memo->count >= 256)
-        return;
+        return nullptr;
     const size_t inkBytes = ink ? InkListBytes(ink) : 0;
     if ((size_t)size + inkBytes > MEMO_BYTES - memo->used)
-        return;
+        return nullptr;
     MemoGlyph &g = memo->glyphs[memo->count];
     g.metrics = *walk->context->glyphMetrics;
     g.size = size;
@@ -515,26 +516,43 @@ void Memorise(Walk *walk, const Character &c, const uint8_t *lent, int32_t size,
     }
     SignedStep(walk->orientation, step, &g.dx, &g.dy);
     g.placed = false;
-    g.placeTried = !memo->placing || !ink;
+    g.placeTried = !memo->placing || size == 0;
     memo->byCode[c.code] = &g;
     ++memo->count;
+    return &g;
 }
 
-// The offsets of a kept glyph, made when it is first drawn again (a glyph
-// drawn once in a call never pays for them). They stand for the glyph only
-// where the whole-glyph writer would take its ink list for every row.
+// Glyphs of fewer rows than this with no ink list (the platform lists no
+// glyph that a draw alone uses) take offsets made from their bits: the
+// writer would store them one bit at a time as well.
+const uint64_t PLACED_BITS_ROWS = 24;
+
+// The offsets of a kept glyph, made when it is first drawn again, or at
+// once for one with no ink list (a glyph drawn once in a call with a list
+// never pays for them). They stand for the glyph only where the
+// whole-glyph writer would take its ink list for every row, or store it
+// bit by bit.
 __attribute__((noinline)) void PlaceMemorised(Walk *walk, MemoGlyph *g)
 {
     GlyphMemo *memo = walk->memo;
     g->placeTried = true;
-    const uint8_t *ink = memo->bytes + g->ink;
     const uint64_t width = g->metrics.gmBlackBoxX;
     const uint64_t height = g->metrics.gmBlackBoxY;
     const uint64_t rowBytes = ((width + 31) >> 5) * 4;
-    if (height == 0 || ink[0] != height || rowBytes * height > (uint64_t)g->size ||
-        !PlaceInk(&walk->raster, walk->orientation >= 2 ? 1 : -1, ink, memo->offsets + memo->offsetsUsed,
-                  MEMO_OFFSETS - memo->offsetsUsed, &g->pixels))
+    if (height == 0 || rowBytes * height > (uint64_t)g->size)
         return;
+    const int32_t rowStep = walk->orientation >= 2 ? 1 : -1;
+    int32_t *room = memo->offsets + memo->offsetsUsed;
+    const uint32_t capacity = MEMO_OFFSETS - memo->offsetsUsed;
+    if (g->ink == MEMO_NO_INK) {
+        if (height >= PLACED_BITS_ROWS || !PlaceBits(&walk->raster, rowStep, memo->bytes + g->bits, (uint32_t)height,
+                                                     (uint32_t)rowBytes, room, capacity, &g->pixels))
+            return;
+    } else {
+        const uint8_t *ink = memo->bytes + g->ink;
+        if (ink[0] != height || !PlaceInk(&walk->raster, rowStep, ink, room, capacity, &g->pixels))
+            return;
+    }
     const Landing at = LandAt(walk->orientation, Pen{0, 0}, (int32_t)height, g->metrics.gmptGlyphOrigin.x,
                               g->metrics.gmptGlyphOrigin.y);
     g->rowAt = at.row;
@@ -578,9 +596,15 @@ void DrawCharacter(Walk *walk, const Character &c)
     if (lent) {
         const uint8_t *ink = LentGlyphInk(lent, size);
         step = CellIncrement(*metrics, walk->family9x);
+        MemoGlyph *g = walk->memo ? Memorise(walk, c, lent, size, ink, step) : nullptr;
+        // A kept copy with no ink list is drawn as its repeats will be, so
+        // that its bits are read once (the record is the query's already);
+        // one with a list is written from it, and placed if drawn again.
+        if (g && !ink) {
+            DrawMemorised(walk, g);
+            return;
+        }
         WriteWholeGlyph(walk, lent, size, *metrics, ink);
-        if (walk->memo)
-            Memorise(walk, c, lent, size, ink, step);
     } else {
         NegateRecordedCellIncY(walk);
         if (size >= 0)

@@ -133,3 +133,68 @@ bool PlaceInk(const struct RasterState *state, int32_t rowStep, const uint8_t *i
     *placed = PlacedGlyph{(int32_t)rowLo, (int32_t)rowHi, (int32_t)columnLo, (int32_t)columnHi, n, n, 0, 0, room};
     return true;
 }
+
+namespace {
+
+// PlaceBits, with `Roomy` where every bit of the bitmap fits in `room`.
+template <bool Roomy>
+bool PlaceBitsIn(const struct RasterState *state, int32_t rowStep, const uint8_t *bits, uint32_t rows,
+                 uint32_t rowBytes, int32_t *room, uint32_t capacity, struct PlacedGlyph *placed)
+{
+    const int64_t rowOffset = (int64_t)rowStep * state->stride * StrideUnit(state->format);
+    const int64_t pixelBytes = PixelBytes(state->format) * (state->mirrored ? -1 : 1);
+    // Every offset lies within these bounds: tested once, not a pixel at a time.
+    const int64_t rowSpan = (rowOffset < 0 ? -rowOffset : rowOffset) * (int64_t)(rows - 1);
+    const int64_t columnSpan = (pixelBytes < 0 ? -pixelBytes : pixelBytes) * (8 * (int64_t)rowBytes - 1);
+    if (rowSpan + columnSpan > INT32_MAX)
+        return false;
+    int32_t firstBit = INT32_MAX, lastBit = INT32_MIN;
+    int64_t topInk = -1, bottomInk = 0;  // bitmap rows with ink, 0 the top
+    uint32_t n = 0;
+    const uint32_t words = rowBytes / 4;
+    for (uint32_t t = 0; t < rows; ++t, bits += rowBytes) {
+        // Bitmap row t (0 the top) is row rows - 1 - t from the bottom.
+        const int32_t base = (int32_t)((int64_t)(rows - 1 - t) * rowOffset);
+        for (uint32_t w = 0; w < words; ++w) {
+            const uint8_t *p = bits + 4 * w;
+            uint32_t word = (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+            if (!word)
+                continue;
+            // Bit b of the word (0 its last pixel) is index last - b.
+            const int32_t last = 32 * (int32_t)w + 31;
+            const int32_t left = last - (31 - __builtin_clz(word)), right = last - __builtin_ctz(word);
+            firstBit = left < firstBit ? left : firstBit;
+            lastBit = right > lastBit ? right : lastBit;
+            topInk = topInk < 0 ? t : topInk;
+            bottomInk = t;
+            // Within a row the order is free: no two of its pixels share a byte.
+            const int32_t at = base + (int32_t)(last * pixelBytes);
+            do {
+                if (!Roomy && n == capacity)
+                    return false;
+                room[n++] = at - (int32_t)(__builtin_ctz(word) * pixelBytes);
+                word &= word - 1;
+            } while (word);
+        }
+    }
+    if (n == 0)
+        return false;
+    // Row k from the bottom lands rowStep * k rows from the bottom row.
+    const int64_t a = rowStep * (int64_t)(rows - 1 - topInk), b = rowStep * (int64_t)(rows - 1 - bottomInk);
+    const int32_t columnLo = state->mirrored ? -lastBit : firstBit;
+    const int32_t columnHi = state->mirrored ? -firstBit : lastBit;
+    *placed = PlacedGlyph{(int32_t)(a < b ? a : b), (int32_t)(a < b ? b : a), columnLo, columnHi, n, n, 0, 0, room};
+    return true;
+}
+
+}  // namespace
+
+bool PlaceBits(const struct RasterState *state, int32_t rowStep, const uint8_t *bits, uint32_t rows, uint32_t rowBytes,
+               int32_t *room, uint32_t capacity, struct PlacedGlyph *placed)
+{
+    if (rows == 0 || rowBytes == 0 || rowBytes % 4 != 0)
+        return false;
+    if ((uint64_t)rows * rowBytes * 8 <= capacity)
+        return PlaceBitsIn<true>(state, rowStep, bits, rows, rowBytes, room, capacity, placed);
+    return PlaceBitsIn<false>(state, rowStep, bits, rows, rowBytes, room, capacity, placed);
+}

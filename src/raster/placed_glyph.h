@@ -39,6 +39,12 @@ bool FrameTakesOffsets(const struct RasterState *state);
 bool PlaceInk(const struct RasterState *state, int32_t rowStep, const uint8_t *ink, int32_t *room, uint32_t capacity,
               struct PlacedGlyph *placed);
 
+/* The same from the glyph's bitmap itself: `rows` rows of `rowBytes`
+ * bytes (a multiple of 4), top row first, bit 7 of a row's first byte its
+ * index 0; the rows' offsets come in the order PlaceInk gives them. */
+bool PlaceBits(const struct RasterState *state, int32_t rowStep, const uint8_t *bits, uint32_t rows, uint32_t rowBytes,
+               int32_t *room, uint32_t capacity, struct PlacedGlyph *placed);
+
 /* Writes the placed glyph landing at (row, column) when all its ink lands
  * inside the frame; false, writing nothing, when some would not. Formats
  * but 4 go top row first or bottom row first as asked (every store is the

@@ -141,6 +141,54 @@ TEST_F(GlyphMemo, RepeatsDrawAsShortCallsInEveryFormatOrientationAndClip)
     EXPECT_GT(inked, sizeof targets / sizeof targets[0] * 4 * 3 * 2 * 4);
 }
 
+// Under a turned matrix that no draw used before, a draw's glyphs are its
+// own (the platform lists no ink for them, so the call makes its copies'
+// offsets from their bits); the next draw under the same matrix shares
+// them (with ink lists). The two must leave the same memory and record.
+TEST_F(GlyphMemo, ADrawsOwnGlyphsDrawAsSharedOnes)
+{
+    const std::string text = "abab WWmm gjgj 0101 @@%% abab\nWWmm gjgj ;;:: 0101 @@%%\nmmmm aaaa Wg";
+    const struct {
+        int32_t format, stride;
+    } targets[] = {{2, 0}, {4, 0}, {16, 0}, {32, 0}, {32, -230}, {4, 71}, {32, 9}};
+    const int32_t width = 200, height = 120;
+    const struct {
+        int32_t x, y;
+    } starts[] = {{100, 60}, {-6, 30}, {190, 110}, {40, -4}};
+    int turn = 0;
+    size_t inked = 0;
+    for (const auto &t : targets) {
+        const int32_t unitsPerRow = t.format == 4 ? 3 * width + 3 : width + 1;
+        const int32_t stride = t.stride ? t.stride : unitsPerRow;
+        for (int32_t orientation = 0; orientation < 4; ++orientation) {
+            Frame frame(t.format, width, height, stride, orientation);
+            for (int32_t px : {-11, -16, -22}) {
+                for (const auto &start : starts) {
+                    // An angle of its own: a matrix no earlier draw used.
+                    frame.target.angle = 0.2 + 0.0173 * ++turn;
+                    SCOPED_TRACE("format " + std::to_string(t.format) + " stride " + std::to_string(stride) +
+                                 " orientation " + std::to_string(orientation) + " px " + std::to_string(px) + " at " +
+                                 std::to_string(start.x) + "," + std::to_string(start.y));
+                    ASSERT_EQ(ZNV_SetDevice(context, nullptr, 0, &frame.target, 0), 0);
+                    Drawn own, shared;
+                    frame.Clear();
+                    ASSERT_EQ(Draw(text, px, start.x, start.y), 0);
+                    own.bytes = frame.bytes;
+                    own.record = *context->glyphMetrics;
+                    frame.Clear();
+                    ASSERT_EQ(Draw(text, px, start.x, start.y), 0);
+                    shared.bytes = frame.bytes;
+                    shared.record = *context->glyphMetrics;
+                    ASSERT_TRUE(own.bytes == shared.bytes);
+                    EXPECT_EQ(memcmp(&own.record, &shared.record, sizeof own.record), 0);
+                    inked += frame.Ink() > 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(inked, sizeof targets / sizeof targets[0] * 4 * 3 * 3);
+}
+
 // A target rebound between calls: copies are kept for one stride, format
 // and orientation, so a glyph kept for one is never written into another.
 TEST_F(GlyphMemo, ARetargetedContextDrawsAsAFreshOne)

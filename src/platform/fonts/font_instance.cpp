@@ -56,9 +56,9 @@ FT_Vector AdvanceMetric(const FontInstance &font, FT_Pos base, const FT_Matrix *
     bool fullWidth = false;
     const FaceTables &t = font.key.face->tables;
     if (!(font.base.pitchAndFamily & TMPF_FIXED_PITCH)) {
-        scale = FT_MulDiv(font.key.ppem, 1 << 16, t.unitsPerEm);
-        FT_Pos average = FT_MulFix(t.avgCharWidth, scale);
-        fullWidth = average > 0 && ((base + 63) >> 6) == FT_MulFix(t.avgCharWidth * 2, scale);
+        scale = font.fullWidth.scale;
+        const FT_Pos average = font.fullWidth.average;
+        fullWidth = average > 0 && ((base + 63) >> 6) == font.fullWidth.twice;
         if (fullWidth && !m)
             adv.x = (average * 2) << 6;
     }
@@ -107,6 +107,9 @@ std::shared_ptr<FontInstance> BuildInstance(const InstanceKey &key, std::shared_
     size.yMax = key.vdmxMax;
     size.yMin = key.vdmxMin;
     font->base = MetricsAt(t, size, key.fakeBold, key.fakeItalic);
+    font->fullWidth.scale = FT_MulDiv(key.ppem, 1 << 16, t.unitsPerEm);
+    font->fullWidth.average = FT_MulFix(t.avgCharWidth, font->fullWidth.scale);
+    font->fullWidth.twice = FT_MulFix(t.avgCharWidth * 2, font->fullWidth.scale);
     // FreeType's scale is ppem * 64 in 16.16 over the units an em.
     font->beyondArithmetic = t.unitsPerEm > 0 && (int64_t(key.ppem) << 22) / t.unitsPerEm > INT32_MAX;
     font->base.underlined = key.underline ? 255 : 0;
@@ -421,7 +424,7 @@ bool FontInstance::CharWidth(uint32_t character, int *width)
     return true;
 }
 
-GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user)
+GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user, bool advance)
 {
     GlyphPlacement p;
     const FT_Glyph_Metrics &m = outline.metrics;
@@ -429,7 +432,8 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
     bool transformed = font.transformed;
     if (user) {
         FT_Matrix_Multiply(user, &whole);
-        FT_Matrix_Multiply(user, &unrotated);
+        if (advance)
+            FT_Matrix_Multiply(user, &unrotated);
         transformed = true;
     }
     // A turned glyph is turned first (after the width and slant), then goes
@@ -482,8 +486,10 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
         FT_Vector adv = AdvanceMetric(font, m.horiAdvance, &whole);
         p.gm.gmCellIncX = SHORT(adv.x >> 6);
         p.gm.gmCellIncY = SHORT(adv.y >> 6);
-        adv = AdvanceMetric(font, m.horiAdvance, &unrotated);
-        p.advance = int(FT_Vector_Length(&adv) >> 6);
+        if (advance) {
+            adv = AdvanceMetric(font, m.horiAdvance, &unrotated);
+            p.advance = int(FT_Vector_Length(&adv) >> 6);
+        }
     }
     p.gm.gmptGlyphOrigin.x = LONG(box.xMin >> 6);
     p.gm.gmptGlyphOrigin.y = LONG(box.yMax >> 6);

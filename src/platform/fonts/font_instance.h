@@ -72,6 +72,12 @@ struct FontInstance {
     bool transformed = false;  // width, slant or rotation make glyphs go through a matrix
     FT_Matrix unrotated{};     // width scale and slant
     FT_Matrix rotated{};       // and the font's orientation
+    // Of wine's full-width rule (AdvanceMetric), made once: the scale of
+    // font units to 16.16 pixels, the average width and twice it, scaled.
+    struct {
+        FT_Fixed scale = 0;
+        FT_Pos average = 0, twice = 0;
+    } fullWidth;
     // The em so large for the font's units that FreeType's 16.16 scale and
     // 26.6 values no longer fit in 32 bits (its results wrap): no glyph
     // loads, and widths and extents fail with ERROR_ARITHMETIC_OVERFLOW.
@@ -152,7 +158,10 @@ struct GlyphPlacement {
     bool transformed = false;
     FT_Matrix matrix{};  // the whole transform, when transformed
 };
-GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user);
+// Without `advance`, p.advance is left 0 (the bitmap queries report only
+// the cell increment).
+GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline, const FT_Matrix *user,
+                          bool advance = true);
 
 // The cell increment of a glyph whose own advance is `base` (26.6), under
 // an optional matrix: wine's full-width rule, the fake-bold pixel, whole

@@ -9,15 +9,13 @@ namespace znvgdi {
 
 namespace {
 
-// A glyph that a draw alone uses (turning text, made afresh at each
-// angle) gets a list up to this many rows (and 256 columns): the small
-// ones, where finding the set bits costs as much as storing them; making
-// the list of a taller one would cost more than it saves once.
-constexpr uint32_t kInkListRows = 23;
 // A shared glyph, drawn again and again, gets its list and stores up to
 // this many rows: stores beat the writer's runs for the taller ones too,
-// and a call's kept copies write it by offsets.
-constexpr uint32_t kSharedInkListRows = 64;
+// and a call's kept copies write it by offsets. A glyph that a draw alone
+// uses (turning text, made afresh at each angle) gets no list: the draw
+// stores it bit by bit, or makes the offsets of its call's copy from the
+// bits, and listing them first would cost about as much again.
+constexpr uint32_t kInkListRows = 64;
 constexpr uint32_t kInkListBits = 256;
 
 // The stores of 32-bit pixels that cover a glyph's set bits, by width: one
@@ -90,72 +88,95 @@ void GlyphStores(const uint8_t *bits, uint64_t rows, uint64_t rowBytes, Stores &
 // below it, the per-pixel list is the faster (its entries are smaller).
 constexpr size_t kStoresPerPixelsSixteenths = 8;
 
+// The set bits of a 32-bit word, without the population-count instruction
+// that the baseline x86 builds lack (the compiler calls libgcc for it).
+inline unsigned SetBits(uint32_t x)
+{
+    x = x - ((x >> 1) & 0x55555555u);
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+    return (x * 0x01010101u) >> 24;
+}
+
+// 32 bits of a row from `p`, bit 31 the first pixel (bit 7 of p[0]).
+inline uint32_t RowWord(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
 }  // namespace
 
-void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics, bool withStores)
+void MakeInkedBits(const uint8_t *bitmap, DWORD result, const GLYPHMETRICS &metrics, bool shared,
+                   std::vector<uint8_t> &out)
 {
     const uint64_t rows = metrics.gmBlackBoxY;
     const uint64_t rowBytes = ((uint64_t(metrics.gmBlackBoxX) + 31) >> 5) * 4;
-    std::vector<uint8_t> whole;
-    bool listed = rows > 0 && rows <= (withStores ? kSharedInkListRows : kInkListRows) &&
-                  8 * rowBytes <= kInkListBits && rows * rowBytes <= result && bits.size() >= result;
+    bool listed = shared && rows > 0 && rows <= kInkListRows && 8 * rowBytes <= kInkListBits &&
+                  rows * rowBytes <= result;
+    // Each row's count, a word at a time (rows are whole words).
+    uint8_t rowCounts[kInkListRows];
     size_t total = 0;
-    if (listed) {
-        for (uint64_t r = 0; r < rows && listed; ++r) {
-            size_t count = 0;
-            for (uint64_t b = 0; b < rowBytes; ++b)
-                count += size_t(__builtin_popcount(bits[r * rowBytes + b]));
-            listed = count <= 255;
-            total += count;
-        }
+    for (uint64_t r = 0; listed && r < rows; ++r) {
+        unsigned count = 0;
+        for (uint64_t b = 0; b < rowBytes; b += 4)
+            count += SetBits(RowWord(bitmap + r * rowBytes + b));
+        listed = count <= 255;
+        rowCounts[r] = uint8_t(count);
+        total += count;
     }
     Stores counted;
-    if (listed && withStores)
-        GlyphStores(bits.data(), rows, rowBytes, counted);
+    if (listed)
+        GlyphStores(bitmap, rows, rowBytes, counted);
     const size_t storeCount = counted.count[0] + counted.count[1] + counted.count[2];
     const bool storesPay = storeCount > 0 && storeCount * 16 <= total * kStoresPerPixelsSixteenths;
     const size_t storeBytes = 6 + (storesPay ? 2 * storeCount : 0);
-    whole.resize(result + (listed ? 3 + rows + total + storeBytes : 1));
-    std::copy(bits.begin(), bits.begin() + result, whole.begin());
-    uint8_t *out = whole.data() + result;
+    // One allocation of the exact size, every byte past the bitmap written
+    // below.
+    const size_t whole = result + (listed ? 3 + rows + total + storeBytes : 1);
+    out.clear();
+    out.reserve(whole);
+    out.assign(bitmap, bitmap + result);
+    out.resize(whole);
+    uint8_t *o = out.data() + result;
     if (!listed) {
-        *out = 0;
-        bits.swap(whole);
+        *o = 0;
         return;
     }
-    *out++ = uint8_t(rows);
-    *out++ = uint8_t(total);
-    *out++ = uint8_t(total >> 8);
-    uint8_t *counts = out;
-    out += rows;
-    // Every glyph under a new matrix is made afresh: the set bits are found
-    // a byte at a time, the highest (the lowest index) first.
-    for (uint64_t r = 0; r < rows; ++r) {
-        const uint8_t *first = out;
-        for (uint64_t b = 0; b < rowBytes; ++b)
-            for (unsigned byte = bits[r * rowBytes + b]; byte;) {
-                const unsigned high = unsigned(__builtin_clz(byte)) - 24;  // 0 for bit 7
-                *out++ = uint8_t(8 * b + high);
-                byte &= ~(0x80u >> high);
+    *o++ = uint8_t(rows);
+    *o++ = uint8_t(total);
+    *o++ = uint8_t(total >> 8);
+    std::copy(rowCounts, rowCounts + rows, o);
+    o += rows;
+    // The set bits a word at a time, the highest (the lowest index) first.
+    for (uint64_t r = 0; r < rows; ++r)
+        for (uint64_t b = 0; b < rowBytes; b += 4)
+            for (uint32_t word = RowWord(bitmap + r * rowBytes + b); word;) {
+                const unsigned high = unsigned(__builtin_clz(word));  // 0 for the word's first pixel
+                *o++ = uint8_t(8 * b + high);
+                word &= ~(0x80000000u >> high);
             }
-        counts[r] = uint8_t(out - first);
-    }
     // Then the stores, where they pay: their counts (0 where they do not),
     // and the lists of one, two and four pixels.
     Stores stores;
     for (int w = 0; w < 3; ++w) {
         const size_t n = storesPay ? counted.count[w] : 0;
-        *out++ = uint8_t(n);
-        *out++ = uint8_t(n >> 8);
+        *o++ = uint8_t(n);
+        *o++ = uint8_t(n >> 8);
     }
     if (storesPay) {
         for (int w = 0; w < 3; ++w) {
-            stores.list[w] = out;
-            out += 2 * counted.count[w];
+            stores.list[w] = o;
+            o += 2 * counted.count[w];
         }
-        GlyphStores(whole.data(), rows, rowBytes, stores);
+        GlyphStores(bitmap, rows, rowBytes, stores);
     }
-    bits.swap(whole);
+}
+
+void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics, bool shared)
+{
+    std::vector<uint8_t> bitmap;
+    bitmap.swap(bits);
+    MakeInkedBits(bitmap.data(), result, metrics, shared, bits);
 }
 
 }  // namespace znvgdi

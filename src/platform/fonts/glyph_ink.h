@@ -11,11 +11,16 @@
 
 namespace znvgdi {
 
-// Appends to `bits`, whose first `result` bytes are the bitmap of a glyph
-// with `metrics`, the glyph's ink list, or the one byte 0 where the glyph
-// is too large for one; its stores only where asked for and they pay
-// (else counts of 0). The vector is made again at its exact size.
-void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics, bool stores);
+// Makes `out` the `result` bytes of `bitmap`, the bitmap of a glyph with
+// `metrics`, followed by the glyph's ink list and its stores where they pay
+// (else counts of 0); or by the one byte 0 where the glyph is too large
+// for a list or not `shared` (a glyph that a draw alone uses). One
+// allocation, of the exact size.
+void MakeInkedBits(const uint8_t *bitmap, DWORD result, const GLYPHMETRICS &metrics, bool shared,
+                   std::vector<uint8_t> &out);
+
+// The same in place, for `bits` of at least `result` bytes.
+void AppendInkList(std::vector<uint8_t> &bits, DWORD result, const GLYPHMETRICS &metrics, bool shared);
 
 }  // namespace znvgdi
 

@@ -72,6 +72,8 @@ constexpr uint64_t kMaxBitmapSide = 32767;
 // larger ones are rasterised straight into the caller's buffer each time
 // they are fetched, so that no thread holds on to them.
 constexpr DWORD kKeptBitmap = 256u << 10;
+// Bitmaps up to this size are rasterised on the stack.
+constexpr DWORD kLocalBitmap = 4096;
 
 bool Oversized(const GlyphPlacement &place)
 {
@@ -93,7 +95,7 @@ GlyphChoice GlyphOf(FontInstance &font, UINT code, UINT format)
 GlyphPlacement PlaceUnder(const FontInstance &font, const GlyphOutline &outline, const MAT2 &mat)
 {
     FT_Matrix user{FixedOf(mat.eM11), FixedOf(mat.eM21), FixedOf(mat.eM12), FixedOf(mat.eM22)};
-    return PlaceGlyph(font, outline, IsIdentity(mat) ? nullptr : &user);
+    return PlaceGlyph(font, outline, IsIdentity(mat) ? nullptr : &user, false);
 }
 
 // A glyph loaded and placed under the caller's matrix, with the size of
@@ -125,13 +127,16 @@ PlacedBitmap PlaceBitmap(FontInstance &font, const GlyphChoice &choice, const MA
 }
 
 // Loads and places one glyph; for bitmaps up to kKeptBitmap also
-// rasterises it, its ink list after the bitmap (with its stores where
-// `stores`: a glyph drawn once would not pay for them). A larger bitmap
+// rasterises it, with its ink list after the bitmap where it is `shared`
+// (a glyph that a draw alone uses would not pay for one). A larger bitmap
 // keeps only its size and metrics (bits.size() < result marks it).
+// `spare`, where given, is a record nothing else holds, made again for it.
 std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT format, const MAT2 &mat, HintMode mode,
-                                       bool render, bool stores = true)
+                                       bool render, bool shared = true, std::shared_ptr<CachedGlyph> spare = nullptr)
 {
-    auto glyph = std::make_shared<CachedGlyph>();
+    std::shared_ptr<CachedGlyph> glyph = spare ? std::move(spare) : std::make_shared<CachedGlyph>();
+    glyph->metrics = GLYPHMETRICS{};
+    glyph->bits.clear();
     glyph->result = GDI_ERROR;
     const GlyphChoice choice = GlyphOf(font, code, format);
     StrikeBitmap strike;
@@ -140,7 +145,7 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
         glyph->result = DWORD(strike.bits.size());
         glyph->bits = std::move(strike.bits);
         if (glyph->result)
-            AppendInkList(glyph->bits, glyph->result, glyph->metrics, stores);
+            AppendInkList(glyph->bits, glyph->result, glyph->metrics, shared);
         return glyph;
     }
     const PlacedBitmap p = PlaceBitmap(font, choice, mat, mode, true);
@@ -151,13 +156,20 @@ std::shared_ptr<CachedGlyph> MakeGlyph(FontInstance &font, UINT code, UINT forma
         return glyph;
     glyph->result = render ? DWORD(p.bytes) : 1;
     if (render && glyph->result && glyph->result <= kKeptBitmap) {
-        glyph->bits.resize(glyph->result);
-        if (!RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, glyph->bits.data())) {
+        // A small bitmap is made on the stack and copied once, with its ink
+        // list, into a vector of its final size.
+        uint8_t local[kLocalBitmap];
+        std::vector<uint8_t> large;
+        uint8_t *bits = local;
+        if (glyph->result > kLocalBitmap) {
+            large.resize(glyph->result);
+            bits = large.data();
+        }
+        if (!RasteriseGlyph(*p.outline, p.place, int(p.pitch), 1, bits)) {
             glyph->result = GDI_ERROR;
-            glyph->bits.clear();
             return glyph;
         }
-        AppendInkList(glyph->bits, glyph->result, glyph->metrics, stores);
+        MakeInkedBits(bits, glyph->result, glyph->metrics, shared, glyph->bits);
         CountRasterised();
     }
     return glyph;
@@ -210,11 +222,15 @@ DWORD GrayGlyph(FontInstance &font, UINT code, UINT format, UINT kind, LPGLYPHME
 // may sit in either slot of its pair, the older of the two replaced first)
 // in front of the shared cache, with the DC and realised font it last drew
 // with: a glyph drawn again is served with no lock, no reference count and
-// no key built twice. Bitmaps up to kRecentSmall bytes take any slot; of
-// larger ones the table keeps the last one only, so a thread holds at most
-// kRecent * kRecentSmall + kKeptBitmap bytes of bitmaps beyond the shared
-// cache's bound.
+// no key built twice. The glyphs of a draw that alone uses its matrix take
+// the kOwn slots past them, by font and code alone: the same character of
+// the next such draw (turning text) takes the same slot, still in the
+// cache, and the record it leaves. Bitmaps up to kRecentSmall bytes take
+// any slot; of larger ones the table keeps the last one only, so a thread
+// holds at most (kRecent + kOwn) * kRecentSmall + kKeptBitmap bytes of
+// bitmaps beyond the shared cache's bound.
 constexpr size_t kRecent = 512;
+constexpr size_t kOwn = 256;
 constexpr size_t kRecentSmall = 16u << 10;
 // One cache line an entry: the key field by field with the generation in
 // what would be its padding, the size query's answer and the bitmap. The
@@ -249,9 +265,9 @@ struct ThreadGlyphs {
     uint64_t transientDraw = 0;
     int32_t transientMatrix[4] = {};
     RecentGlyph *large = nullptr;  // the slot of the one larger bitmap
-    RecentGlyph recent[kRecent];
-    std::shared_ptr<const CachedGlyph> owner[kRecent];  // keeps recent[i].bits alive
-    uint8_t older[kRecent / 2] = {};                    // of each pair, the slot filled first
+    RecentGlyph recent[kRecent + kOwn];
+    std::shared_ptr<const CachedGlyph> owner[kRecent + kOwn];  // keeps recent[i].bits alive
+    uint8_t older[(kRecent + kOwn) / 2] = {};                  // of each pair, the slot filled first
 };
 
 // One pointer a thread, in the initial-exec model so that reaching it is a
@@ -288,6 +304,14 @@ __attribute__((always_inline)) inline size_t RecentSlot(const GlyphKey &k)
     // 90 degrees: the matrices' low bits are all 0) do not share a pair.
     h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
     return size_t((h >> 32) % kRecent) & ~size_t(1);
+}
+
+// The first slot of the pair that a draw's own glyph of the key takes.
+size_t OwnSlot(const GlyphKey &k)
+{
+    const uint64_t h = ((k.font * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.code) * 0xC2B2AE3D27D4EB4Full)) *
+                       0xBF58476D1CE4E5B9ull;
+    return kRecent + (size_t((h >> 32) % kOwn) & ~size_t(1));
 }
 
 // A glyph record whose bitmap was not kept (too large): it is rasterised
@@ -355,6 +379,13 @@ bool SameKey(const RecentGlyph &r, uint64_t font, uint32_t code, const int32_t m
 // its glyphs, makes the glyph again for the shared cache (with its stores).
 constexpr uint32_t kAloneMark = 0x80000000u;
 
+// Whether the thread's draw is known to use `m` alone: its glyphs under
+// `m` are in the slots of such glyphs, and in no other.
+inline bool OwnDrawOf(const ThreadGlyphs &t, const int32_t m[4])
+{
+    return t.inDraw && t.transientDraw == t.draw && std::memcmp(t.transientMatrix, m, sizeof t.transientMatrix) == 0;
+}
+
 bool ServesThisDraw(const ThreadGlyphs &t, const RecentGlyph &r, uint32_t generation)
 {
     return r.generation == (generation ^ kAloneMark) && t.inDraw && t.transientDraw == t.draw &&
@@ -378,7 +409,8 @@ __attribute__((always_inline)) inline const RecentGlyph *RecentHit(ThreadGlyphs 
         key.font = t.fontId;
         key.code = code;
         std::memcpy(key.m, m, sizeof m);
-        r = &t.recent[RecentSlot(key)];
+        // A draw's own glyph is in its pair past the shared ones.
+        r = &t.recent[OwnDrawOf(t, m) ? OwnSlot(key) : RecentSlot(key)];
         if (!SameKey(*r, t.fontId, code, m) && !SameKey(*++r, t.fontId, code, m))
             return nullptr;
     }
@@ -501,11 +533,10 @@ bool DrawsAlone(ThreadGlyphs &t, const int32_t m[4])
     return true;
 }
 
-// The slot of the key's pair that holds it, else the one to replace: an
-// empty one, else the older.
-RecentGlyph *RecentSlotFor(ThreadGlyphs &t, const GlyphKey &key)
+// The slot of the key's pair (from `first`) that holds it, else the one to
+// replace: an empty one, else the older.
+RecentGlyph *RecentSlotFor(ThreadGlyphs &t, const GlyphKey &key, size_t first)
 {
-    const size_t first = RecentSlot(key);
     RecentGlyph *pair = &t.recent[first];
     for (int i = 0; i < 2; ++i)
         if (SameKey(pair[i], key.font, key.code, key.m))
@@ -517,6 +548,22 @@ RecentGlyph *RecentSlotFor(ThreadGlyphs &t, const GlyphKey &key)
     return &pair[t.older[first / 2]];
 }
 
+// The record in the thread's slot, taken out of it (the slot left empty)
+// to be made again for a draw's own glyph, where nothing else holds it and
+// its bytes are few: turning text then allocates and frees nothing a
+// glyph. Null where it cannot be taken.
+std::shared_ptr<CachedGlyph> TakeSpare(ThreadGlyphs &t, RecentGlyph &slot)
+{
+    std::shared_ptr<const CachedGlyph> &owner = t.owner[&slot - t.recent];
+    // (The one larger bitmap has more bytes than kRecentSmall: never taken.)
+    if (!owner || owner.use_count() != 1 || owner->bits.capacity() > kRecentSmall)
+        return nullptr;
+    slot.font = 0;
+    slot.bits = nullptr;
+    // Every record is made as a CachedGlyph that may change (MakeGlyph).
+    return std::const_pointer_cast<CachedGlyph>(std::move(owner));
+}
+
 // The record of a GGO_BITMAP glyph: from this thread's recent table, the
 // shared cache, or made now. *slot: the thread's record of it (null when the
 // thread has no table).
@@ -526,21 +573,32 @@ std::shared_ptr<const CachedGlyph> BitmapGlyph(FontInstance &font, UINT code, UI
     GlyphKey key = KeyOf(font, code, format, matrix);
     uint32_t generation = GlyphCacheGeneration();
     ThreadGlyphs *t = MakeThreadGlyphs();
-    RecentGlyph *recent = t ? RecentSlotFor(*t, key) : nullptr;
+    // A draw known to use its matrix alone looks among its own glyphs only.
+    const bool ownDraw = t && OwnDrawOf(*t, key.m);
+    RecentGlyph *recent = t ? RecentSlotFor(*t, key, ownDraw ? OwnSlot(key) : RecentSlot(key)) : nullptr;
     if (slot)
         *slot = recent;
     if (recent && SameKey(*recent, key.font, key.code, key.m) &&
-        (recent->generation == generation || ServesThisDraw(*t, *recent, generation)))
+        (ownDraw ? ServesThisDraw(*t, *recent, generation) : recent->generation == generation))
         return t->owner[recent - t->recent];
-    // A glyph of a draw that alone uses its matrix stays this thread's.
-    const bool alone = recent && DrawsAlone(*t, key.m);
+    // A glyph of a draw that alone uses its matrix stays this thread's, in
+    // the slots of such glyphs.
+    const bool alone = recent && (ownDraw || DrawsAlone(*t, key.m));
+    if (alone && !ownDraw) {
+        recent = RecentSlotFor(*t, key, OwnSlot(key));
+        if (slot)
+            *slot = recent;
+        if (SameKey(*recent, key.font, key.code, key.m) && ServesThisDraw(*t, *recent, generation))
+            return t->owner[recent - t->recent];
+    }
     const size_t hash = alone ? 0 : GlyphKeyHash(key);
     std::shared_ptr<const CachedGlyph> found = alone ? nullptr : FindGlyph(key, hash);
     if (!found) {
         // A glyph made while memory ran short may be wrong (the face's
         // glyph 0 for a character, say): it fails, and nothing keeps it.
         const MemoryWatch watch;
-        std::shared_ptr<CachedGlyph> made = MakeGlyph(font, code, format, matrix, HintMode::Mono, true, !alone);
+        std::shared_ptr<CachedGlyph> made = MakeGlyph(font, code, format, matrix, HintMode::Mono, true, !alone,
+                                                      alone ? TakeSpare(*t, *recent) : nullptr);
         if (watch.Short()) {
             made->result = GDI_ERROR;
             made->bits.clear();

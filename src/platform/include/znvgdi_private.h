@@ -42,7 +42,8 @@ ZNVGDI_API DWORD WINAPI znvgdi_GetGlyphBitmapPart(HDC hdc, UINT code, LPGLYPHMET
  * stays valid until the calling thread's next glyph query.
  *
  * A lent bitmap is followed, from byte `result` on, by its ink list: a
- * byte 0 where the glyph has none, else the row count R (the metrics'
+ * byte 0 where the glyph has none (a glyph that a draw alone uses within
+ * znvgdi_BeginGlyphDraw has none), else the row count R (the metrics'
  * gmBlackBoxY, 1 to 255), the count T of set bits (two bytes, low first),
  * R bytes with the set bits of each row (top row first), and T bytes with
  * each set bit's index in its row (0 being bit 7 of the row's first byte),

@@ -286,6 +286,66 @@ TEST_F(CacheTest, ManyGlyphsOfOneThreadEachAnswerAsTheirOwn)
     });
 }
 
+// Draws each alone under a matrix of their own, more glyphs than a thread
+// keeps: the thread makes the later ones in the records the earlier ones
+// give up, and every answer is still the glyph's own (as another thread
+// finds it in the shared cache, outside any draw), blank and large ones
+// among them.
+TEST_F(CacheTest, ADrawsOwnGlyphsMadeInGivenUpRecordsAnswerAsTheirOwn)
+{
+    const int angles = 30;
+    const char codes[] = " !#%&*0369@AGMQRWagjmqw{~";
+    const int perAngle = int(sizeof codes - 1);
+    struct Answer {
+        DWORD size;
+        GLYPHMETRICS gm;
+        std::vector<unsigned char> bits;
+    };
+    double first = 7.3;  // each height's own angles: matrices no draw used
+    auto ask = [&](HDC dc, int i, bool lend, Answer *out) {
+        const MAT2 m = RotationMatrix(first + 11.9 * (i / perAngle));
+        const UINT code = UINT((unsigned char)codes[i % perAngle]);
+        memset(&out->gm, 0, sizeof out->gm);
+        const BYTE *lent = nullptr;
+        out->size = lend ? znvgdi_GetGlyphBitmap(dc, code, &out->gm, &m, &lent)
+                         : GetGlyphOutlineA(dc, code, GGO_BITMAP, &out->gm, 0, nullptr, &m);
+        out->bits.assign(out->size == GDI_ERROR ? 0 : out->size, 0);
+        if (lent)
+            memcpy(out->bits.data(), lent, out->bits.size());
+        else if (!out->bits.empty())
+            GetGlyphOutlineA(dc, code, GGO_BITMAP, &out->gm, out->size, out->bits.data(), &m);
+    };
+    for (int height : {-16, -400}) {
+        SCOPED_TRACE(height);
+        std::vector<Answer> expected(angles * perAngle);
+        OnOtherThread([&] {
+            SelectedFontDC f("DejaVu Sans", height);
+            for (int i = 0; i < angles * perAngle; ++i)
+                ask(f.dc, i, false, &expected[i]);
+        });
+        OnOtherThread([&] {
+            SelectedFontDC f("DejaVu Sans", height);
+            for (int round = 0; round < 2; ++round)
+                for (int a = 0; a < angles; ++a) {
+                    // The first round's draws are each the first under their
+                    // matrix; the second's share the glyphs. Each asks for
+                    // its glyphs forward, then backward.
+                    znvgdi_BeginGlyphDraw();
+                    for (int k = 0; k < 2 * perAngle; ++k) {
+                        const int i = a * perAngle + (k < perAngle ? k : 2 * perAngle - 1 - k);
+                        Answer got;
+                        ask(f.dc, i, true, &got);
+                        ASSERT_EQ(got.size, expected[i].size) << i;
+                        ASSERT_EQ(memcmp(&got.gm, &expected[i].gm, sizeof got.gm), 0) << i;
+                        ASSERT_TRUE(got.bits == expected[i].bits) << i;
+                    }
+                    znvgdi_EndGlyphDraw();
+                }
+        });
+        first += 0.7;
+    }
+}
+
 TEST_F(CacheTest, AFontDeletedAndMadeAgainKeepsItsGlyphs)
 {
     MAT2 m = RotationMatrix(33);
