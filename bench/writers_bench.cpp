@@ -154,7 +154,8 @@ void BM_Glyph(benchmark::State &state)
 }
 
 // The ink list of the first `rows` rows, as the platform keeps it after a
-// small glyph's bitmap.
+// small glyph's bitmap, with no stores (their three counts 0): the writer
+// stores one pixel a listed bit.
 std::vector<uint8_t> InkList(const Glyph &glyph, int rows)
 {
     std::vector<uint8_t> counts, indices;
@@ -170,6 +171,7 @@ std::vector<uint8_t> InkList(const Glyph &glyph, int rows)
                                  static_cast<uint8_t>(indices.size() >> 8)};
     list.insert(list.end(), counts.begin(), counts.end());
     list.insert(list.end(), indices.begin(), indices.end());
+    list.insert(list.end(), 6, 0);
     return list;
 }
 
