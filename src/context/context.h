@@ -48,7 +48,7 @@ struct ZNV_Context {
     struct KeptFont kept;              /* what made `font`, while it can be kept */
     struct KnownMatches *matches;      /* the last few matches, made on first use; or null */
     struct KnownState known;           /* read once per change, not per call */
-    struct KeptGlyphs keptGlyphs;      /* glyph copies kept from draw to draw */
+    struct KeptGlyphs *keptGlyphs;     /* glyphs kept between draws, made on first use; or null */
 };
 
 /* memDC if set, else the device target's hdc, else null; never cached.

@@ -79,8 +79,11 @@ void DestroyContext(ZNV_Context *context)
     if (context->font)
         DeleteObject(context->font);
     DropCatalog(context->fonts, context->sharedFonts);
-    for (int i = 0; i < KEPT_GLYPH_SETS; ++i)
-        free(context->keptGlyphs.sets[i]);
+    if (context->keptGlyphs) {
+        for (int i = 0; i < KEPT_GLYPH_SETS; ++i)
+            free(context->keptGlyphs->sets[i]);
+        free(context->keptGlyphs);
+    }
     free(context->matches);
     free(context->logFont);
     free(context->glyphMetrics);

@@ -722,7 +722,13 @@ GlyphMemo *KeptSetOfDraw(Walk *walk, const MAT2 *matrix, bool placing)
     key.stride = target->stride;
     key.family9x = walk->family9x;
     key.placing = placing;
-    return KeptGlyphSet(&context->keptGlyphs, &key);
+    if (!context->keptGlyphs) {
+        context->keptGlyphs = static_cast<KeptGlyphs *>(malloc(sizeof(KeptGlyphs)));
+        if (!context->keptGlyphs)
+            return nullptr;  // drawn as without kept glyphs
+        memset(context->keptGlyphs, 0, sizeof(KeptGlyphs));
+    }
+    return KeptGlyphSet(context->keptGlyphs, &key);
 }
 
 // The request's text as at most `length` bytes, fewer where a NUL comes

@@ -123,15 +123,20 @@ protected:
     // draw keeps none, so the draw is made as though none were ever kept.
     Drawn DrawUnkept(const Scene &s)
     {
-        const struct ::KeptGlyphs saved = context->keptGlyphs;
-        memset(&context->keptGlyphs, 0, sizeof saved);
+        struct ::KeptGlyphs *kept = context->keptGlyphs;
+        if (!kept)
+            return DrawScene(s);
+        const struct ::KeptGlyphs saved = *kept;
+        memset(kept, 0, sizeof saved);
         Drawn d = DrawScene(s);
         for (int i = 0; i < KEPT_GLYPH_SETS; ++i) {
-            EXPECT_EQ(context->keptGlyphs.sets[i], nullptr);
+            EXPECT_EQ(kept->sets[i], nullptr);
         }
-        context->keptGlyphs = saved;
+        *kept = saved;
         return d;
     }
+
+    uint64_t Clock() const { return context->keptGlyphs ? context->keptGlyphs->clock : 0; }
 
     // Draws the scene three times (the key seen, its set made, its set
     // drawn from), each against the draw without kept glyphs.
@@ -139,10 +144,10 @@ protected:
     {
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(std::string(what) + ", round " + std::to_string(round));
-            const uint64_t clock = context->keptGlyphs.clock;
+            const uint64_t clock = Clock();
             const Drawn kept = DrawScene(s);
             if (round == 2) {
-                EXPECT_GT(context->keptGlyphs.clock, clock) << "the third draw is drawn from a kept set";
+                EXPECT_GT(Clock(), clock) << "the third draw is drawn from a kept set";
             }
             const Drawn unkept = DrawUnkept(s);
             EXPECT_EQ(kept.result, unkept.result);
@@ -252,9 +257,10 @@ TEST_F(KeptGlyphs, KeysBeyondTheSetsDrawAsWithoutKeptGlyphs)
             }
         }
     }
+    ASSERT_NE(context->keptGlyphs, nullptr);
     int made = 0;
     for (int i = 0; i < KEPT_GLYPH_SETS; ++i)
-        made += context->keptGlyphs.sets[i] != nullptr;
+        made += context->keptGlyphs->sets[i] != nullptr;
     EXPECT_EQ(made, KEPT_GLYPH_SETS);
 }
 
