@@ -214,10 +214,25 @@ inline const void *ThisThread()
     return self;
 }
 
-inline RunSlot &SlotOf(const void *thread)
+inline size_t SlotIndex(const void *thread)
 {
     uintptr_t v = reinterpret_cast<uintptr_t>(thread);
-    return RunSlots()[((v >> 12) ^ (v >> 20)) % kRunSlots];
+    return ((v >> 12) ^ (v >> 20)) % kRunSlots;
+}
+
+inline RunSlot &SlotOf(const void *thread)
+{
+    return RunSlots()[SlotIndex(thread)];
+}
+
+// The thread's slot if the core state is made, else null: no run can be
+// open before it is. SetPixel tests this instead of making the state, so
+// that its path in a run saves no registers for a call it never makes.
+inline RunSlot *MadeSlotOf(const void *thread)
+{
+    if (!gCoreMade.load(std::memory_order_acquire))
+        return nullptr;
+    return &std::launder(reinterpret_cast<CoreState *>(gCoreStorage))->pixels.runSlots[SlotIndex(thread)];
 }
 
 }  // namespace
@@ -340,10 +355,10 @@ try {
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
 try {
     const void *self = ThisThread();
-    RunSlot &slot = SlotOf(self);
-    if (slot.owner.load(std::memory_order_relaxed) != self || slot.run.hdc != hdc)
+    RunSlot *slot = MadeSlotOf(self);
+    if (!slot || slot->owner.load(std::memory_order_relaxed) != self || slot->run.hdc != hdc)
         return Pixel(hdc, x, y, true, color);
-    PixelRun &run = slot.run;
+    PixelRun &run = slot->run;
     // Unsigned: negative coordinates fail the same test.
     if (unsigned(x) >= run.width || unsigned(y) >= run.height)
         return CLR_INVALID;
