@@ -454,10 +454,20 @@ GlyphPlacement PlaceGlyph(const FontInstance &font, const GlyphOutline &outline,
         box.yMax = (m.horiBearingY + 63) & -64;
         box.yMin = (m.horiBearingY - m.height) & -64;
     } else {
+        // The corners in one pass where FT_Vector_Transform's rounding is
+        // certain (PlacePoints), else by it.
+        FT_Vector corners[4], turned[4];
+        for (int xc = 0; xc < 2; xc++)
+            for (int yc = 0; yc < 2; yc++)
+                corners[2 * xc + yc] = FT_Vector{m.horiBearingX + xc * m.width, m.horiBearingY - yc * m.height};
+        if (!PlacePoints(corners, 4, &outlineMatrix, 0, 0, turned))
+            for (int i = 0; i < 4; i++) {
+                turned[i] = corners[i];
+                FT_Vector_Transform(&turned[i], &outlineMatrix);
+            }
         for (int xc = 0; xc < 2; xc++)
             for (int yc = 0; yc < 2; yc++) {
-                FT_Vector v{m.horiBearingX + xc * m.width, m.horiBearingY - yc * m.height};
-                FT_Vector_Transform(&v, &outlineMatrix);
+                const FT_Vector v = turned[2 * xc + yc];
                 if (xc == 0 && yc == 0) {
                     box.xMin = box.xMax = v.x;
                     box.yMin = box.yMax = v.y;

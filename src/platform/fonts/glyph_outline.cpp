@@ -655,7 +655,14 @@ __attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format
                                                  LPVOID buffer, const MAT2 *matrix, const uint8_t **lent)
 {
     UINT kind = format & ~UINT(GGO_GLYPH_INDEX);
-    std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
+    // The DC the thread last queried, while its handle still names it (as a
+    // hit reads it), needs no look-up in the handle table.
+    const ThreadGlyphs *known = tGlyphs;
+    std::shared_ptr<DCObject> dc = known && hdc && hdc == known->hdc &&
+                                           known->handleWord->load(std::memory_order_acquire) ==
+                                               reinterpret_cast<uintptr_t>(hdc)
+                                       ? known->dc
+                                       : FindAs<DCObject>(hdc, ObjectKind::DC);
     std::shared_ptr<FontObject> font;
     HGDIOBJ fontHandle = nullptr;
     if (dc) {
