@@ -647,6 +647,39 @@ bool Lendable(DWORD result, bool kept)
     return kept && result != GDI_ERROR && result != 0;
 }
 
+// The font a DC has selected and its handle, read under the DC's lock;
+// a null font where the selection is no font.
+struct DCFont {
+    std::shared_ptr<FontObject> font;
+    HGDIOBJ handle = nullptr;
+};
+
+DCFont DCFontOf(DCObject &dc)
+{
+    DCFont selected;
+    std::lock_guard<std::mutex> lock(dc.mutex);
+    GdiObject *object = dc.font.get();
+    if (object && object->kind == ObjectKind::Font) {
+        selected.font = std::static_pointer_cast<FontObject>(dc.font);
+        selected.handle = dc.fontHandle.load(std::memory_order_relaxed);
+    }
+    return selected;
+}
+
+// The thread's record of the DC it last queried and the font it draws in,
+// which the next query's hit tests with two loads.
+void RememberQueriedDC(ThreadGlyphs &t, HDC hdc, const std::shared_ptr<DCObject> &dc, const DCFont &selected)
+{
+    if (t.hdc != hdc || t.dc != dc) {
+        t.dc = dc;
+        t.hdc = hdc;
+        t.handleWord = HandleWord(hdc);
+        t.fontWord = &dc->fontHandle;
+    }
+    t.fontHandle = selected.handle;
+    t.fontId = selected.font->instance->id;
+}
+
 // GetGlyphOutlineA past the thread's recent glyphs: the DC's font looked
 // up under its lock, the glyph from the shared cache or made now. With
 // Lend, as GlyphQuery. Kept out of line, so that a hit pays for none of it.
@@ -663,16 +696,8 @@ __attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format
                                                reinterpret_cast<uintptr_t>(hdc)
                                        ? known->dc
                                        : FindAs<DCObject>(hdc, ObjectKind::DC);
-    std::shared_ptr<FontObject> font;
-    HGDIOBJ fontHandle = nullptr;
-    if (dc) {
-        std::lock_guard<std::mutex> lock(dc->mutex);
-        GdiObject *selected = dc->font.get();
-        if (selected && selected->kind == ObjectKind::Font) {
-            font = std::static_pointer_cast<FontObject>(dc->font);
-            fontHandle = dc->fontHandle.load(std::memory_order_relaxed);
-        }
-    }
+    const DCFont selected = dc ? DCFontOf(*dc) : DCFont{};
+    const std::shared_ptr<FontObject> &font = selected.font;
     if (!font || !font->instance) {
         SetLastError(ERROR_INVALID_HANDLE);
         return GDI_ERROR;
@@ -698,14 +723,7 @@ __attribute__((noinline)) DWORD SharedGlyphQuery(HDC hdc, UINT code, UINT format
     std::shared_ptr<const CachedGlyph> glyph = BitmapGlyph(*font->instance, code, format, *matrix, &slot);
     if (ThreadGlyphs *t = tGlyphs) {
         // Later queries on this DC in this font find the glyph without a lock.
-        if (t->hdc != hdc || t->dc != dc) {
-            t->dc = dc;
-            t->hdc = hdc;
-            t->handleWord = HandleWord(hdc);
-            t->fontWord = &dc->fontHandle;
-        }
-        t->fontHandle = fontHandle;
-        t->fontId = font->instance->id;
+        RememberQueriedDC(*t, hdc, dc, selected);
         t->last = slot;
         if (Lend && slot && t->owner[slot - t->recent] == glyph && Lendable(glyph->result, Kept(*slot)))
             *lent = glyph->bits.data();
@@ -814,30 +832,12 @@ try {
     std::shared_ptr<DCObject> dc = FindAs<DCObject>(hdc, ObjectKind::DC);
     if (!dc)
         return FALSE;
-    std::shared_ptr<FontObject> font;
-    HGDIOBJ fontHandle = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(dc->mutex);
-        GdiObject *selected = dc->font.get();
-        if (selected && selected->kind == ObjectKind::Font) {
-            font = std::static_pointer_cast<FontObject>(dc->font);
-            fontHandle = dc->fontHandle.load(std::memory_order_relaxed);
-        }
-    }
-    if (!font || !font->instance)
+    const DCFont selected = DCFontOf(*dc);
+    if (!selected.font || !selected.font->instance)
         return FALSE;
-    if (t) {
-        // The next query on this DC in this font finds its record as well.
-        if (t->hdc != hdc || t->dc != dc) {
-            t->dc = dc;
-            t->hdc = hdc;
-            t->handleWord = HandleWord(hdc);
-            t->fontWord = &dc->fontHandle;
-        }
-        t->fontHandle = fontHandle;
-        t->fontId = font->instance->id;
-    }
-    source->font = font->instance->id;
+    if (t)  // the next query on this DC in this font finds its record as well
+        RememberQueriedDC(*t, hdc, dc, selected);
+    source->font = selected.font->instance->id;
     source->generation = GlyphCacheGeneration();
     return TRUE;
 } catch (...) {
