@@ -561,6 +561,13 @@ __attribute__((noinline)) void PlaceMemorised(Walk *walk, MemoGlyph *g)
     g->placed = true;
 }
 
+// A memorised glyph's ink list, or null where it keeps none (a draw's own
+// glyph placed from its bits).
+inline const uint8_t *MemoInk(const GlyphMemo *memo, const MemoGlyph *g)
+{
+    return g->ink == MEMO_NO_INK ? nullptr : memo->bytes + g->ink;
+}
+
 // A memorised glyph drawn at the pen, and the pen moved by its step; the
 // record it leaves is the caller's to write.
 inline void DrawMemorised(Walk *walk, MemoGlyph *g)
@@ -572,10 +579,9 @@ inline void DrawMemorised(Walk *walk, MemoGlyph *g)
                         walk->topFirst))
             walk->topFirst = !walk->topFirst;
         else
-            WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, g->metrics, walk->memo->bytes + g->ink);
+            WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, g->metrics, MemoInk(walk->memo, g));
     } else if (g->size > 0) {
-        WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, g->metrics,
-                        g->ink == MEMO_NO_INK ? nullptr : walk->memo->bytes + g->ink);
+        WriteWholeGlyph(walk, walk->memo->bytes + g->bits, g->size, g->metrics, MemoInk(walk->memo, g));
     }
     walk->pen.x = WrapAdd(walk->pen.x, g->dx);
     walk->pen.y = WrapAdd(walk->pen.y, g->dy);
