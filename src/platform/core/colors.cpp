@@ -235,6 +235,34 @@ inline RunSlot *MadeSlotOf(const void *thread)
     return &std::launder(reinterpret_cast<CoreState *>(gCoreStorage))->pixels.runSlots[SlotIndex(thread)];
 }
 
+// SetPixel's ways out of a run's fast path, kept out of line.
+__attribute__((noinline)) COLORREF PlainSetPixel(HDC hdc, int x, int y, COLORREF color) noexcept
+try {
+    return Pixel(hdc, x, y, true, color);
+} catch (...) {
+    return Failed(CLR_INVALID);
+}
+
+__attribute__((noinline)) COLORREF RunPixelOther(PixelRun &run, int x, int y) noexcept
+{
+    return AccessPixel(*run.bitmap, x, y, true, run.resolved);
+}
+
+// The run's first pixel, or one of another color than the last.
+__attribute__((noinline)) COLORREF RunPixelNewColor(PixelRun &run, int x, int y, COLORREF color) noexcept
+{
+    run.asked = color;
+    run.resolved = Resolve(*run.bitmap, color);
+    run.packed = uint32_t(GetBValue(run.resolved)) | uint32_t(GetGValue(run.resolved)) << 8 |
+                 uint32_t(GetRValue(run.resolved)) << 16;
+    run.resolvedKnown = true;
+    if (run.plain32) {
+        std::memcpy(run.firstRow + ptrdiff_t(y) * run.rowStep + 4 * size_t(x), &run.packed, 4);
+        return run.resolved;
+    }
+    return AccessPixel(*run.bitmap, x, y, true, run.resolved);
+}
+
 }  // namespace
 
 extern "C" {
@@ -353,29 +381,24 @@ try {
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
-try {
+{
+    // Every way out of a run's pixel is a tail call and nothing here can
+    // throw, so the path in a run needs no frame and saves no registers.
     const void *self = ThisThread();
     RunSlot *slot = MadeSlotOf(self);
     if (!slot || slot->owner.load(std::memory_order_relaxed) != self || slot->run.hdc != hdc)
-        return Pixel(hdc, x, y, true, color);
+        return PlainSetPixel(hdc, x, y, color);
     PixelRun &run = slot->run;
     // Unsigned: negative coordinates fail the same test.
     if (unsigned(x) >= run.width || unsigned(y) >= run.height)
         return CLR_INVALID;
-    if (!run.resolvedKnown || color != run.asked) {
-        run.asked = color;
-        run.resolved = Resolve(*run.bitmap, color);
-        run.packed = uint32_t(GetBValue(run.resolved)) | uint32_t(GetGValue(run.resolved)) << 8 |
-                     uint32_t(GetRValue(run.resolved)) << 16;
-        run.resolvedKnown = true;
-    }
+    if (!run.resolvedKnown || color != run.asked)
+        return RunPixelNewColor(run, x, y, color);
     if (run.plain32) {  // what AccessPixel does for this layout, without reading back
         std::memcpy(run.firstRow + ptrdiff_t(y) * run.rowStep + 4 * size_t(x), &run.packed, 4);
         return run.resolved;
     }
-    return AccessPixel(*run.bitmap, x, y, true, run.resolved);
-} catch (...) {
-    return Failed(CLR_INVALID);
+    return RunPixelOther(run, x, y);
 }
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
 try {
