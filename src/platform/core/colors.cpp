@@ -380,7 +380,9 @@ try {
     return Failed(0);
 }
 
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
+// Started on a cache line: the path in a run then spans the fewest lines
+// (a start 32 bytes on gave back the whole gain in big_glyph_bench).
+__attribute__((aligned(64))) COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     // Every way out of a run's pixel is a tail call and nothing here can
     // throw, so the path in a run needs no frame and saves no registers.
