@@ -22,12 +22,6 @@ inline int32_t RowOffset(int32_t row, int32_t stride)
     return static_cast<int32_t>(static_cast<uint32_t>(row) * static_cast<uint32_t>(stride));
 }
 
-// Bit 31 is the first pixel: bit 7 of the word's first byte.
-inline uint32_t LoadBits(const uint8_t *p)
-{
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
 // The stores of one pixel, at a column known to be inside.
 struct Pixel1Bit {
     void operator()(uint8_t *at, uint32_t column) const

@@ -42,6 +42,13 @@ struct GlyphImage {
     const uint8_t *ink;
 };
 
+/* 32 bits of a bitmap row from `p`: bit 31 is the first pixel, bit 7 of
+ * the word's first byte. */
+static inline uint32_t LoadBits(const uint8_t *p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
 /* Where an ink list's three store counts begin. */
 static inline const uint8_t *InkListStores(const uint8_t *ink)
 {

@@ -156,8 +156,7 @@ bool PlaceBitsIn(const struct RasterState *state, int32_t rowStep, const uint8_t
         // Bitmap row t (0 the top) is row rows - 1 - t from the bottom.
         const int32_t base = (int32_t)((int64_t)(rows - 1 - t) * rowOffset);
         for (uint32_t w = 0; w < words; ++w) {
-            const uint8_t *p = bits + 4 * w;
-            uint32_t word = (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+            uint32_t word = LoadBits(bits + 4 * w);
             if (!word)
                 continue;
             // Bit b of the word (0 its last pixel) is index last - b.

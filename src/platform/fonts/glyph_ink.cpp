@@ -35,6 +35,12 @@ struct Stores {
     }
 };
 
+// 32 bits of a row from `p`, bit 31 the first pixel (bit 7 of p[0]).
+inline uint32_t RowWord(const uint8_t *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
 // The runs of set bits of one row as stores: a run of three is two
 // overlapping stores of two, one of four or more is stores of four, the
 // last one overlapping the one before it.
@@ -43,8 +49,7 @@ struct Stores {
 unsigned NextBit(const uint8_t *row, unsigned bits, unsigned i, bool clear)
 {
     while (i < bits) {
-        const uint8_t *p = row + 4 * (i >> 5);
-        uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        uint32_t word = RowWord(row + 4 * (i >> 5));
         if (clear)
             word = ~word;
         word &= 0xFFFFFFFFu >> (i & 31);
@@ -96,12 +101,6 @@ inline unsigned SetBits(uint32_t x)
     x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
     x = (x + (x >> 4)) & 0x0F0F0F0Fu;
     return (x * 0x01010101u) >> 24;
-}
-
-// 32 bits of a row from `p`, bit 31 the first pixel (bit 7 of p[0]).
-inline uint32_t RowWord(const uint8_t *p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 }  // namespace
